@@ -1,0 +1,40 @@
+// The headless driver: runs a script of commands (advance, tap, down, move, up, back, background,
+// foreground, host, random, dump, store, quit) against a Harness and prints the event log. One
+// script line at a time, output flushed after each, so another program can drive it through a
+// pipe. A line that cannot be parsed or run prints `error LINE_NUMBER "message"` and the run goes on.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/headless/harness.h"
+
+namespace eng::headless {
+
+// Calls the application's native callback NAME with the script's argument tokens (quotes removed;
+// arrays still one comma-separated token, `[]` for empty). Returns false when there is no such
+// callback (the driver then logs an error). `result` is set when the callback returns a value
+// (written to the log as `result VALUE`).
+using NativeDispatch = std::function<bool(const std::string& name, const std::vector<std::string>& args,
+                                          std::optional<std::string>& result)>;
+
+struct DriverOptions {
+    HarnessOptions harness;
+    std::string scriptPath;   // empty or "-": standard input
+};
+
+// Splits a script line into tokens: spaces separate, double quotes group (\" and \\ escapes).
+// Returns false for an unterminated quote.
+bool tokenize(const std::string& line, std::vector<std::string>& tokens);
+
+// Runs the whole script; returns the exit status (0 after quit or end of input).
+int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatch dispatch,
+              std::istream& script, std::ostream& out);
+
+// Parses `tumbleroot --headless ...` arguments (argv after the program name). Returns false with
+// a message for a bad command line (exit status 2).
+bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options, std::string& error);
+
+}  // namespace eng::headless

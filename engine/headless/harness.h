@@ -1,0 +1,113 @@
+// The headless platform: a virtual clock stepping exactly 1/60 s a frame, scripted input, a
+// recording audio engine and an event log. It runs the real application object on a real engine
+// and settings store; tests use it directly, and the headless driver (driver.h) puts a script
+// language on top of it.
+//
+// The log: one line per event, "T.TTT KIND DETAILS", T the virtual time since launch in seconds
+// (it runs on while the engine is paused). The run starts as a launch does: the engine is
+// created, the entry point creates the application object, launchFinished() runs, and the first
+// frame is at t = 0.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/platform.h"
+
+namespace eng::headless {
+
+// Sizes come from the real files: images from their headers (or a decode), text from the real
+// font through SDL2_ttf (which needs no display). Drawing only counts.
+class HeadlessRender : public RenderBackend {
+public:
+    HeadlessRender();
+    ~HeadlessRender() override;
+    TexturePtr loadTexture(const std::string& path) override;
+    TexturePtr renderText(const std::string& text, const TextStyle& style) override;
+    void present(const DrawList& list) override;
+    std::size_t lastFrameCommands() const { return lastCount_; }
+    std::uint64_t framesPresented() const { return frames_; }
+
+private:
+    std::size_t lastCount_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+class HeadlessPlatform : public PlatformServices {
+public:
+    void openUrl(const std::string& address) override;   // only the trace line `url`
+};
+
+struct HarnessOptions {
+    std::uint32_t seed = 1;
+    std::string storePath;     // empty: a fresh temporary file, removed when the harness ends
+    std::string resourceDir;   // empty: the resources the build produced
+    std::ostream* echo = nullptr;  // also write every log line here as it happens (flushed)
+};
+
+using EntryPoint = std::function<std::unique_ptr<Application>()>;
+
+class Harness : public TraceSink {
+public:
+    Harness(HarnessOptions options, EntryPoint entryPoint);
+    ~Harness() override;
+
+    // --- time --------------------------------------------------------------------------------------
+    void advance(double seconds);   // runs round(seconds · 60) frames
+    void frames(int count);
+    double now() const;              // virtual seconds since launch
+
+    // --- input (delivered at the start of the next frame) --------------------------------------------
+    void tap(Vec2 p);                // began then ended, one after the other
+    void down(Vec2 p);
+    void move(Vec2 p);
+    void up(Vec2 p);
+    void back();                     // a release of the back key
+    void background();               // the application's enteredBackground()
+    void foreground();               // the application's willEnterForeground()
+    void injectRandom(const std::vector<std::uint32_t>& values);
+
+    // --- reading ---------------------------------------------------------------------------------------
+    std::string dump() const;        // "dump begin" … "dump end", driver format
+    std::string storeListing() const;   // "store KEY TYPE VALUE" lines, keys sorted
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool hasLine(std::string_view needle) const;          // some line contains needle
+    std::size_t countLines(std::string_view needle) const;
+    void clearLines() { lines_.clear(); }
+    // Writes a line of the given kind at the current time (used for `host`, `result`, `error`).
+    void note(std::string_view kind, std::string_view details);
+
+    Engine& engine() { return *engine_; }
+    RecordingAudio& audio() { return audio_; }
+    HeadlessRender& render() { return render_; }
+    Application* app() { return app_.get(); }
+
+    void traceLine(std::string_view line) override;
+
+private:
+    HarnessOptions options_;
+    std::string tempStore_;
+    HeadlessRender render_;
+    HeadlessPlatform platform_;
+    RecordingAudio audio_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Application> app_;
+    std::uint64_t frame_ = 0;
+    std::vector<std::string> lines_;
+};
+
+// Node-tree dump of `root` in the driver's format (without the begin/end lines).
+std::string dumpTree(const Node& root);
+
+// The resource folder the build produced (compiled in), used when none is given.
+std::string defaultResourceDir();
+
+}  // namespace eng::headless

@@ -1,0 +1,61 @@
+// A menu of image items. The menu is a full-window node at the origin; its items are placed in
+// its space. It claims and swallows only a touch that begins on one of its enabled, visible items,
+// shows that item's selected image while the touch stays on it, and fires the item's callback when
+// the touch ends on it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/sprite.h"
+
+namespace eng {
+
+class MenuItem;
+using MenuCallback = std::function<void(MenuItem* item)>;
+
+class MenuItem : public Node {
+public:
+    static std::shared_ptr<MenuItem> create(const std::string& normalImage,
+                                            const std::string& selectedImage, MenuCallback cb);
+    bool init() override;
+    bool init(const std::string& normalImage, const std::string& selectedImage, MenuCallback cb);
+    std::string_view kind() const override { return "item"; }
+    std::string dumpExtra() const override;
+
+    void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+    void setSelected(bool s);
+    bool isSelected() const { return selected_; }
+    void activate();   // fires the callback
+    void setNormalImage(const std::string& file);
+    void setSelectedImage(const std::string& file);
+
+private:
+    SpritePtr normal_, selected_;
+    MenuCallback callback_;
+    bool enabled_ = true;
+    bool selected_ = false;
+};
+using MenuItemPtr = std::shared_ptr<MenuItem>;
+
+class Menu : public Node {
+public:
+    static std::shared_ptr<Menu> create(const std::vector<MenuItemPtr>& items);
+    bool init() override;
+    bool init(const std::vector<MenuItemPtr>& items);
+    std::string_view kind() const override { return "menu"; }
+    void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+    void onEnter() override;
+
+private:
+    MenuItem* itemAt(Vec2 world) const;
+    MenuItem* tracked_ = nullptr;
+    bool enabled_ = true;
+};
+using MenuPtr = std::shared_ptr<Menu>;
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+// A particle system loaded from a particle-designer .plist (XML property list): gravity and radial
+// modes, the common keys (see the loader for the list). A missing or malformed file gives an empty
+// emitter (emits nothing, draws nothing) and one log line; never a crash. A duration of −1 emits
+// forever. The emitter's source is the node's position; particles live in the node's space.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "engine/node.h"
+
+namespace eng {
+
+struct ParticleConfig {
+    int maxParticles = 0;
+    float duration = -1;
+    float lifespan = 1, lifespanVar = 0;
+    float angle = 90, angleVar = 0;
+    float speed = 0, speedVar = 0;
+    Vec2 gravity;
+    float radialAccel = 0, radialAccelVar = 0;
+    float tangentialAccel = 0, tangentialAccelVar = 0;
+    int emitterType = 0;  // 0 gravity, 1 radial
+    float maxRadius = 0, maxRadiusVar = 0, minRadius = 0, minRadiusVar = 0;
+    float rotatePerSecond = 0, rotatePerSecondVar = 0;
+    float startSize = 0, startSizeVar = 0, finishSize = -1, finishSizeVar = 0;
+    float startColor[4] = {1, 1, 1, 1}, startColorVar[4] = {0, 0, 0, 0};
+    float finishColor[4] = {1, 1, 1, 0}, finishColorVar[4] = {0, 0, 0, 0};
+    float rotationStart = 0, rotationStartVar = 0, rotationEnd = 0, rotationEndVar = 0;
+    Vec2 sourcePosition, sourcePositionVar;
+    int blendSource = 770, blendDestination = 771;
+    float emissionRate = 0;
+    std::string textureFile;  // resolved relative to the plist's folder, then the resource folder
+    std::vector<unsigned char> textureImageData;  // decoded bytes of an embedded image, if any
+};
+
+// Parses a plist file's text. Returns false (and leaves `out` at defaults) when malformed,
+// with `error` saying why.
+bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string& error);
+
+class ParticleSystem : public Node {
+public:
+    static std::shared_ptr<ParticleSystem> create(const std::string& plistFile);
+    bool init() override;
+    bool init(const std::string& plistFile);
+    std::string_view kind() const override { return "particles"; }
+    std::string dumpExtra() const override;
+
+    void stopSystem();     // no new particles; the living ones finish
+    void resetSystem();    // restart emission from zero elapsed time, clearing particles
+    bool isActive() const { return active_; }
+    void setDuration(float d) { config_.duration = d; }
+    std::size_t particleCount() const { return particles_.size(); }
+    const ParticleConfig& config() const { return config_; }
+    bool empty() const { return config_.maxParticles <= 0; }
+
+    void update(float dt) override;
+    void draw(DrawList& out, const Affine& world, Color4B color) override;
+    void onEnter() override;
+
+private:
+    struct Particle {
+        Vec2 pos, start, velocity;
+        float radialAccel = 0, tangentialAccel = 0;
+        float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
+        float size = 0, deltaSize = 0, rotation = 0, deltaRotation = 0;
+        float color[4] = {1, 1, 1, 1}, deltaColor[4] = {0, 0, 0, 0};
+        float life = 0;
+    };
+    void emitOne();
+    std::string file_;
+    ParticleConfig config_;
+    TexturePtr texture_;
+    std::vector<Particle> particles_;
+    float elapsed_ = 0;
+    float emitCarry_ = 0;
+    bool active_ = false;
+};
+using ParticleSystemPtr = std::shared_ptr<ParticleSystem>;
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+// The narrow backend interfaces under the engine, chosen at start-up: the desktop backend (SDL2)
+// and the headless backend. Nothing above this layer knows which one runs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/draw_list.h"
+#include "engine/label.h"
+
+namespace eng {
+
+// Pictures and text.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Loads the image at `path` (already resolved); null when it cannot be read or decoded.
+    virtual TexturePtr loadTexture(const std::string& path) = 0;
+    // Renders (or, headless, measures) a text; the texture's size is the real size of the text.
+    // Null for an empty text.
+    virtual TexturePtr renderText(const std::string& text, const TextStyle& style) = 0;
+    // Draws one finished frame.
+    virtual void present(const DrawList& list) = 0;
+};
+
+// Services of the operating system.
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+    // Opens a web address in the system browser: the opener gets it as one argument, no shell.
+    virtual void openUrl(const std::string& address) = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+// The persistent settings store: typed keys (bool, int, float, text) in one file.
+//
+// A missing key reads as false, 0, 0.0 or empty; a key read as another type than it was written
+// reads as that default. Writes are held in memory until flush(); flush replaces the file
+// atomically (write a temporary file beside it, fsync, rename), so a crash at any moment leaves
+// either the old or the new file. A file that cannot be parsed is kept aside (renamed to
+// FILE.corrupt-N), one log line says so, and the store starts empty. Every set writes the trace
+// line `store set TYPE "KEY" VALUE`, every flush `store flush`.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+class SettingsStore {
+public:
+    enum class Type { Bool, Int, Float, Text };
+    using Value = std::variant<bool, int, float, std::string>;
+    struct Entry {
+        std::string key;
+        Type type;
+        Value value;
+    };
+
+    SettingsStore() = default;
+    // Loads `path` if it exists (an empty path keeps the store in memory only).
+    explicit SettingsStore(std::string path);
+    void open(std::string path);
+    const std::string& path() const { return path_; }
+
+    bool getBool(const std::string& key, bool fallback = false) const;
+    int getInt(const std::string& key, int fallback = 0) const;
+    float getFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string getText(const std::string& key, const std::string& fallback = {}) const;
+    bool has(const std::string& key) const;
+
+    void setBool(const std::string& key, bool v);
+    void setInt(const std::string& key, int v);
+    void setFloat(const std::string& key, float v);
+    void setText(const std::string& key, const std::string& v);
+
+    // Writes the file; false (and a log line) when it could not be written — the memory copy stays.
+    bool flush();
+
+    std::vector<Entry> entries() const;   // sorted by key
+    static const char* typeName(Type t);  // "bool", "int", "float", "text"
+    // The value as the event log writes it (text quoted, reals shortest).
+    static std::string formatValue(const Value& v);
+
+private:
+    void load();
+    std::string path_;
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace eng
