@@ -50,7 +50,7 @@ public:
     void resumeBackgroundMusic() override;
     void setBackgroundMusicVolume(float v) override;
     float getBackgroundMusicVolume() const override { return musicVolume_; }
-    bool isBackgroundMusicPlaying() const override { return musicPlaying_; }
+    bool isBackgroundMusicPlaying() const override { return musicPlaying_ && !musicPaused_; }
 
     // For tests: the effects that are playing now (id → file).
     const std::map<unsigned, std::string>& playingEffects() const { return playing_; }
