@@ -1,0 +1,62 @@
+// Test helpers for the engine services: a trace sink that keeps the lines it receives, and a
+// scratch folder that is removed with everything in it when the test ends.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/trace.h"
+
+namespace svctest {
+
+class CaptureSink : public eng::TraceSink {
+public:
+    CaptureSink() : previous_(eng::trace::sink()) { eng::trace::setSink(this); }
+    ~CaptureSink() override { eng::trace::setSink(previous_); }
+    void traceLine(std::string_view line) override { lines.emplace_back(line); }
+    bool has(std::string_view needle) const {
+        for (const auto& l : lines)
+            if (l.find(needle) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    eng::TraceSink* previous_;
+};
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tumbleroot-test-XXXXXX").string();
+        path_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace svctest
