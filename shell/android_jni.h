@@ -1,0 +1,37 @@
+// The native callbacks of the host's bridge class AndroidJNI: what the host may call in the game
+// at any time after the engine has started, on the engine's main thread. Plain functions taking
+// plain values; a platform binding (JNI on the phone, the headless driver's `host` command through
+// shell::callNativeCallback) converts its own argument types to these.
+//
+// Every callback accepts any value: empty texts, paths that do not exist, empty or long arrays,
+// negative or out-of-range numbers are taken as the rules below say, logged where the rule logs,
+// and never crash.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace AndroidJNI {
+
+bool isSoundFIleExist(const std::string& path);               // the engine's file system finds it
+void getMorePath(const std::string& path);                    // MoreAppPath
+void isMoreAppShowFromService(bool value);
+void isshowFullAdAtLevelScreenFromService(bool value);
+void PauseView();                                             // engine pause; audio untouched
+void ResumeView();
+void FullAdClosedCallback(bool value);
+void getMoreAppImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& urls);
+void getMoreAppBtnImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& urls);
+void getMoreAppExtras(const std::vector<int>& values);       // display, refresh and button rates
+void InternetTrueCallback();
+void InternetFalseCallback();
+void SignInSuccessfully();
+void SignOutSuccessfully();
+// `n` is a decimal integer as text; anything else (or a number out of int range) counts as 0.
+void ScaleMyView(const std::string& n);
+
+// The decimal-integer reading ScaleMyView uses: an optional sign and digits, nothing else; false
+// for other text and for values outside int.
+bool parseDecimalInt(const std::string& text, int& out);
+
+}  // namespace AndroidJNI

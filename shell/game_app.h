@@ -1,0 +1,23 @@
+// GameApp: the game's application object. The platform creates it through the native entry point
+// (shell/entry.h) and calls it when launching has finished, when the app goes to the background
+// and when it comes back. Launching fixes the view and the design window, the language and the
+// launch keys of the settings store, hands the host its settings, and starts the splash.
+#pragma once
+
+#include "engine/application.h"
+
+class GameApp : public eng::Application {
+public:
+    // 8 bits each of red, green, blue and alpha, 24-bit depth, 8-bit stencil, no multisampling.
+    eng::ContextAttributes contextAttributes() const override;
+    bool launchFinished() override;
+    // Background mutes (volumes to 0, effects paused) and pauses the engine; foreground resumes
+    // and restores only the volumes whose switch is on.
+    void enteredBackground() override;
+    void willEnterForeground() override;
+
+private:
+    void chooseLanguage();
+    void resetSpineFlags();
+    void writeAdKeys();
+};
