@@ -1,0 +1,44 @@
+#include "screens/placeholder_screens.h"
+
+#include "engine/engine.h"
+#include "engine/events.h"
+#include "screens/main_screen.h"
+#include "shell/black_strip.h"
+#include "shell/globals.h"
+
+namespace {
+
+template <class ScreenLayer>
+eng::ScenePtr sceneWith() {
+    auto scene = eng::create<eng::Scene>();
+    scene->addChild(eng::create<ScreenLayer>());
+    return scene;
+}
+
+}  // namespace
+
+bool PlaceholderScreen::init() {
+    if (!Layer::init()) return false;
+    addChild(BlackStrip::create(), kBlackStripZOrder);
+    scheduleOnce([this](float) { EnabledKeyBack(); }, "EnabledKeyBack", 2.0f);
+    return true;
+}
+
+void PlaceholderScreen::EnabledKeyBack() {
+    auto listener = std::make_shared<eng::KeyListener>();
+    listener->onReleased = [this](eng::KeyCode) {
+        unscheduleAllCallbacks();
+        eng::director().replaceScene(Main_Screen::scene(), eng::Transition::roundFade(1.0f));
+    };
+    addKeyListener(listener);
+}
+
+bool Level_Screen::init() {
+    if (!PlaceholderScreen::init()) return false;
+    isMainScreen = false;
+    return true;
+}
+
+eng::ScenePtr Level_Screen::scene() { return sceneWith<Level_Screen>(); }
+eng::ScenePtr Score_Screen::scene() { return sceneWith<Score_Screen>(); }
+eng::ScenePtr Setting_Screen::scene() { return sceneWith<Setting_Screen>(); }

@@ -1,0 +1,29 @@
+#include "shell/splash_screen.h"
+
+#include "engine/engine.h"
+#include "engine/sprite.h"
+#include "screens/main_screen.h"
+#include "shell/demo_class.h"
+#include "shell/metrics.h"
+
+eng::ScenePtr SplashScreen::scene() {
+    auto scene = eng::create<eng::Scene>();
+    scene->addChild(eng::create<SplashScreen>());
+    return scene;
+}
+
+bool SplashScreen::init() {
+    if (!Layer::init()) return false;
+    demoClass::VexPromotion_HideMoreButton();
+
+    const eng::Size win = eng::director().getWinSize();
+    auto splash = eng::Sprite::create("Splash.png");
+    splash->setPosition(win.width / 2, win.height / 2);
+    shell::setDesignScale(*splash);
+    addChild(splash);
+
+    scheduleOnce([this](float) { RunMyScene(); }, "RunMyScene", 1.0f);
+    return true;
+}
+
+void SplashScreen::RunMyScene() { eng::director().replaceScene(Main_Screen::scene()); }
