@@ -132,8 +132,8 @@ std::string countObjectPicture(int index);
 // "level_selection_item_%d.png" (slot 1 … 10): a Category's tile on the category screen.
 std::string categoryTilePicture(int slot);
 
-// The Item's narration in the Learn and Count scenes and its name in the Pop scene's letter-less
-// Categories: "sndview1_level1_%d.mp3" (letter) for Categories 1 and 2, otherwise
+// The Item's narration in the Learn and Count scenes (and the Pop scene's name for Categories 3 to
+// 10): "sndview1_level1_%d.mp3" (letter) for Categories 1 and 2, otherwise
 // "sndview1_level%d_%d.mp3" (Category, Item).
 std::string narrationSound(int category, int item);
 // "sndview1_level3_%d.mp3" (count 1 … 10): the count so far as objects are popped one by one.
