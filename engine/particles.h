@@ -1,7 +1,15 @@
 // A particle system loaded from a particle-designer .plist (XML property list): gravity and radial
 // modes, the common keys (see the loader for the list). A missing or malformed file gives an empty
 // emitter (emits nothing, draws nothing) and one log line; never a crash. A duration of −1 emits
-// forever. The emitter's source is the node's position; particles live in the node's space.
+// forever. The emitter's source is the node's position; particles live in the node's space (the
+// plist's sourcePositionx/y, a place on the designer's canvas, is read but not used as an offset).
+//
+// The system updates itself every frame while it runs and has particles or is emitting; a finished
+// emitter left in a layer costs nothing per frame. Particles draw as quads of the plist's texture
+// (looked up beside the plist, then in the resource folder, then the embedded textureImageData),
+// or as solid squares of their colour when there is none. Spread values ("value ± variance") come
+// from the emitter's own random stream, so particles never use up values the game draws from the
+// engine's random source (nor the values a test injected there).
 #pragma once
 
 #include <string>
@@ -9,6 +17,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/node.h"
+#include "engine/random.h"
 
 namespace eng {
 
@@ -69,6 +78,9 @@ private:
         float life = 0;
     };
     void emitOne();
+    void updateParticle(Particle& p, float dt) const;
+    float spread();   // uniform in [-1, 1] from the emitter's own stream
+    TexturePtr loadTexture() const;
     std::string file_;
     ParticleConfig config_;
     TexturePtr texture_;
@@ -76,6 +88,8 @@ private:
     float elapsed_ = 0;
     float emitCarry_ = 0;
     bool active_ = false;
+    BlendMode blend_ = BlendMode::Normal;
+    RandomSource rng_;
 };
 using ParticleSystemPtr = std::shared_ptr<ParticleSystem>;
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/label.h"
@@ -16,6 +17,13 @@ public:
     virtual ~RenderBackend() = default;
     // Loads the image at `path` (already resolved); null when it cannot be read or decoded.
     virtual TexturePtr loadTexture(const std::string& path) = 0;
+    // Decodes an image held in memory (a particle plist's embedded texture); `key` names it in
+    // log lines and Texture::key. Null when it does not decode (the default: not supported).
+    virtual TexturePtr loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) {
+        (void)key;
+        (void)bytes;
+        return nullptr;
+    }
     // Renders (or, headless, measures) a text; the texture's size is the real size of the text.
     // Null for an empty text.
     virtual TexturePtr renderText(const std::string& text, const TextStyle& style) = 0;

@@ -37,4 +37,10 @@ int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatc
 // a message for a bad command line (exit status 2).
 bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options, std::string& error);
 
+// The whole headless mode: parses the arguments, opens the script (standard input without
+// --script or with "-") and runs it. A bad command line or an unreadable script writes a message
+// to `err` and returns 2.
+int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, NativeDispatch dispatch,
+               std::ostream& out, std::ostream& err);
+
 }  // namespace eng::headless

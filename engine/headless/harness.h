@@ -33,10 +33,13 @@ public:
     TexturePtr loadTexture(const std::string& path) override;
     TexturePtr renderText(const std::string& text, const TextStyle& style) override;
     void present(const DrawList& list) override;
+    TexturePtr loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     std::size_t lastFrameCommands() const { return lastCount_; }
     std::uint64_t framesPresented() const { return frames_; }
 
 private:
+    struct Fonts;   // open SDL2_ttf faces by (file, point size)
+    std::unique_ptr<Fonts> fonts_;
     std::size_t lastCount_ = 0;
     std::uint64_t frames_ = 0;
 };
@@ -93,6 +96,7 @@ public:
     void traceLine(std::string_view line) override;
 
 private:
+    void runFrame();
     HarnessOptions options_;
     std::string tempStore_;
     HeadlessRender render_;

@@ -1,0 +1,265 @@
+#include "engine/headless/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <limits>
+
+#include "engine/trace.h"
+
+namespace eng::headless {
+namespace {
+
+// A script line that cannot be run: the message goes to the log as `error LINE "message"`.
+struct LineError {
+    std::string message;
+};
+
+bool parseReal(const std::string& token, double& out) {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (first != last && *first == '+') ++first;
+    const auto res = std::from_chars(first, last, out);
+    return res.ec == std::errc{} && res.ptr == last && std::isfinite(out);
+}
+
+bool parseUnsigned32(const std::string& token, std::uint32_t& out) {
+    const auto res = std::from_chars(token.data(), token.data() + token.size(), out);
+    return res.ec == std::errc{} && res.ptr == token.data() + token.size() && !token.empty();
+}
+
+class ScriptRunner {
+public:
+    ScriptRunner(Harness& harness, NativeDispatch dispatch, std::ostream& out)
+        : harness_(harness), dispatch_(std::move(dispatch)), out_(out) {}
+
+    // Runs one line; false after `quit`.
+    bool run(const std::string& line, std::size_t number) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') return true;   // blank or a comment
+        std::vector<std::string> tokens;
+        if (!tokenize(line, tokens)) {
+            error(number, "unterminated quote");
+            return true;
+        }
+        LineError failure;
+        const bool goOn = command(tokens, failure);
+        if (!failure.message.empty()) error(number, failure.message);
+        return goOn;
+    }
+
+private:
+    void error(std::size_t number, const std::string& message) {
+        harness_.note("error", std::to_string(number) + " " + trace::quoted(message));
+    }
+
+    // Checks the argument count of a command; on a mismatch fills `failure`.
+    static bool arity(const std::vector<std::string>& t, std::size_t count, LineError& failure) {
+        if (t.size() - 1 < count) {
+            failure.message = t[0] + ": missing argument";
+            return false;
+        }
+        if (t.size() - 1 > count) {
+            failure.message = t[0] + ": too many arguments";
+            return false;
+        }
+        return true;
+    }
+
+    static bool point(const std::vector<std::string>& t, Vec2& p, LineError& failure) {
+        if (!arity(t, 2, failure)) return false;
+        double x = 0, y = 0;
+        for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+            if (!parseReal(t[i], i == 1 ? x : y)) {
+                failure.message = t[0] + ": bad number \"" + t[i] + "\"";
+                return false;
+            }
+        }
+        p = {static_cast<float>(x), static_cast<float>(y)};
+        return true;
+    }
+
+    bool command(const std::vector<std::string>& t, LineError& failure) {
+        const std::string& name = t[0];
+        Vec2 p;
+        if (name == "advance") {
+            if (!arity(t, 1, failure)) return true;
+            double seconds = 0;
+            if (!parseReal(t[1], seconds) || seconds < 0 || seconds > 1e7) {
+                failure.message = "advance: bad number \"" + t[1] + "\"";
+                return true;
+            }
+            harness_.advance(seconds);
+        } else if (name == "tap") {
+            if (point(t, p, failure)) harness_.tap(p);
+        } else if (name == "down") {
+            if (point(t, p, failure)) harness_.down(p);
+        } else if (name == "move") {
+            if (point(t, p, failure)) harness_.move(p);
+        } else if (name == "up") {
+            if (point(t, p, failure)) harness_.up(p);
+        } else if (name == "back") {
+            if (arity(t, 0, failure)) harness_.back();
+        } else if (name == "background") {
+            if (arity(t, 0, failure)) harness_.background();
+        } else if (name == "foreground") {
+            if (arity(t, 0, failure)) harness_.foreground();
+        } else if (name == "host") {
+            host(t, failure);
+        } else if (name == "random") {
+            random(t, failure);
+        } else if (name == "dump") {
+            if (arity(t, 0, failure)) out_ << harness_.dump();
+        } else if (name == "store") {
+            if (arity(t, 0, failure)) out_ << harness_.storeListing();
+        } else if (name == "quit") {
+            if (arity(t, 0, failure)) return false;
+        } else {
+            failure.message = "unknown command \"" + name + "\"";
+        }
+        return true;
+    }
+
+    void host(const std::vector<std::string>& t, LineError& failure) {
+        if (t.size() < 2) {
+            failure.message = "host: missing argument";
+            return;
+        }
+        const std::vector<std::string> args(t.begin() + 2, t.end());
+        std::optional<std::string> result;
+        if (!dispatch_ || !dispatch_(t[1], args, result)) {
+            failure.message = "host: no native callback \"" + t[1] + "\"";
+            return;
+        }
+        if (result) harness_.note("result", *result);
+    }
+
+    void random(const std::vector<std::string>& t, LineError& failure) {
+        if (t.size() < 2) {
+            failure.message = "random: missing argument";
+            return;
+        }
+        std::vector<std::uint32_t> values;
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            std::uint32_t v = 0;
+            if (!parseUnsigned32(t[i], v)) {
+                failure.message = "random: bad number \"" + t[i] + "\"";
+                return;
+            }
+            values.push_back(v);
+        }
+        harness_.injectRandom(values);
+    }
+
+    Harness& harness_;
+    NativeDispatch dispatch_;
+    std::ostream& out_;
+};
+
+}  // namespace
+
+bool tokenize(const std::string& line, std::vector<std::string>& tokens) {
+    tokens.clear();
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= n) break;
+        std::string token;
+        while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            if (line[i] == '"') {
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    const char c = line[i++];
+                    if (c == '"') {
+                        closed = true;
+                        break;
+                    }
+                    if (c == '\\' && i < n) {
+                        const char e = line[i++];
+                        token.push_back(e == 'n' ? '\n' : e);
+                    } else {
+                        token.push_back(c);
+                    }
+                }
+                if (!closed) return false;
+            } else {
+                token.push_back(line[i++]);
+            }
+        }
+        tokens.push_back(std::move(token));
+    }
+    return true;
+}
+
+int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatch dispatch, std::istream& script,
+              std::ostream& out) {
+    HarnessOptions harnessOptions = options.harness;
+    harnessOptions.echo = &out;
+    Harness harness(harnessOptions, std::move(entryPoint));
+    ScriptRunner runner(harness, std::move(dispatch), out);
+
+    std::string line;
+    std::size_t number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        const bool goOn = runner.run(line, number);
+        out.flush();
+        harness.clearLines();   // the log already went to `out`; keep a long run's memory flat
+        if (!goOn) break;
+    }
+    out.flush();
+    return 0;
+}
+
+int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, NativeDispatch dispatch,
+               std::ostream& out, std::ostream& err) {
+    DriverOptions options;
+    std::string problem;
+    if (!parseDriverArgs(args, options, problem)) {
+        err << "tumbleroot --headless: " << problem << "\n"
+            << "usage: tumbleroot --headless [--seed N] [--store FILE] [--resources DIR] [--script FILE]\n";
+        return 2;
+    }
+    if (options.scriptPath.empty() || options.scriptPath == "-")
+        return runDriver(options, std::move(entryPoint), std::move(dispatch), std::cin, out);
+    std::ifstream script(options.scriptPath);
+    if (!script) {
+        err << "tumbleroot --headless: cannot read the script " << options.scriptPath << "\n";
+        return 2;
+    }
+    return runDriver(options, std::move(entryPoint), std::move(dispatch), script, out);
+}
+
+bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        const bool known = flag == "--seed" || flag == "--store" || flag == "--resources" || flag == "--script";
+        if (!known) {
+            error = "unknown option " + flag;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (flag == "--seed") {
+            if (!parseUnsigned32(value, options.harness.seed)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not " + value;
+                return false;
+            }
+        } else if (flag == "--store") {
+            options.harness.storePath = value;
+        } else if (flag == "--resources") {
+            options.harness.resourceDir = value;
+        } else {
+            options.scriptPath = value;
+        }
+    }
+    return true;
+}
+
+}  // namespace eng::headless

@@ -1,0 +1,151 @@
+#include "engine/headless/harness.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+
+#include "engine/log.h"
+
+namespace eng::headless {
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// A fresh, empty store file of our own (the store reads an empty file as an empty store).
+std::string makeTempStore() {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec) dir = "/tmp";
+    std::string pattern = (dir / "tumbleroot-store-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return {};
+    ::close(fd);
+    return pattern;
+}
+}  // namespace
+
+std::string defaultResourceDir() { return TUMBLEROOT_DEFAULT_RESOURCES; }
+
+Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::move(options)) {
+    if (options_.storePath.empty()) {
+        tempStore_ = makeTempStore();
+        options_.storePath = tempStore_;
+    }
+    if (options_.resourceDir.empty()) options_.resourceDir = defaultResourceDir();
+    // Installed before the engine exists, so whatever it logs while starting is recorded too.
+    trace::setSink(this);
+
+    EngineConfig config;
+    config.resourceDir = options_.resourceDir;
+    config.storePath = options_.storePath;
+    config.seed = options_.seed;
+    config.render = &render_;
+    config.audio = &audio_;
+    config.platform = &platform_;
+    config.trace = this;
+    engine_ = std::make_unique<Engine>(config);
+    if (options_.storePath.empty()) logLine("engine", "no temporary store file; keeping the store in memory");
+
+    // The launch, as a platform does it: the entry point creates the application object, then
+    // launching finishes. All of it happens before the first frame, so it is stamped 0.000.
+    if (entryPoint) app_ = entryPoint();
+    if (app_ && !app_->launchFinished()) logLine("engine", "the application did not finish launching");
+}
+
+Harness::~Harness() {
+    app_.reset();
+    if (engine_) engine_->director().end();
+    engine_.reset();
+    if (trace::sink() == this) trace::setSink(nullptr);
+    if (!tempStore_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(tempStore_, ec);
+        std::filesystem::remove(tempStore_ + ".tmp", ec);
+    }
+}
+
+void Harness::runFrame() {
+    // Frame k happens at t = k/60: the first one at t = 0 with nothing elapsed yet, every later
+    // one 1/60 s after the one before. The clock counts frames, so it runs on while paused.
+    Director& director = engine_->director();
+    director.frame(frame_ == 0 ? 0.0 : kFrameSeconds);
+    if (!director.isPaused()) render_.present(director.drawList());
+    ++frame_;
+}
+
+void Harness::frames(int count) {
+    for (int i = 0; i < count; ++i) runFrame();
+}
+
+void Harness::advance(double seconds) {
+    if (!(seconds > 0)) return;
+    frames(static_cast<int>(std::llround(seconds * 60.0)));
+}
+
+double Harness::now() const { return static_cast<double>(frame_) * kFrameSeconds; }
+
+void Harness::tap(Vec2 p) {
+    engine_->director().queueTouch(TouchPhase::Began, p);
+    engine_->director().queueTouch(TouchPhase::Ended, p);
+}
+void Harness::down(Vec2 p) { engine_->director().queueTouch(TouchPhase::Began, p); }
+void Harness::move(Vec2 p) { engine_->director().queueTouch(TouchPhase::Moved, p); }
+void Harness::up(Vec2 p) { engine_->director().queueTouch(TouchPhase::Ended, p); }
+void Harness::back() { engine_->director().queueKey(KeyCode::Back, true); }
+
+void Harness::background() {
+    if (app_) app_->enteredBackground();
+}
+void Harness::foreground() {
+    if (app_) app_->willEnterForeground();
+}
+
+void Harness::injectRandom(const std::vector<std::uint32_t>& values) { engine_->random().inject(values); }
+
+std::string Harness::dump() const {
+    std::string out = "dump begin\n";
+    if (const Scene* scene = engine_->director().getRunningScene()) out += dumpTree(*scene);
+    out += "dump end\n";
+    return out;
+}
+
+std::string Harness::storeListing() const {
+    std::string out;
+    for (const auto& entry : engine_->store().entries()) {
+        out += "store " + trace::quoted(entry.key) + " " + SettingsStore::typeName(entry.type) + " " +
+               SettingsStore::formatValue(entry.value) + "\n";
+    }
+    return out;
+}
+
+bool Harness::hasLine(std::string_view needle) const { return countLines(needle) > 0; }
+
+std::size_t Harness::countLines(std::string_view needle) const {
+    std::size_t n = 0;
+    for (const auto& line : lines_)
+        if (line.find(needle) != std::string::npos) ++n;
+    return n;
+}
+
+void Harness::note(std::string_view kind, std::string_view details) {
+    std::string line(kind);
+    if (!details.empty()) line.append(" ").append(details);
+    traceLine(line);
+}
+
+void Harness::traceLine(std::string_view line) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f ", now());
+    std::string full = stamp;
+    full.append(line);
+    if (options_.echo) {
+        *options_.echo << full << '\n';
+        options_.echo->flush();
+    }
+    lines_.push_back(std::move(full));
+}
+
+}  // namespace eng::headless
