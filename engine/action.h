@@ -37,6 +37,8 @@ public:
 
     Node* getTarget() const { return target_; }
     bool isStarted() const { return started_; }
+    // Stopped since its last start (a composite checks this to end a step cut short).
+    bool isStopped() const { return stopped_; }
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
 
@@ -64,12 +66,18 @@ public:
 
 protected:
     void onStart() override { elapsed_ = 0; firstStep_ = true; }
+    // Composites that drive their parts through update() (under an ease) step them by the
+    // difference in time; they need their own clock.
+    void setElapsed(double e) { elapsed_ = e; }
 
 private:
     double duration_;
     double elapsed_ = 0;
     bool firstStep_ = true;
 };
+
+// Times are compared with this tolerance, so that sixty steps of 1/60 s make one second.
+inline constexpr double kTimeTolerance = 1e-6;
 
 // An action that happens at once, at its first step.
 class InstantAction : public Action {

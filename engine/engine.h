@@ -55,6 +55,7 @@ private:
     RenderBackend* render_;
     AudioEngine* audio_;
     PlatformServices* platform_;
+    TraceSink* trace_;   // the sink this engine installed; removed again when it ends
     FileUtils files_;
     TextureCache textures_;
     SettingsStore store_;

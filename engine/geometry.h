@@ -32,8 +32,13 @@ struct Rect {
     float minY() const { return origin.y; }
     float maxX() const { return origin.x + size.width; }
     float maxY() const { return origin.y + size.height; }
-    // Edges count as inside, so a tap exactly on the border of a button hits it.
-    bool contains(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+    // Edges count as inside, so a tap exactly on the border of a button hits it. An empty
+    // rectangle (no width or no height) contains nothing: an empty sprite or a node parked at
+    // scale 0 is never hit.
+    bool contains(Vec2 p) const {
+        return size.width > 0 && size.height > 0 && p.x >= minX() && p.x <= maxX() && p.y >= minY() &&
+               p.y <= maxY();
+    }
 };
 
 // Maps (x, y) to (a·x + c·y + tx, b·x + d·y + ty).

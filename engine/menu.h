@@ -33,8 +33,11 @@ public:
     void setNormalImage(const std::string& file);
     void setSelectedImage(const std::string& file);
 
+    void draw(DrawList& out, const Affine& world, Color4B color) override;
+
 private:
-    SpritePtr normal_, selected_;
+    // The images are held, not added as children: an item is one node in the tree and the dump.
+    SpritePtr normalImage_, selectedImage_;
     MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
@@ -53,7 +56,8 @@ public:
 
 private:
     MenuItem* itemAt(Vec2 world) const;
-    MenuItem* tracked_ = nullptr;
+    void track(MenuItem* item);
+    std::weak_ptr<MenuItem> tracked_;   // the item under the claimed touch (it may be removed meanwhile)
     bool enabled_ = true;
 };
 using MenuPtr = std::shared_ptr<Menu>;

@@ -24,6 +24,8 @@
 // listeners are removed.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,7 +86,10 @@ public:
     Vec2 getAnchorPoint() const { return anchor_; }
     // Scenes, layers and menus: the position places the bottom-left corner, and the anchor is only
     // the pivot of scale and rotation.
-    void setIgnoreAnchorForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+    void setIgnoreAnchorForPosition(bool ignore) {
+        ignoreAnchorForPosition_ = ignore;
+        transformDirty_ = true;
+    }
     bool ignoresAnchorForPosition() const { return ignoreAnchorForPosition_; }
 
     void setContentSize(Size s);
@@ -139,6 +144,8 @@ public:
     int getNumberOfRunningActions() const;
 
     // --- timers (see scheduler.h for the rules) -------------------------------------------------
+    // A timer first counts in the first timer pass that begins after it was scheduled (like an
+    // action), and only while this node is running.
     // Every `interval` seconds (0 = every frame), first call after one interval. Scheduling a key
     // that is still pending restarts it with the new timing; it is never added twice.
     void schedule(TimerFn fn, const std::string& key, float interval);
@@ -154,6 +161,8 @@ public:
 
     // --- input ----------------------------------------------------------------------------------
     // Listeners bound to this node at its scene-graph priority; removed when the node leaves.
+    // Visibility does not matter: an invisible node's listeners still receive (screens test hits
+    // themselves against bounding boxes).
     void addTouchListener(const std::shared_ptr<TouchListener>& l);
     void addKeyListener(const std::shared_ptr<KeyListener>& l);
     void removeListener(const void* listener);
@@ -174,7 +183,17 @@ protected:
     virtual void onGeometryChanged() {}
 
 private:
+    // One action attached to this node, stepped by the engine's action manager.
+    struct AttachedAction {
+        ActionPtr action;
+        std::uint64_t pass = 0;   // the action pass it was attached in (not stepped in that pass)
+        bool started = false;     // started lazily, at its first step
+        bool detached = false;    // finished or stopped; dropped when the manager compacts
+    };
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
     void setRunningRecursive(bool running);
+    void sortChildrenIfNeeded();
 
     Vec2 position_;
     float scaleX_ = 1, scaleY_ = 1;
@@ -193,6 +212,16 @@ private:
     std::vector<NodePtr> children_;
     std::vector<std::shared_ptr<TouchListener>> touchListeners_;
     std::vector<std::shared_ptr<KeyListener>> keyListeners_;
+
+    // Cached local transform, rebuilt when a placement field changes.
+    mutable Affine localTransform_;
+    mutable bool transformDirty_ = true;
+    bool childOrderDirty_ = false;   // children_ needs sorting into drawing order
+    bool frozen_ = false;            // part of an outgoing scene: no actions, timers or input
+    std::vector<AttachedAction> actions_;
+    int activeActions_ = 0;          // attached and not finished
+    std::size_t actionSlot_ = kNoSlot;   // place in the action manager's list
+    int timerCount_ = 0;             // pending timers in the scheduler
 
     friend struct Internal;
 };

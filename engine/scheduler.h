@@ -1,0 +1,68 @@
+// The scheduler: timers that belong to a target node.
+//
+// A timer calls its function once after a delay, then `repeat` more times every `interval`
+// (kRepeatForever: without end; interval 0: every frame). It counts only while its target is
+// running (part of the running scene and not frozen); scheduled earlier, it waits and starts
+// counting when the target enters. Like an action, it first counts in the first timer pass that
+// begins after it was scheduled. Due timers fire in the order they were scheduled, at most once
+// per frame each; leftover time is carried so periodic timers do not drift. Times are compared
+// with a tolerance of 1e-6 s, so sixty frames of 1/60 s make one second exactly.
+//
+// Scheduling a key that is still pending for the same target restarts it with the new timing
+// (it then counts as newly scheduled); it is never added twice. Cancelling is immediate, also
+// from inside a timer's own callback.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+
+namespace eng {
+
+class Scheduler {
+public:
+    // The key under which a node's per-frame update() runs.
+    static const std::string& updateKey();
+
+    Scheduler() = default;
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    void schedule(Node& target, TimerFn fn, const std::string& key, double interval, unsigned repeat,
+                  double delay);
+    void unschedule(Node& target, const std::string& key);
+    void unscheduleAll(Node& target);
+    bool isScheduled(const Node& target, const std::string& key) const;
+    // The node is being destroyed: drop its timers without calling anything.
+    void forget(Node& target) { unscheduleAll(target); }
+
+    void step(double dt);
+    std::size_t size() const { return timers_.size(); }
+
+private:
+    struct Timer {
+        Node* target = nullptr;
+        std::string key;
+        TimerFn fn;
+        double interval = 0;
+        double untilNext = 0;     // the delay before the first call, then the interval
+        double elapsed = 0;
+        unsigned remaining = 0;   // calls after the next one (kRepeatForever: no end)
+        std::uint64_t pass = 0;   // the timer pass it was scheduled in (not counted in that pass)
+        bool alive = true;
+    };
+    void cancel(Timer& t);
+    void compact();
+
+    // Stable addresses: a callback may schedule more timers while its own one is running.
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::uint64_t pass_ = 0;
+    bool stepping_ = false;
+    bool dead_ = false;
+};
+
+}  // namespace eng
