@@ -1,0 +1,184 @@
+#!/usr/bin/python3
+"""Makes every asset of the game from the recipes in the repository.
+
+    build.py --out DIR [--jobs N] [--force] [--only KIND]
+
+Incremental: DIR/.assets-manifest.json records each job's recipe hash (the recipe, the files it
+reads and the code that makes it); only jobs whose hash changed or whose files are missing are
+made again. Deterministic: fixed seeds, no timestamps in PNG or MP3 files. Parallel: a process
+pool sized to the CPUs this process may use; all voices come from one festival process, which
+runs while the pool makes the pictures. A lock file lets two builds share one folder safely.
+Prints one summary line; details of failures go to standard error."""
+
+import argparse
+import fcntl
+import hashlib
+import json
+import os
+import shutil
+import sys
+import tempfile
+import time
+from concurrent.futures import ProcessPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import names  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MANIFEST = ".assets-manifest.json"
+
+# The code each kind of job depends on: a change to any of these files remakes its jobs.
+CODE = {
+    "picture": ["pic_lib.py", "pictures.py", "landscapes.py"],
+    "voice": ["voices.py"],
+    "tune": ["audio.py"],
+    "effect": ["audio.py", "voices.py"],
+    "particle": ["particles.py"],
+    "particle_texture": ["particles.py", "pic_lib.py"],
+    "skeleton": ["skeletons.py", "skeleton_parts.py", "pic_lib.py", "pictures.py"],
+}
+
+
+def file_hash(path):
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        h.update(f.read())
+    return h.hexdigest()
+
+
+def job_hash(job, code_hashes):
+    h = hashlib.sha256()
+    h.update(job.kind.encode())
+    h.update(json.dumps(job.recipe, sort_keys=True, ensure_ascii=False).encode())
+    for name in CODE.get(job.kind, []):
+        h.update(code_hashes[name].encode())
+    for rel in job.recipe.get("reads", []) + ([job.recipe["abc"]] if "abc" in job.recipe else []):
+        h.update(file_hash(os.path.join(names.RESOURCES, rel)).encode())
+    return h.hexdigest()[:20]
+
+
+def run_job(kind, outputs, recipe, out_dir):
+    """Runs in a worker process. Writes into a scratch folder, then moves the files in place, so
+    an interrupted build never leaves a half-written asset under its real name."""
+    scratch = tempfile.mkdtemp(prefix=".job-", dir=out_dir)
+    try:
+        paths = [os.path.join(scratch, o) for o in outputs]
+        if kind == "picture":
+            import pictures
+            import landscapes  # noqa: F401  (registers its drawers)
+            import pic_lib
+            im = pictures.render({k: v for k, v in recipe.items() if k != "opaque"})
+            pic_lib.save(im, paths[0], opaque=recipe.get("opaque", False))
+        elif kind in ("tune", "effect"):
+            import audio
+            (audio.make_tune if kind == "tune" else audio.make_effect)(recipe, paths[0], out_dir)
+        elif kind == "voice":
+            import voices
+            voices.finish(recipe, recipe["_wav"], paths[0])
+        elif kind in ("particle", "particle_texture"):
+            import particles
+            particles.make(kind, recipe, paths[0])
+        elif kind == "skeleton":
+            import skeletons
+            skeletons.make(recipe["name"], paths)
+        else:
+            raise ValueError(f"unknown kind {kind}")
+        for o, p in zip(outputs, paths):
+            os.replace(p, os.path.join(out_dir, o))
+        return None
+    except Exception as e:  # reported by the parent, which fails the build
+        import traceback
+        return f"{outputs[0]}: {e}\n{traceback.format_exc()}"
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    ap.add_argument("--force", action="store_true", help="remake everything")
+    ap.add_argument("--only", help="make only jobs of this kind (picture, voice, tune, ...)")
+    args = ap.parse_args()
+
+    start = time.monotonic()
+    out = os.path.abspath(args.out)
+    os.makedirs(out, exist_ok=True)
+    lock = open(os.path.join(out, ".assets.lock"), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
+
+    all_jobs = names.jobs()
+    code_hashes = {n: file_hash(os.path.join(HERE, n)) for files in CODE.values() for n in files}
+    manifest_path = os.path.join(out, MANIFEST)
+    try:
+        with open(manifest_path, encoding="utf-8") as f:
+            manifest = json.load(f)
+    except (OSError, ValueError):
+        manifest = {}
+
+    hashes = {j.id: job_hash(j, code_hashes) for j in all_jobs}
+    stale = [j for j in all_jobs
+             if args.force or manifest.get(j.id, {}).get("hash") != hashes[j.id]
+             or not all(os.path.exists(os.path.join(out, o)) for o in j.outputs)]
+    if args.only:
+        stale = [j for j in stale if j.kind == args.only]
+
+    failures = []
+    done = set()
+    voice_jobs = [j for j in stale if j.kind == "voice"]
+    other_jobs = [j for j in stale if j.kind != "voice"]
+    with ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        synth = None
+        wav_dir = tempfile.mkdtemp(prefix=".voices-", dir=out)
+        if voice_jobs:
+            import voices
+            synth = voices.start_batch(voice_jobs, wav_dir)
+        # Long jobs first, so the pool does not end on one straggler.
+        order = {"skeleton": 0, "tune": 1, "picture": 2}
+        other_jobs.sort(key=lambda j: (order.get(j.kind, 3), j.recipe.get("draw") != "landscape"))
+        futures = {pool.submit(run_job, j.kind, j.outputs, j.recipe, out): j for j in other_jobs}
+        if synth is not None:
+            err = voices.wait_batch(synth)
+            if err:
+                failures.append(f"festival: {err}")
+            for j in voice_jobs:
+                recipe = dict(j.recipe, _wav=os.path.join(wav_dir, voices.wav_name(j)))
+                futures[pool.submit(run_job, j.kind, j.outputs, recipe, out)] = j
+        for fut, j in futures.items():
+            err = fut.result()
+            if err:
+                failures.append(err)
+            else:
+                done.add(j.id)
+        shutil.rmtree(wav_dir, ignore_errors=True)
+
+    # Record what was made; forget (and delete) files of jobs that left the inventory.
+    live = {j.id for j in all_jobs}
+    for j in all_jobs:
+        if j.id in done:
+            manifest[j.id] = {"hash": hashes[j.id], "outputs": j.outputs}
+    for old in [k for k in manifest if k not in live]:
+        for o in manifest[old].get("outputs", []):
+            try:
+                os.remove(os.path.join(out, o))
+            except OSError:
+                pass
+        del manifest[old]
+    tmp = manifest_path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(manifest, f, indent=0, sort_keys=True, ensure_ascii=False)
+    os.replace(tmp, manifest_path)
+
+    files = sum(len(j.outputs) for j in all_jobs)
+    made = sum(len(j.outputs) for j in stale if j.id in done)
+    took = time.monotonic() - start
+    for f in failures:
+        print(f, file=sys.stderr)
+    print(f"assets: {files} files, {made} made, {files - made - (len(failures))} up to date, "
+          f"{len(failures)} failed, {took:.1f} s, {args.jobs} workers -> {out}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
