@@ -9,6 +9,8 @@ namespace eng::act {
 
 namespace {
 
+// update() gets exactly 1 at the end, where every action lands on its exact end value; an ease
+// may pass values beyond 1 (or below 0) on the way, which are followed like any other.
 Vec2 lerp(Vec2 a, Vec2 b, float p) { return a + (b - a) * p; }
 float lerp(float a, float b, float p) { return a + (b - a) * p; }
 std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float p) {
@@ -25,7 +27,7 @@ public:
     void update(float p) override {
         Node* t = getTarget();
         if (!t) return;
-        if (p >= 1) {
+        if (p == 1.0f) {
             t->setPosition(mode_ == Mode::To ? value_ : from_ + by_);
             return;
         }
@@ -62,7 +64,7 @@ public:
     Scale(double d, bool relative, float sx, float sy) : IntervalAction(d), relative_(relative), sx_(sx), sy_(sy) {}
     void update(float p) override {
         if (!getTarget()) return;
-        if (p >= 1) {
+        if (p == 1.0f) {
             getTarget()->setScale(endX_, endY_);
             return;
         }
@@ -94,7 +96,7 @@ public:
     Rotate(double d, bool relative, float degrees) : IntervalAction(d), relative_(relative), degrees_(degrees) {}
     void update(float p) override {
         if (!getTarget()) return;
-        getTarget()->setRotation(p >= 1 ? end_ : start_ + diff_ * p);
+        getTarget()->setRotation(p == 1.0f ? end_ : start_ + diff_ * p);
     }
     ActionPtr clone() const override { return std::make_shared<Rotate>(getDuration(), relative_, degrees_); }
     ActionPtr reverse() const override {
@@ -130,7 +132,7 @@ public:
     FadeTo(double d, std::uint8_t to, std::uint8_t reverseTo) : IntervalAction(d), to_(to), reverseTo_(reverseTo) {}
     void update(float p) override {
         if (!getTarget()) return;
-        getTarget()->setOpacity(p >= 1 ? to_ : lerpByte(from_, to_, p));
+        getTarget()->setOpacity(p == 1.0f ? to_ : lerpByte(from_, to_, p));
     }
     ActionPtr clone() const override { return std::make_shared<FadeTo>(getDuration(), to_, reverseTo_); }
     ActionPtr reverse() const override { return std::make_shared<FadeTo>(getDuration(), reverseTo_, to_); }
@@ -151,7 +153,7 @@ public:
     TintTo(double d, Color3B to) : IntervalAction(d), to_(to) {}
     void update(float p) override {
         if (!getTarget()) return;
-        if (p >= 1) {
+        if (p == 1.0f) {
             getTarget()->setColor(to_);
             return;
         }
