@@ -10,12 +10,28 @@
 // The node's own position, scale (a negative x scale mirrors the figure), rotation, colour,
 // opacity and visibility apply as for any node. Its content size and bounding box come from the
 // setup pose. Each visible attachment is drawn as a textured, tinted quad in slot draw order.
+//
+// Placement: the content rectangle is the setup bounding box (the file's skeleton x, y, width and
+// height when given, else the box around the setup quads), and the default anchor point is the
+// skeleton origin's place in that box, anchor = (-x / width, -y / height). Since the node's
+// transform maps the anchor point to its position, the skeleton's origin (the root bone's
+// parent) lands exactly on the node's position whatever its scale (negative ones too) and
+// rotation; scaling and turning pivot about it. An axis on which the box is empty gets anchor 0
+// and no offset, so the rule still holds.
+//
+// Rotation sense: skeleton data turns counter-clockwise with y up, the engine's node rotation
+// turns clockwise. Bones are posed in skeleton space with the data's own sense; the conversion
+// happens once, in the node's transform that maps skeleton space onto the screen.
+//
+// The pose is brought up to date lazily: updates and calls mark it stale, and it is posed once
+// when it is next drawn or read.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 
@@ -66,11 +82,22 @@ public:
     void onEnter() override;
     void draw(eng::DrawList& out, const eng::Affine& world, eng::Color4B color) override;
 
+    // The pose as it would be drawn now (posed on demand); for tests and tools.
+    const SkeletonPose& pose() const;
+    // Skeleton space to node space: add this offset (the negated bottom-left of the setup box).
+    eng::Vec2 skeletonOffset() const { return offset_; }
+
 private:
+    void refreshPose() const;
+
     std::string jsonFile_;
     std::shared_ptr<SkeletonData> data_;
     std::unique_ptr<SkeletonPose> pose_;
     std::unique_ptr<AnimationState> state_;
+    std::vector<eng::TexturePtr> textures_;        // keeps the atlas pages alive
+    std::vector<const eng::Texture*> pages_;       // page index → texture (null when missing)
+    eng::Vec2 offset_;
+    mutable bool poseStale_ = true;
 };
 using SkeletonNodePtr = std::shared_ptr<SkeletonNode>;
 

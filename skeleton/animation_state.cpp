@@ -1,0 +1,146 @@
+#include "skeleton/animation_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "skeleton/pose.h"
+#include "skeleton/report.h"
+
+namespace skel {
+
+AnimationState::AnimationState(SkeletonDataPtr data) : data_(std::move(data)) {
+    if (!data_) data_ = std::make_shared<SkeletonData>();
+}
+
+bool AnimationState::validTrack(int track) const { return track >= 0 && track < kMaxTracks; }
+
+bool AnimationState::setAnimation(int track, std::string_view name, bool loop) {
+    if (!validTrack(track)) {
+        logProblem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' not set");
+        return false;
+    }
+    const int animation = data_->findAnimation(name);
+    if (animation < 0) {
+        logProblem("unknown animation '" + std::string(name) + "'");
+        return false;
+    }
+    if (tracks_.size() <= static_cast<std::size_t>(track)) tracks_.resize(static_cast<std::size_t>(track) + 1);
+    auto& entries = tracks_[static_cast<std::size_t>(track)];
+    entries.clear();
+    entries.push_back({animation, loop, 0.0, 0.0});
+    return true;
+}
+
+bool AnimationState::addAnimation(int track, std::string_view name, bool loop, float delay) {
+    if (!validTrack(track)) {
+        logProblem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' not queued");
+        return false;
+    }
+    const int animation = data_->findAnimation(name);
+    if (animation < 0) {
+        logProblem("unknown animation '" + std::string(name) + "'");
+        return false;
+    }
+    if (!std::isfinite(delay)) delay = 0;
+    if (tracks_.size() <= static_cast<std::size_t>(track)) tracks_.resize(static_cast<std::size_t>(track) + 1);
+    auto& entries = tracks_[static_cast<std::size_t>(track)];
+    if (entries.empty()) {
+        entries.push_back({animation, loop, delay > 0 ? -static_cast<double>(delay) : 0.0, 0.0});
+        return true;
+    }
+    if (entries.size() > kMaxQueued) {
+        logProblem("track " + std::to_string(track) + " already holds " + std::to_string(kMaxQueued) +
+                   " queued entries; animation '" + std::string(name) + "' not queued");
+        return false;
+    }
+
+    const TrackEntry& previous = entries.back();
+    const double duration = data_->animations[static_cast<std::size_t>(previous.animation)].duration;
+    double startAt;
+    if (delay > 0) {
+        startAt = delay;
+    } else {
+        double end = duration;
+        if (previous.loop && duration > 0 && entries.size() == 1 && previous.trackTime > 0) {
+            end = (std::floor(previous.trackTime / duration) + 1) * duration;
+        }
+        startAt = std::max(0.0, end + delay);
+    }
+    entries.push_back({animation, loop, 0.0, startAt});
+    return true;
+}
+
+void AnimationState::clearTracks() { tracks_.clear(); }
+
+void AnimationState::clearTrack(int track) {
+    if (validTrack(track) && static_cast<std::size_t>(track) < tracks_.size()) {
+        tracks_[static_cast<std::size_t>(track)].clear();
+    }
+}
+
+void AnimationState::update(float dt) {
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    for (auto& entries : tracks_) {
+        if (entries.empty()) continue;
+        // `before` is the current entry's running time when this frame began, so an entry that
+        // takes over receives at most the part of this frame that lies past its start.
+        double before = std::max(entries.front().trackTime, 0.0);
+        entries.front().trackTime += dt;
+        while (entries.size() > 1 && entries[0].trackTime >= entries[1].startAt) {
+            const double after = entries[0].trackTime;
+            const double leftover = std::min(after - entries[1].startAt, after - before);
+            entries.erase(entries.begin());
+            entries[0].trackTime = std::max(leftover, 0.0);
+            before = 0;
+        }
+    }
+}
+
+float AnimationState::animationTimeOf(const TrackEntry& entry) const {
+    const double duration = data_->animations[static_cast<std::size_t>(entry.animation)].duration;
+    if (!(duration > 0) || entry.trackTime <= 0) return 0;
+    if (entry.loop) return static_cast<float>(std::fmod(entry.trackTime, duration));
+    return static_cast<float>(std::min(entry.trackTime, duration));
+}
+
+bool AnimationState::apply(SkeletonPose& pose) const {
+    bool playing = false;
+    for (const auto& entries : tracks_) {
+        if (!entries.empty() && entries.front().trackTime >= 0) playing = true;
+    }
+    if (!playing) return false;
+    pose.resetToRest();
+    for (const auto& entries : tracks_) {
+        if (entries.empty() || entries.front().trackTime < 0) continue;
+        const TrackEntry& entry = entries.front();
+        data_->animations[static_cast<std::size_t>(entry.animation)].apply(pose, animationTimeOf(entry));
+    }
+    return true;
+}
+
+const TrackEntry* AnimationState::current(int track) const {
+    if (!validTrack(track) || static_cast<std::size_t>(track) >= tracks_.size()) return nullptr;
+    const auto& entries = tracks_[static_cast<std::size_t>(track)];
+    if (entries.empty() || entries.front().trackTime < 0) return nullptr;
+    return &entries.front();
+}
+
+std::string_view AnimationState::currentName(int track) const {
+    const TrackEntry* entry = current(track);
+    if (!entry) return {};
+    return data_->animations[static_cast<std::size_t>(entry->animation)].name;
+}
+
+float AnimationState::animationTime(int track) const {
+    const TrackEntry* entry = current(track);
+    return entry ? animationTimeOf(*entry) : 0.0f;
+}
+
+std::size_t AnimationState::queuedCount(int track) const {
+    if (!validTrack(track) || static_cast<std::size_t>(track) >= tracks_.size()) return 0;
+    const auto& entries = tracks_[static_cast<std::size_t>(track)];
+    return entries.empty() ? 0 : entries.size() - 1;
+}
+
+}  // namespace skel

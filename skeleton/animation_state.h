@@ -1,0 +1,74 @@
+// Animation tracks: which animation plays on each track, from when, and what follows it.
+//
+// Each track has a current entry and a queue. Setting an animation replaces the current entry
+// and drops the queue. Adding one queues it behind the last entry of the track:
+//   - delay > 0: it starts when the previous entry's track time reaches the delay;
+//   - delay <= 0: it starts at the previous entry's end plus the delay; behind a looping entry,
+//     at the end of the cycle that entry is in when the new one is added (the first cycle when
+//     it has not started yet).
+// On an empty track an added entry becomes current at once, waiting `delay` seconds first when
+// the delay is positive. When an entry starts it takes over the part of the frame that the
+// previous one did not use, so a chain of entries does not drift against the clock.
+//
+// Looping entries play time mod duration; a finished entry that does not loop holds its last pose
+// and stays current until something replaces it. There is no crossfade: a new entry's pose shows
+// at once.
+//
+// Applying: when any track plays, the pose is first reset to its rest values (so properties that
+// no playing animation keys rest at the setup pose), then the tracks apply in ascending order,
+// later tracks over earlier ones. With nothing playing (after clearing) the pose is left as it is.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "skeleton/skeleton_data.h"
+
+namespace skel {
+
+class SkeletonPose;
+
+struct TrackEntry {
+    int animation = -1;      // index into SkeletonData::animations
+    bool loop = false;
+    double trackTime = 0;    // seconds since the entry started; negative while it waits
+    double startAt = 0;      // queued entries: the previous entry's track time at which this one starts
+};
+
+class AnimationState {
+public:
+    static constexpr int kMaxTracks = 16;
+    static constexpr std::size_t kMaxQueued = 256;   // per track: a runaway caller is cut off, not fed
+
+    explicit AnimationState(SkeletonDataPtr data);
+
+    // False, with a log line, for an unknown animation or a track outside 0 .. kMaxTracks - 1;
+    // the track is left as it was.
+    bool setAnimation(int track, std::string_view name, bool loop);
+    bool addAnimation(int track, std::string_view name, bool loop, float delay);
+    void clearTracks();
+    void clearTrack(int track);
+
+    void update(float dt);
+    // Writes the tracks' pose; false (and the pose untouched) when no track plays.
+    bool apply(SkeletonPose& pose) const;
+
+    // The entry playing on `track`, null when none has started.
+    const TrackEntry* current(int track) const;
+    // Its animation's name, empty when none.
+    std::string_view currentName(int track) const;
+    // The time into its animation that it shows (wrapped for a loop, clamped otherwise).
+    float animationTime(int track) const;
+    // Entries waiting behind the current one.
+    std::size_t queuedCount(int track) const;
+
+private:
+    bool validTrack(int track) const;
+    float animationTimeOf(const TrackEntry& entry) const;
+
+    SkeletonDataPtr data_;
+    std::vector<std::vector<TrackEntry>> tracks_;   // per track: [0] current, then the queue
+};
+
+}  // namespace skel
