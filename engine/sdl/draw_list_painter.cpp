@@ -1,0 +1,262 @@
+#include "engine/sdl/draw_list_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/sdl/sdl_texture.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr int kIrisMaskSize = 512;
+
+// A quad's box on the output, for culling.
+struct Bounds {
+    float minX, minY, maxX, maxY;
+};
+
+Bounds boundsOf(const SDL_FPoint (&p)[4]) {
+    Bounds b{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (const auto& q : p) {
+        b.minX = std::min(b.minX, q.x);
+        b.maxX = std::max(b.maxX, q.x);
+        b.minY = std::min(b.minY, q.y);
+        b.maxY = std::max(b.maxY, q.y);
+    }
+    return b;
+}
+
+SDL_Color sdlColor(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+// Whether an axis-aligned quad also samples its image unturned, so a plain copy shows it exactly
+// (an atlas region stored turned on its page is axis-aligned on screen but not in the image).
+bool plainTextureMapping(const DrawCommand& c) {
+    const Vertex& bl = c.corners[0];
+    const Vertex& br = c.corners[1];
+    const Vertex& tr = c.corners[2];
+    const Vertex& tl = c.corners[3];
+    return bl.u == tl.u && br.u == tr.u && bl.v == br.v && tl.v == tr.v && bl.u < br.u && tl.v < bl.v;
+}
+
+}  // namespace
+
+SDL_BlendMode blendModeFor(BlendMode mode, bool opaqueImage, std::uint8_t alpha) {
+    switch (mode) {
+        case BlendMode::Normal:
+            return opaqueImage && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Screen:
+            // The software renderer has no custom blend factors; adding is the near match
+            // (screen is a + b − ab) for the light effects that use it.
+            return SDL_BLENDMODE_ADD;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+DrawListPainter::DrawListPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+    vertices_.reserve(4 * 256);
+    indices_.reserve(6 * 256);
+}
+
+DrawListPainter::~DrawListPainter() {
+    if (irisMask_) SDL_DestroyTexture(irisMask_);
+}
+
+void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
+    fit_ = fit;
+    stats_ = {};
+    const auto& commands = list.commands();
+    // A full-window opaque background repaints every pixel: clearing first would be wasted work.
+    if (commands.empty() || !coversOutput(commands.front())) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (const DrawCommand& c : commands) drawCommand(c);
+    flushBatch();
+}
+
+bool DrawListPainter::coversOutput(const DrawCommand& c) const {
+    if (c.kind != DrawCommand::Kind::Quad || !c.texture || !c.texture->opaque || !c.axisAligned ||
+        c.color.a != 255 || c.blend != BlendMode::Normal || !plainTextureMapping(c)) {
+        return false;
+    }
+    const Vec2 topLeft = fit_.toSurface(c.corners[3].pos);
+    const Vec2 bottomRight = fit_.toSurface(c.corners[1].pos);
+    return topLeft.x <= 0 && topLeft.y <= 0 && bottomRight.x >= fit_.surfaceWidth &&
+           bottomRight.y >= fit_.surfaceHeight;
+}
+
+void DrawListPainter::drawCommand(const DrawCommand& c) {
+    if (c.kind == DrawCommand::Kind::Iris) {
+        flushBatch();
+        drawIris(c);
+        return;
+    }
+    if (c.color.a == 0) return;
+    SdlTexture* texture = nullptr;
+    if (c.texture) {
+        texture = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
+        if (!texture || !texture->handle()) {
+            if (!loggedForeignTexture_) {
+                logLine("engine", "a quad's texture was not made by the window's renderer; skipped");
+                loggedForeignTexture_ = true;
+            }
+            return;
+        }
+    }
+    if (c.axisAligned && (!texture || plainTextureMapping(c))) {
+        if (drawPlainCopy(c, texture)) return;
+    }
+    addToBatch(c, texture);
+}
+
+bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
+    const Vec2 topLeft = fit_.toSurface(c.corners[3].pos);
+    const Vec2 bottomRight = fit_.toSurface(c.corners[1].pos);
+    const SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    if (dst.w <= 0 || dst.h <= 0) return false;   // mirrored: let the triangles draw it
+    if (dst.x >= fit_.surfaceWidth || dst.y >= fit_.surfaceHeight || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) {
+        ++stats_.culled;
+        return true;
+    }
+    flushBatch();
+    if (!texture) {
+        fillRect(dst, c.color, blendModeFor(c.blend, true, c.color.a));
+        return true;
+    }
+    texture->setState(c.color, blendModeFor(c.blend, texture->opaque, c.color.a));
+    const Vertex& bl = c.corners[0];
+    const Vertex& tr = c.corners[2];
+    const bool wholeImage = bl.u == 0 && bl.v == 1 && tr.u == 1 && tr.v == 0;
+    SDL_Rect src;
+    if (!wholeImage) {
+        const float w = static_cast<float>(texture->pixelWidth());
+        const float h = static_cast<float>(texture->pixelHeight());
+        src.x = static_cast<int>(std::lround(bl.u * w));
+        src.y = static_cast<int>(std::lround(tr.v * h));
+        src.w = static_cast<int>(std::lround(tr.u * w)) - src.x;
+        src.h = static_cast<int>(std::lround(bl.v * h)) - src.y;
+    }
+    SDL_RenderCopyF(renderer_, texture->handle(), wholeImage ? nullptr : &src, &dst);
+    ++stats_.plainCopies;
+    return true;
+}
+
+void DrawListPainter::addToBatch(const DrawCommand& c, SdlTexture* texture) {
+    SDL_FPoint points[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = fit_.toSurface(c.corners[i].pos);
+        points[i] = {p.x, p.y};
+    }
+    const Bounds b = boundsOf(points);
+    if (b.minX >= fit_.surfaceWidth || b.minY >= fit_.surfaceHeight || b.maxX <= 0 || b.maxY <= 0 ||
+        b.maxX - b.minX <= 0 || b.maxY - b.minY <= 0) {
+        ++stats_.culled;
+        return;
+    }
+    const SDL_BlendMode blend = blendModeFor(c.blend, texture ? texture->opaque : true, c.color.a);
+    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flushBatch();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    const int base = static_cast<int>(vertices_.size());
+    const SDL_Color color = sdlColor(c.color);
+    for (int i = 0; i < 4; ++i) {
+        vertices_.push_back(SDL_Vertex{points[i], color, SDL_FPoint{c.corners[i].u, c.corners[i].v}});
+    }
+    for (int offset : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + offset);
+}
+
+void DrawListPainter::flushBatch() {
+    if (vertices_.empty()) return;
+    SDL_Texture* handle = nullptr;
+    if (batchTexture_) {
+        // Per-vertex colours carry the tint; the texture's own modulation stays neutral.
+        batchTexture_->setBlend(batchBlend_);
+        handle = batchTexture_->handle();
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+    }
+    SDL_RenderGeometry(renderer_, handle, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++stats_.geometryCalls;
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+void DrawListPainter::fillRect(const SDL_FRect& rect, Color4B color, SDL_BlendMode blend) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+    ++stats_.fills;
+}
+
+void DrawListPainter::drawIris(const DrawCommand& c) {
+    constexpr Color4B black{0, 0, 0, 255};
+    const float width = fit_.surfaceWidth;
+    const float height = fit_.surfaceHeight;
+    if (c.radius <= 0) {
+        fillRect(SDL_FRect{0, 0, width, height}, black, SDL_BLENDMODE_NONE);
+        return;
+    }
+    // Nothing to paint once the circle holds every corner of the window.
+    const Size design = fit_.design;
+    float farthest = 0;
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{design.width, 0}, Vec2{0, design.height}, Vec2{design.width, design.height}}) {
+        const float dx = corner.x - c.center.x, dy = corner.y - c.center.y;
+        farthest = std::max(farthest, dx * dx + dy * dy);
+    }
+    if (c.radius * c.radius >= farthest) return;
+
+    // The circle's square on the output (an ellipse when the fit stretches one axis more).
+    const Vec2 centre = fit_.toSurface(c.center);
+    const float rx = c.radius * fit_.scaleX(), ry = c.radius * fit_.scaleY();
+    const float left = centre.x - rx, right = centre.x + rx, top = centre.y - ry, bottom = centre.y + ry;
+    fillRect(SDL_FRect{0, 0, width, top}, black, SDL_BLENDMODE_NONE);
+    fillRect(SDL_FRect{0, bottom, width, height - bottom}, black, SDL_BLENDMODE_NONE);
+    fillRect(SDL_FRect{0, top, left, bottom - top}, black, SDL_BLENDMODE_NONE);
+    fillRect(SDL_FRect{right, top, width - right, bottom - top}, black, SDL_BLENDMODE_NONE);
+    if (SDL_Texture* mask = irisMask()) {
+        const SDL_FRect square{left, top, right - left, bottom - top};
+        SDL_RenderCopyF(renderer_, mask, nullptr, &square);
+        ++stats_.plainCopies;
+    }
+}
+
+SDL_Texture* DrawListPainter::irisMask() {
+    if (irisMask_ || irisMaskFailed_) return irisMask_;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kIrisMaskSize, kIrisMaskSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        irisMaskFailed_ = true;
+        logLine("engine", std::string("cannot make the round-fade mask: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Black outside the inscribed circle, clear inside, with a one-pixel soft edge.
+    const float r = kIrisMaskSize / 2.0f;
+    for (int y = 0; y < kIrisMaskSize; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < kIrisMaskSize; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            const float outside = std::clamp(std::sqrt(dx * dx + dy * dy) - (r - 1.0f), 0.0f, 1.0f);
+            row[x] = static_cast<std::uint32_t>(std::lround(outside * 255.0f)) << 24;
+        }
+    }
+    irisMask_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!irisMask_) {
+        irisMaskFailed_ = true;
+        logLine("engine", std::string("cannot make the round-fade mask: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(irisMask_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(irisMask_, SDL_ScaleModeLinear);
+    return irisMask_;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,87 @@
+// The desktop AudioEngine on SDL2_mixer: 32 effect channels and one music stream, MP3 through
+// libmpg123.
+//
+// Effects: each decoded file is kept (one chunk per file, decoded on its first play); a play takes
+// a free channel (or, when all are busy, the one that started longest ago) and gets a fresh id.
+// The id → channel map is a small table of the channels: a channel that has finished or been
+// taken by a newer play no longer answers to the old id. Gain and the effects volume multiply
+// into the channel's volume, and a change of the effects volume is applied to the playing
+// channels at once. Pan is SDL_mixer's panning effect; pitch is not supported and is ignored
+// (the game plays everything at pitch 1).
+//
+// Names are looked up in the current engine's resource folder. A file that does not decode gives
+// id 0 and a log line naming it. When the audio device cannot be opened the engine runs silently:
+// plays still hand out ids (so the game's bookkeeping is the same) and nothing is heard.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace eng::sdl {
+
+class SdlAudio : public AudioEngine {
+public:
+    static constexpr int kChannels = 32;
+
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool deviceOpen() const { return open_; }
+
+    unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void setEffectsVolume(float v) override;
+    float getEffectsVolume() const override { return effectsVolume_; }
+
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    void setBackgroundMusicVolume(float v) override;
+    float getBackgroundMusicVolume() const override { return musicVolume_; }
+    bool isBackgroundMusicPlaying() const override;
+
+    // For tests: the channel an id plays on now, or −1.
+    int channelOf(unsigned id) const;
+
+private:
+    struct Channel {
+        unsigned id = 0;          // 0: free
+        float gain = 1;
+        std::uint64_t started = 0;
+    };
+
+    Mix_Chunk* chunkFor(const std::string& path);
+    int takeChannel();   // a free channel, else the one that started longest ago (halted)
+    void applyVolume(int channel);
+
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::array<Channel, kChannels> channels_{};
+    unsigned nextId_ = 1;
+    std::uint64_t playCount_ = 0;
+    float effectsVolume_ = 1;
+
+    Mix_Music* music_ = nullptr;
+    std::string musicFile_;
+    bool musicWanted_ = false;   // playing or paused, not stopped (kept for the silent engine too)
+    float musicVolume_ = 1;
+};
+
+// Resolves a sound name through the current engine's resource folder (the name itself when no
+// engine runs).
+std::string resolveSoundPath(const std::string& file);
+
+}  // namespace eng::sdl

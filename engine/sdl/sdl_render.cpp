@@ -1,0 +1,155 @@
+#include "engine/sdl/sdl_render.h"
+
+#include <SDL_image.h>
+
+#include <string_view>
+
+#include "engine/log.h"
+#include "engine/sdl/sdl_texture.h"
+
+namespace eng::sdl {
+namespace {
+
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool allOpaque(const SDL_Surface* argb) {
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xff) return false;
+        }
+    }
+    return true;
+}
+
+std::string textKey(const std::string& text, const TextStyle& style) {
+    std::string key = style.font;
+    key += '|';
+    key += std::to_string(FontCache::pointSize(style));
+    key += style.bold ? "|b|" : "|r|";
+    key += std::to_string(style.color.r) + ',' + std::to_string(style.color.g) + ',' + std::to_string(style.color.b);
+    key += '|';
+    key += text;
+    return key;
+}
+
+}  // namespace
+
+SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize)
+    : renderer_(renderer), designSize_(designSize), painter_(renderer) {
+    IMG_Init(IMG_INIT_PNG);
+}
+
+SdlRender::~SdlRender() {
+    // Textures still held elsewhere must not free themselves after the renderer has gone.
+    alive_.reset();
+    IMG_Quit();
+}
+
+TexturePtr SdlRender::loadTexture(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    // The software renderer copies fastest from its own 32-bit layouts: ARGB for images with
+    // transparency, XRGB (no alpha at all) for opaque ones, which then need no blending.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return nullptr;
+    const bool opaque = allOpaque(argb);
+    SDL_Surface* pixels = argb;
+    if (opaque) {
+        if (SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(argb);
+            pixels = xrgb;
+        }
+    }
+    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, pixels);
+    const int width = pixels->w, height = pixels->h;
+    SDL_FreeSurface(pixels);
+    if (!handle) {
+        logLine("engine", "cannot make a texture of " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    auto texture = std::make_shared<SdlTexture>(handle, alive_);
+    texture->key = path;
+    texture->width = width;
+    texture->height = height;
+    texture->opaque = opaque;
+    return texture;
+}
+
+SDL_Surface* SdlRender::renderTextSurface(const std::string& text, const TextStyle& style) {
+    TTF_Font* font = fonts_.get(style);
+    if (!font || text.empty()) return nullptr;
+    const SDL_Color color{style.color.r, style.color.g, style.color.b, 255};
+    SDL_Surface* surface = text.find('\n') == std::string::npos
+                               ? TTF_RenderUTF8_Blended(font, text.c_str(), color)
+                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
+    if (!surface) logLine("engine", "cannot render the text \"" + text + "\": " + TTF_GetError());
+    return surface;
+}
+
+TexturePtr SdlRender::renderText(const std::string& text, const TextStyle& style) {
+    if (text.empty()) return nullptr;
+    std::string key = textKey(text, style);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        if (TexturePtr shared = it->second.lock()) return shared;
+    }
+    SDL_Surface* surface = renderTextSurface(text, style);
+    if (!surface) return nullptr;
+    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
+    const int width = surface->w, height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!handle) {
+        logLine("engine", "cannot make a texture of the text \"" + text + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    auto texture = std::make_shared<SdlTexture>(handle, alive_);
+    texture->key = key;
+    texture->width = width;
+    texture->height = height;
+    texture->source.emplace(text, style);
+    // Forget texts no label holds any more before the map grows (a score counter makes many).
+    if (texts_.size() >= 256) std::erase_if(texts_, [](const auto& entry) { return entry.second.expired(); });
+    texts_[std::move(key)] = texture;
+    return texture;
+}
+
+ExactFit SdlRender::currentFit() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return ExactFit{designSize_, static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRender::drawFrame(const DrawList& list) { painter_.paint(list, currentFit()); }
+
+void SdlRender::show() {
+    SDL_RenderPresent(renderer_);
+    ++framesShown_;
+}
+
+void SdlRender::present(const DrawList& list) {
+    drawFrame(list);
+    show();
+}
+
+bool SdlRender::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        // The window has no transparency: store the picture opaque.
+        SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
+        auto* bytes = static_cast<std::uint8_t*>(shot->pixels);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * shot->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+        }
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (!ok) logLine("engine", "cannot write the screenshot " + path + ": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace eng::sdl

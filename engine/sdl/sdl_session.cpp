@@ -1,0 +1,217 @@
+#include "engine/sdl/sdl_session.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/log.h"
+#include "engine/sdl/desktop_platform.h"
+#include "engine/sdl/draw_list_recorder.h"
+#include "engine/sdl/frame_clock.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_render.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60;
+constexpr int kBackgroundWaitMs = 250;
+
+void printFirstFrameLine() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::printf("first-frame %lld.%06ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
+    std::fflush(stdout);
+}
+
+// Starts SDL's video (offscreen when asked). Audio is started by the audio engine on its own, so
+// a machine without sound still gets a window.
+bool startVideo(const SessionOptions& options, std::string& error) {
+    if (options.window.offscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // An offscreen run is for pictures: it stays quiet unless the caller chose an audio driver.
+        if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct Session::Loop {
+    explicit Loop(Director& director) : input(director) {}
+    InputTranslator input;
+    FrameClock clock;
+};
+
+Session::~Session() {
+    // The application and the engine go first, while the backends they use still exist.
+    if (engine_) engine_->director().end();
+    app_.reset();
+    engine_.reset();
+    loop_.reset();
+    platform_.reset();
+    audio_.reset();
+    render_.reset();
+    window_.reset();
+}
+
+void Session::raiseWindow() {
+    if (window_) window_->raise();
+}
+
+void Session::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    loop_->input.cancelTouch();
+    if (app_) app_->enteredBackground();
+}
+
+void Session::enterForeground() {
+    if (!background_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_->window());
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    background_ = false;
+    loop_->clock.reset();
+    if (app_) app_->willEnterForeground();
+}
+
+void Session::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    enterBackground();
+                    return;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    enterForeground();
+                    return;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = true;   // the app layer says so even if the window flags lag behind
+            enterForeground();
+            return;
+        default:
+            break;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->window(), &w, &h);
+    const ExactFit points{engine_->director().getWinSize(), static_cast<float>(w), static_cast<float>(h)};
+    switch (loop_->input.handle(event, points)) {
+        case WindowRequest::Quit:
+            quit_ = true;
+            break;
+        case WindowRequest::ToggleFullscreen:
+            window_->toggleFullscreen();
+            break;
+        case WindowRequest::None:
+            break;
+    }
+}
+
+void Session::runFrame(double dt, bool lastOfFixedRun) {
+    Director& director = engine_->director();
+    director.frame(dt);
+    ++framesRun_;
+    if (director.isPaused()) return;   // a paused engine draws nothing; the last picture stays
+    render_->setDesignSize(director.getWinSize());
+    render_->drawFrame(director.drawList());
+    if (!recorded_ && !options_->recordDrawListPath.empty() && director.gameTime() + 1e-9 >= options_->recordAt) {
+        recorded_ = true;
+        recordDrawList(director.drawList(), director.getWinSize(), *render_, options_->recordDrawListPath);
+    }
+    if (lastOfFixedRun && !options_->screenshotPath.empty()) render_->saveScreenshot(options_->screenshotPath);
+    render_->show();
+    if (!shownFirst_) {
+        shownFirst_ = true;
+        if (options_->printFirstFrame) printFirstFrameLine();
+    }
+}
+
+SessionResult runSession(const SessionOptions& options, const EntryPoint& entry, const LoopHook& hook) {
+    SessionResult result;
+    if (!startVideo(options, result.error)) {
+        result.status = 1;
+        result.noDisplay = true;
+        return result;
+    }
+    {
+        Session session;
+        session.options_ = &options;
+        session.window_ = SdlWindow::create(options.window, result.error);
+        if (!session.window_) {
+            SDL_Quit();
+            result.status = 1;
+            return result;
+        }
+        logLine("engine", "renderer: " + session.window_->description());
+        session.render_ = std::make_unique<SdlRender>(session.window_->renderer(), options.window.design);
+        session.audio_ = std::make_unique<SdlAudio>();
+        session.platform_ = std::make_unique<DesktopPlatform>();
+        EngineConfig config;
+        config.resourceDir = options.resourceDir;
+        config.storePath = options.storePath;
+        config.seed = options.seed;
+        config.render = session.render_.get();
+        config.audio = session.audio_.get();
+        config.platform = session.platform_.get();
+        config.trace = options.trace;
+        session.engine_ = std::make_unique<Engine>(config);
+        Director& director = session.engine_->director();
+        session.loop_ = std::make_unique<Session::Loop>(director);
+        session.app_ = entry ? entry() : nullptr;
+        if (!session.app_ || !session.app_->launchFinished()) {
+            result.error = "the application did not start";
+            result.status = 1;
+        }
+
+        const bool fixed = options.fixedSeconds > 0;
+        // The first frame is at game time 0, so the last of them is at fixedSeconds.
+        const long long fixedFrames = fixed ? std::llround(options.fixedSeconds / kFixedStep) + 1 : 0;
+        long long fixedDone = 0;
+        FrameClock& clock = session.loop_->clock;
+        while (result.status == 0 && !session.quit_) {
+            SDL_Event event;
+            if (session.background_) {
+                // Nothing to draw: sleep until something happens (or a hook may want to run).
+                if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) session.handleEvent(event);
+            }
+            while (SDL_PollEvent(&event)) session.handleEvent(event);
+            session.loop_->input.flushMove();
+            if (hook) hook(session);
+            session.platform_->reap();
+            if (session.quit_ || session.background_) continue;
+
+            clock.setInterval(director.getFrameInterval());
+            if (fixed) {
+                const bool last = fixedDone + 1 >= fixedFrames;
+                if (options.paceFixedSteps) clock.tick();
+                session.runFrame(fixedDone == 0 ? 0.0 : kFixedStep, last);
+                if (++fixedDone >= fixedFrames) break;
+                if (options.paceFixedSteps) clock.waitForNextFrame();
+            } else {
+                session.runFrame(clock.tick(), false);
+                clock.waitForNextFrame();
+            }
+        }
+    }
+    SDL_Quit();
+    return result;
+}
+
+}  // namespace eng::sdl

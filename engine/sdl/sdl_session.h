@@ -1,0 +1,100 @@
+// A run of an application in an SDL window: SDL's start and end, the window, the desktop
+// backends, the engine, and the frame loop.
+//
+// The loop, one turn per frame: take SDL's events (input to the director, window events to the
+// application's life), run the caller's hook, step the director by the measured time (clamped),
+// draw and show the frame, then wait out the frame interval. A minimised or hidden window is the
+// application in the background: enteredBackground() is called, no frame runs or draws, and the
+// loop sleeps in SDL's event wait until the window comes back (willEnterForeground()).
+//
+// A fixed-step run (fixedSeconds > 0) steps exactly 1/60 s a frame for that much game time, as
+// fast as it can (or paced to real time), and can save the last frame as a PNG: with the
+// offscreen window option it needs no display at all.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/sdl/sdl_window.h"
+
+namespace eng::sdl {
+
+class SdlRender;
+class SdlAudio;
+class DesktopPlatform;
+
+struct SessionOptions {
+    WindowOptions window;
+    std::string resourceDir;
+    std::string storePath;
+    std::uint32_t seed = 1;
+    TraceSink* trace = nullptr;
+
+    double fixedSeconds = 0;        // > 0: a fixed-step run of this much game time, then the end
+    bool paceFixedSteps = false;    // fixed steps at real-time speed (so audio keeps up)
+    std::string screenshotPath;     // fixed-step run: the last frame as a PNG
+
+    std::string recordDrawListPath; // the first frame at or after recordAt seconds of game time
+    double recordAt = 0;
+    bool printFirstFrame = false;   // a line `first-frame EPOCH_SECONDS` on stdout at the first show
+};
+
+class Session;
+// Called every turn of the loop, also in the background (before the frame runs).
+using LoopHook = std::function<void(Session&)>;
+using EntryPoint = std::function<std::unique_ptr<Application>()>;
+
+struct SessionResult {
+    int status = 0;
+    bool noDisplay = false;   // SDL's video could not start (no display to open a window on)
+    std::string error;
+};
+
+class Session {
+public:
+    Engine& engine() { return *engine_; }
+    Application* app() { return app_.get(); }
+    SdlWindow& window() { return *window_; }
+    SdlRender& render() { return *render_; }
+    SdlAudio& audio() { return *audio_; }
+    bool inBackground() const { return background_; }
+    std::uint64_t framesRun() const { return framesRun_; }
+    void quit() { quit_ = true; }
+    void raiseWindow();
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
+
+private:
+    friend SessionResult runSession(const SessionOptions&, const EntryPoint&, const LoopHook&);
+    Session() = default;
+    void handleEvent(const SDL_Event& event);
+    void enterBackground();
+    void enterForeground();
+    void runFrame(double dt, bool lastOfFixedRun);
+
+    const SessionOptions* options_ = nullptr;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlRender> render_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<DesktopPlatform> platform_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Application> app_;
+    struct Loop;
+    std::unique_ptr<Loop> loop_;
+    bool background_ = false;
+    bool quit_ = false;
+    bool recorded_ = false;
+    bool shownFirst_ = false;
+    std::uint64_t framesRun_ = 0;
+};
+
+// Runs the whole session; returns when the window closes (or the fixed-step run ends).
+SessionResult runSession(const SessionOptions& options, const EntryPoint& entry, const LoopHook& hook = {});
+
+}  // namespace eng::sdl

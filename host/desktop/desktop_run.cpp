@@ -1,0 +1,96 @@
+#include "host/desktop/desktop_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/log.h"
+#include "host/desktop/desktop_host.h"
+#include "host/desktop/single_instance.h"
+#include "host/desktop/user_paths.h"
+#include "shell/entry.h"
+#include "shell/host_interface.h"
+
+namespace host::desktop {
+namespace {
+
+constexpr double kDefaultRecordAt = 5.0;
+constexpr int kRaisePollTurns = 6;   // ten times a second at 60 fps
+
+std::uint32_t seedFromClock() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::uint32_t>(ts.tv_sec) * 2654435761u ^ static_cast<std::uint32_t>(ts.tv_nsec);
+}
+
+bool envFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value && std::string(value) != "0";
+}
+
+}  // namespace
+
+std::string noDisplayMessage(const std::string& sdlError) {
+    return "tumbleroot: no display to open a window on (" + sdlError +
+           "); use --screenshot FILE --at SECONDS to render offscreen, or --headless to run the scripted headless driver";
+}
+
+int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
+    eng::setLogToStderr(options.verbose);
+    const bool screenshot = !options.screenshotPath.empty();
+
+    eng::sdl::SessionOptions session;
+    session.window.width = options.width;
+    session.window.height = options.height;
+    session.window.fullscreen = options.fullscreen && !screenshot;
+    session.window.offscreen = screenshot;
+    session.window.renderer = options.renderer;
+    session.resourceDir = options.resourceDir.empty() ? std::string(TUMBLEROOT_DEFAULT_RESOURCES) : options.resourceDir;
+    session.seed = options.seed.value_or(seedFromClock());
+    session.trace = extras.trace;
+    session.printFirstFrame = options.printFirstFrame || envFlag("TUMBLEROOT_PRINT_FIRST_FRAME");
+    session.recordDrawListPath = options.recordDrawListPath;
+    session.recordAt = options.at.value_or(kDefaultRecordAt);
+    if (screenshot) {
+        session.fixedSeconds = *options.at;
+        session.screenshotPath = options.screenshotPath;
+        session.paceFixedSteps = extras.paceFixedSteps;
+    }
+
+    // The store: the user's own for a real session; a screenshot keeps its writes in memory.
+    session.storePath = options.storePath;
+    if (session.storePath.empty() && !screenshot) session.storePath = defaultStorePath();
+    if (!session.storePath.empty() && !makeFolders(parentFolder(session.storePath))) {
+        eng::logLine("desktop", "cannot create the folder of " + session.storePath + "; settings stay in memory");
+        session.storePath.clear();
+    }
+
+    std::unique_ptr<SingleInstance> guard;
+    if (!screenshot) {
+        SingleInstance::Role role = SingleInstance::Role::Unguarded;
+        guard = SingleInstance::start(runtimeFolder(), role);
+        if (role == SingleInstance::Role::Forwarded) {
+            std::fprintf(stderr, "tumbleroot: already running; its window was brought forward\n");
+            return 0;
+        }
+    }
+
+    DesktopHost host;
+    shell::setHost(&host);
+    int turns = 0;
+    const eng::sdl::LoopHook hook = [&](eng::sdl::Session& running) {
+        if (guard && ++turns % kRaisePollTurns == 0 && guard->raiseRequested()) running.raiseWindow();
+        if (extras.hook) extras.hook(running);
+    };
+    const eng::sdl::SessionResult result = eng::sdl::runSession(session, shell::createApplication, hook);
+    shell::setHost(nullptr);
+
+    if (result.noDisplay) {
+        std::fprintf(stderr, "%s\n", noDisplayMessage(result.error).c_str());
+        return 1;
+    }
+    if (result.status != 0) std::fprintf(stderr, "tumbleroot: %s\n", result.error.c_str());
+    return result.status;
+}
+
+}  // namespace host::desktop

@@ -1,0 +1,26 @@
+// The desktop game from parsed options to exit status: the single-instance guard, the user's
+// settings store, the desktop host for the game's host calls, and the SDL session around the
+// game's application object. The screenshot run goes offscreen in fixed steps, keeps its
+// settings in memory (unless --store is given) and takes no guard, so it never disturbs a game
+// the user is playing.
+#pragma once
+
+#include "engine/sdl/sdl_session.h"
+#include "engine/trace.h"
+#include "host/desktop/desktop_options.h"
+
+namespace host::desktop {
+
+// What tests add to a run.
+struct RunExtras {
+    eng::TraceSink* trace = nullptr;
+    eng::sdl::LoopHook hook;
+    bool paceFixedSteps = false;
+};
+
+int runDesktopGame(const DesktopOptions& options, const RunExtras& extras = {});
+
+// The line written when no display can be opened (names the two ways to run without one).
+std::string noDisplayMessage(const std::string& sdlError);
+
+}  // namespace host::desktop
