@@ -29,3 +29,28 @@ TEST(FontResolution, GameFaceNamesMapToTheBundledFamilies) {
 }
 
 }  // namespace
+
+#include "engine/headless/harness.h"
+#include "tests/engine/services_support.h"
+
+namespace {
+
+TEST(FontResolution, AResourceFolderCanBringItsOwnFontConfiguration) {
+    svctest::ScratchDir dir;
+    svctest::writeFile(dir.file("fonts.conf"),
+                       "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                       "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                       "  <cachedir>/var/cache/fontconfig</cachedir>\n"
+                       "</fontconfig>\n");
+    eng::headless::HarnessOptions o;
+    o.resourceDir = dir.path();
+    {
+        eng::headless::Harness h(o, nullptr);
+        EXPECT_EQ(eng::fontConfigPath(), dir.file("fonts.conf"));
+        EXPECT_EQ(fileName(eng::resolveFontFile("Arial", false)).rfind("DejaVu", 0), 0u);
+    }
+    // Without that engine the bundled configuration is back.
+    EXPECT_EQ(fileName(eng::resolveFontFile("Arial", false)), "Andika-Regular.ttf");
+}
+
+}  // namespace
