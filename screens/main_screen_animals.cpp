@@ -114,21 +114,24 @@ void Main_Screen::Animation_Random_Play() {
 
     idleEbThenIdle(squirrel_.get());
 
-    if (turtle_) {
-        if (r == 0) {
+    // The turtle's sounds belong to the run, not to the turtle: they play even if it failed to load.
+    if (r == 0) {
+        if (turtle_) {
             turtle_->setAnimation(kTrack, "Idle_EB", false);
             turtle_->addAnimation(kTrack, "Tap1", true, 0);
-            playTurtleSounds();
-        } else if (r == 2) {
+        }
+        playTurtleSounds();
+    } else if (r == 2) {
+        if (turtle_) {
             turtle_->setAnimation(kTrack, "Tap1", false);
             turtle_->addAnimation(kTrack, "Idle_EB", false, 0);
             turtle_->addAnimation(kTrack, "Idle", true, 0);
-            playTurtleSounds();
-        } else if (r == 3 || r == 4) {
-            // Queued behind whatever plays: a looping "Tap1" finishes its cycle first.
-            turtle_->addAnimation(kTrack, "Idle_EB", false, 0);
-            turtle_->addAnimation(kTrack, "Idle", true, 0);
         }
+        playTurtleSounds();
+    } else if ((r == 3 || r == 4) && turtle_) {
+        // Queued behind whatever plays: a looping "Tap1" finishes its cycle first.
+        turtle_->addAnimation(kTrack, "Idle_EB", false, 0);
+        turtle_->addAnimation(kTrack, "Idle", true, 0);
     }
 
     idleEbThenIdle(giraffe_.get());

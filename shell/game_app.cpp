@@ -16,7 +16,7 @@ constexpr int kDefaultLanguage = 13;
 constexpr int kFirstSpineKey = 1000;
 // The game itself only ever stores 1000 here; a damaged store could hold a huge number, and
 // a flush per key would then stall the launch for hours. Past this many keys the rest is skipped.
-constexpr int kMaxSpineKeys = 4096;
+constexpr int kMaxSpineKeys = 256;
 
 void setAndFlush(const std::string& key, int v) { eng::store().setInt(key, v); eng::store().flush(); }
 void setAndFlush(const std::string& key, bool v) { eng::store().setBool(key, v); eng::store().flush(); }

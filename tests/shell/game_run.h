@@ -1,0 +1,93 @@
+// A whole game run on the in-process headless harness, for the game's tests: the process-wide
+// state reset as in a fresh process, a recording host installed, then the real launch.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/headless/harness.h"
+#include "shell/entry.h"
+#include "shell/globals.h"
+#include "shell/recording_host.h"
+
+namespace gametest {
+
+struct FreshGlobals {
+    FreshGlobals() { shell::resetGlobals(); }
+};
+
+class GameRun : private FreshGlobals {
+public:
+    explicit GameRun(eng::headless::HarnessOptions options = {})
+        : harness(std::move(options), [] { return shell::createApplication(); }) {}
+
+    shell::RecordingHost host;          // before the harness: the launch already calls the host
+    eng::headless::Harness harness;
+
+    eng::Scene* scene() const { return eng::director().getRunningScene(); }
+
+    // The running scene's main layer as T (null when it is another class).
+    template <class T>
+    T* screen() const {
+        eng::Scene* s = scene();
+        if (s == nullptr) return nullptr;
+        for (const eng::NodePtr& child : s->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
+        return nullptr;
+    }
+
+    // Lines containing every one of the needles, in log order.
+    std::vector<std::string> linesWith(std::string_view needle) const {
+        std::vector<std::string> out;
+        for (const std::string& line : harness.lines())
+            if (line.find(needle) != std::string::npos) out.push_back(line);
+        return out;
+    }
+
+    // Index of the first line at or after `from` containing `needle`; -1 when none.
+    long indexOf(std::string_view needle, long from = 0) const {
+        const auto& lines = harness.lines();
+        for (std::size_t i = static_cast<std::size_t>(from < 0 ? 0 : from); i < lines.size(); ++i)
+            if (lines[i].find(needle) != std::string::npos) return static_cast<long>(i);
+        return -1;
+    }
+};
+
+inline eng::headless::HarnessOptions withStore(const std::string& path) {
+    eng::headless::HarnessOptions options;
+    options.storePath = path;
+    return options;
+}
+
+inline eng::headless::HarnessOptions withResources(const std::string& dir) {
+    eng::headless::HarnessOptions options;
+    options.resourceDir = dir;
+    return options;
+}
+
+// The virtual time a log line was written at ("1.000 scene ..." → 1.0).
+inline double timeOf(const std::string& line) { return std::strtod(line.c_str(), nullptr); }
+
+// A node's anchor point in window units, through every ancestor (the scene's squeeze included):
+// where a tap must land to hit its centre.
+inline eng::Vec2 windowPointOf(const eng::Node& node) {
+    return node.getParent() != nullptr ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
+}
+
+// The centre of a node's bounding box in window units: where a tap must land to hit it.
+inline eng::Vec2 windowCenterOf(const eng::Node& node) {
+    const eng::Rect box = node.getBoundingBox();
+    const eng::Vec2 center{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    return node.getParent() != nullptr ? node.getParent()->convertToWorldSpace(center) : center;
+}
+
+// Hit tests need the real picture sizes; without the built resources such tests are skipped.
+inline bool haveResource(const std::string& name) {
+    return std::filesystem::exists(std::filesystem::path(eng::headless::defaultResourceDir()) / name);
+}
+
+}  // namespace gametest
