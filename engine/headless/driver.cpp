@@ -1,5 +1,7 @@
 #include "engine/headless/driver.h"
 
+#include <signal.h>
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -157,6 +159,29 @@ private:
     std::ostream& out_;
 };
 
+int runScript(const HarnessOptions& harnessOptions, EntryPoint entryPoint, NativeDispatch dispatch,
+              std::istream& script, std::ostream& out) {
+    Harness harness(harnessOptions, std::move(entryPoint));
+    ScriptRunner runner(harness, std::move(dispatch), out);
+
+    int status = 0;
+    std::string line;
+    std::size_t number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        const bool goOn = runner.run(line, number);
+        out.flush();
+        harness.clearLines();   // the log already went to `out`; keep a long run's memory flat
+        if (!out) {
+            status = 1;
+            break;
+        }
+        if (!goOn) break;
+    }
+    out.flush();
+    return status;
+}
+
 }  // namespace
 
 bool tokenize(const std::string& line, std::vector<std::string>& tokens) {
@@ -196,22 +221,19 @@ bool tokenize(const std::string& line, std::vector<std::string>& tokens) {
 
 int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatch dispatch, std::istream& script,
               std::ostream& out) {
+    // A reader that goes away (the far end of a pipe closed) shows as a failed stream rather
+    // than a SIGPIPE, so the run still ends through its destructors and removes its store.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, nullptr, &previous);
+    const bool ignoring = previous.sa_handler == SIG_DFL && ::sigaction(SIGPIPE, &ignore, nullptr) == 0;
+
     HarnessOptions harnessOptions = options.harness;
     harnessOptions.echo = &out;
-    Harness harness(harnessOptions, std::move(entryPoint));
-    ScriptRunner runner(harness, std::move(dispatch), out);
-
-    std::string line;
-    std::size_t number = 0;
-    while (std::getline(script, line)) {
-        ++number;
-        const bool goOn = runner.run(line, number);
-        out.flush();
-        harness.clearLines();   // the log already went to `out`; keep a long run's memory flat
-        if (!goOn) break;
-    }
-    out.flush();
-    return 0;
+    const int status = runScript(harnessOptions, std::move(entryPoint), std::move(dispatch), script, out);
+    if (ignoring) ::sigaction(SIGPIPE, &previous, nullptr);
+    return status;
 }
 
 int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, NativeDispatch dispatch,

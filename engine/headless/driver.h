@@ -29,7 +29,8 @@ struct DriverOptions {
 // Returns false for an unterminated quote.
 bool tokenize(const std::string& line, std::vector<std::string>& tokens);
 
-// Runs the whole script; returns the exit status (0 after quit or end of input).
+// Runs the whole script; returns the exit status (0 after quit or end of input, 1 when `out`
+// can no longer be written, e.g. the reader of a pipe went away).
 int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatch dispatch,
               std::istream& script, std::ostream& out);
 

@@ -1,38 +1,24 @@
 #include "engine/headless/harness.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <ostream>
 
+#include "engine/headless/temp_store.h"
 #include "engine/log.h"
 
 namespace eng::headless {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// A fresh, empty store file of our own (the store reads an empty file as an empty store).
-std::string makeTempStore() {
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    if (ec) dir = "/tmp";
-    std::string pattern = (dir / "tumbleroot-store-XXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return {};
-    ::close(fd);
-    return pattern;
-}
 }  // namespace
 
 std::string defaultResourceDir() { return TUMBLEROOT_DEFAULT_RESOURCES; }
 
 Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::move(options)) {
     if (options_.storePath.empty()) {
-        tempStore_ = makeTempStore();
-        options_.storePath = tempStore_;
+        tempStore_ = std::make_unique<TempStoreFile>();
+        options_.storePath = tempStore_->path();   // empty if it could not be made: memory only
     }
     if (options_.resourceDir.empty()) options_.resourceDir = defaultResourceDir();
     // Installed before the engine exists, so whatever it logs while starting is recorded too.
@@ -60,11 +46,7 @@ Harness::~Harness() {
     if (engine_) engine_->director().end();
     engine_.reset();
     if (trace::sink() == this) trace::setSink(nullptr);
-    if (!tempStore_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(tempStore_, ec);
-        std::filesystem::remove(tempStore_ + ".tmp", ec);
-    }
+    tempStore_.reset();
 }
 
 void Harness::runFrame() {

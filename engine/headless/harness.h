@@ -24,6 +24,8 @@
 
 namespace eng::headless {
 
+class TempStoreFile;
+
 // Sizes come from the real files: images from their headers (or a decode), text from the real
 // font through SDL2_ttf (which needs no display). Drawing only counts.
 class HeadlessRender : public RenderBackend {
@@ -98,7 +100,7 @@ public:
 private:
     void runFrame();
     HarnessOptions options_;
-    std::string tempStore_;
+    std::unique_ptr<TempStoreFile> tempStore_;   // the run's own store file when none was given
     HeadlessRender render_;
     HeadlessPlatform platform_;
     RecordingAudio audio_;
