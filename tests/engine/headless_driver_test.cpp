@@ -124,6 +124,19 @@ TEST(HeadlessDriver, OutputIsFlushedAfterEveryLine) {
     EXPECT_TRUE(dumpSeenAlone);
 }
 
+TEST(HeadlessDriver, AnOutputThatCannotBeWrittenEndsTheRun) {
+    // The reader of a pipe went away: every write fails from the start.
+    struct Closed : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } closed;
+    std::ostream out(&closed);
+    DriverOptions o;
+    o.harness.resourceDir = headlesstest::fixtureDir();
+    std::istringstream in("advance 1\ndump\n");
+    EXPECT_EQ(runDriver(o, headlesstest::makeApp, headlesstest::dispatch, in, out), 1);
+    EXPECT_EQ(in.tellg(), std::streampos(10)) << "stopped after the first line";
+}
+
 TEST(DriverTokens, SpacesSeparateAndQuotesGroup) {
     struct Case { const char* line; std::vector<std::string> tokens; };
     const Case cases[] = {
