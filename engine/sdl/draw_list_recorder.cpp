@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "engine/log.h"
 #include "engine/sdl/sdl_render.h"
@@ -19,6 +20,15 @@ struct FileCloser {
 // The file the replay loads for a texture: the image itself, or the rendered text saved as PNG.
 std::string textureFile(const Texture& texture, SdlRender& render, const std::string& listPath, int index) {
     const auto* sdl = dynamic_cast<const SdlTexture*>(&texture);
+    if (sdl && !sdl->encoded.empty()) {
+        const std::string file = listPath + ".image-" + std::to_string(index);
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (!out || std::fwrite(sdl->encoded.data(), 1, sdl->encoded.size(), out) != sdl->encoded.size()) {
+            logLine("engine", "cannot write the picture " + file);
+        }
+        if (out) std::fclose(out);
+        return file;
+    }
     if (!sdl || !sdl->source) return texture.key;
     const std::string file = listPath + ".text-" + std::to_string(index) + ".png";
     SDL_Surface* pixels = render.renderTextSurface(sdl->source->first, sdl->source->second);

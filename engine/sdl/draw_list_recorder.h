@@ -4,7 +4,8 @@
 // Format, one item a line, numbers in plain decimal:
 //   drawlist 1 DESIGN_WIDTH DESIGN_HEIGHT
 //   texture INDEX OPAQUE "FILE"        an image (absolute path; rendered texts are written as
-//                                      PNG files beside the list, FILE.text-N.png)
+//                                      PNG files beside the list, FILE.text-N.png, and pictures
+//                                      decoded from memory as FILE.image-N)
 //   quad TEXTURE BLEND AXIS R G B A X Y U V X Y U V X Y U V X Y U V
 //                                      TEXTURE −1 for a solid quad; BLEND 0 normal, 1 additive,
 //                                      2 multiply, 3 screen; AXIS 1 when unrotated; the corners

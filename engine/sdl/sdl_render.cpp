@@ -46,8 +46,7 @@ SdlRender::~SdlRender() {
     IMG_Quit();
 }
 
-TexturePtr SdlRender::loadTexture(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+TexturePtr SdlRender::textureFromImage(const std::string& key, SDL_Surface* loaded) {
     if (!loaded) return nullptr;
     // The software renderer copies fastest from its own 32-bit layouts: ARGB for images with
     // transparency, XRGB (no alpha at all) for opaque ones, which then need no blending.
@@ -66,14 +65,24 @@ TexturePtr SdlRender::loadTexture(const std::string& path) {
     const int width = pixels->w, height = pixels->h;
     SDL_FreeSurface(pixels);
     if (!handle) {
-        logLine("engine", "cannot make a texture of " + path + ": " + SDL_GetError());
+        logLine("engine", "cannot make a texture of " + key + ": " + SDL_GetError());
         return nullptr;
     }
     auto texture = std::make_shared<SdlTexture>(handle, alive_);
-    texture->key = path;
+    texture->key = key;
     texture->width = width;
     texture->height = height;
     texture->opaque = opaque;
+    return texture;
+}
+
+TexturePtr SdlRender::loadTexture(const std::string& path) { return textureFromImage(path, IMG_Load(path.c_str())); }
+
+TexturePtr SdlRender::loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) {
+    if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TexturePtr texture = rw ? textureFromImage(key, IMG_Load_RW(rw, 1)) : nullptr;
+    if (auto* sdl = dynamic_cast<SdlTexture*>(texture.get())) sdl->encoded = bytes;
     return texture;
 }
 
@@ -107,6 +116,13 @@ TexturePtr SdlRender::renderText(const std::string& text, const TextStyle& style
     texture->key = key;
     texture->width = width;
     texture->height = height;
+    // A one-line text has the size SDL2_ttf measures for it, exactly as the headless backend
+    // measures it, so hit tests on labels agree between a window and a headless run.
+    int measuredW = 0, measuredH = 0;
+    if (text.find('\n') == std::string::npos && TTF_SizeUTF8(fonts_.get(style), text.c_str(), &measuredW, &measuredH) == 0) {
+        texture->width = measuredW;
+        texture->height = measuredH;
+    }
     texture->source.emplace(text, style);
     // Forget texts no label holds any more before the map grows (a score counter makes many).
     if (texts_.size() >= 256) std::erase_if(texts_, [](const auto& entry) { return entry.second.expired(); });

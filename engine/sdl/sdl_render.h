@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
 #include "engine/sdl/draw_list_painter.h"
@@ -31,6 +32,7 @@ public:
     SdlRender& operator=(const SdlRender&) = delete;
 
     TexturePtr loadTexture(const std::string& path) override;
+    TexturePtr loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     TexturePtr renderText(const std::string& text, const TextStyle& style) override;
     void present(const DrawList& list) override;
 
@@ -47,6 +49,9 @@ public:
     std::uint64_t framesShown() const { return framesShown_; }
 
 private:
+    // Takes the surface (frees it) and makes the texture; null when it cannot.
+    TexturePtr textureFromImage(const std::string& key, SDL_Surface* loaded);
+
     SDL_Renderer* renderer_;
     Size designSize_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

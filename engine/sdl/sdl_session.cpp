@@ -51,8 +51,8 @@ struct Session::Loop {
 
 Session::~Session() {
     // The application and the engine go first, while the backends they use still exist.
-    if (engine_) engine_->director().end();
     app_.reset();
+    if (engine_) engine_->director().end();
     engine_.reset();
     loop_.reset();
     platform_.reset();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/label.h"
@@ -55,6 +56,8 @@ public:
 
     // Set for rendered labels: the text and style the pixels came from.
     std::optional<std::pair<std::string, TextStyle>> source;
+    // Set for images decoded from memory (a particle file's embedded picture): the encoded bytes.
+    std::vector<unsigned char> encoded;
 
 private:
     static constexpr Color4B kNoTint{255, 255, 255, 255};

@@ -1,0 +1,71 @@
+// The exact fit between window units and the window, and which keys reach the game.
+#include <gtest/gtest.h>
+
+#include "engine/sdl/exact_fit.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_window.h"
+
+namespace {
+
+using eng::Vec2;
+using eng::sdl::ExactFit;
+
+TEST(ExactFit, StretchesEachAxisOnItsOwnWithTheOriginBottomLeft) {
+    const ExactFit fit{{746, 1024}, 600, 500};
+    struct Case {
+        float px, py;
+        Vec2 units;
+    };
+    for (const Case& c : {Case{0, 500, {0, 0}}, Case{600, 0, {746, 1024}}, Case{300, 250, {373, 512}},
+                          Case{0, 0, {0, 1024}}, Case{150, 375, {186.5f, 256}}}) {
+        const Vec2 u = fit.toUnits(c.px, c.py);
+        EXPECT_NEAR(u.x, c.units.x, 1e-3) << c.px << "," << c.py;
+        EXPECT_NEAR(u.y, c.units.y, 1e-3) << c.px << "," << c.py;
+        const Vec2 back = fit.toSurface(c.units);
+        EXPECT_NEAR(back.x, c.px, 1e-3);
+        EXPECT_NEAR(back.y, c.py, 1e-3);
+    }
+}
+
+TEST(ExactFit, AnEmptySurfaceMapsWithoutDividingByZero) {
+    const ExactFit fit{{746, 1024}, 0, 0};
+    const Vec2 u = fit.toUnits(10, 10);
+    EXPECT_TRUE(std::isfinite(u.x) && std::isfinite(u.y));
+}
+
+TEST(GameKeys, OnlyTheBackKeysReachTheGame) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
+        EXPECT_EQ(eng::sdl::gameKeyFor(key), eng::KeyCode::Back) << SDL_GetKeyName(key);
+    }
+    for (SDL_Keycode key : {SDLK_a, SDLK_q, SDLK_SPACE, SDLK_RETURN, SDLK_TAB, SDLK_F1, SDLK_F11, SDLK_MENU,
+                            SDLK_DELETE, SDLK_LEFT, SDLK_LCTRL, SDLK_AC_HOME}) {
+        EXPECT_FALSE(eng::sdl::gameKeyFor(key).has_value()) << SDL_GetKeyName(key);
+    }
+}
+
+TEST(WindowSize, FitsTheDisplayAtTheDesignAspect) {
+    struct Case {
+        int usableW, usableH, w, h;
+    };
+    // Height binds on a landscape display, width on a narrow one.
+    for (const Case& c : {Case{1920, 1050, 704, 966}, Case{600, 1900, 552, 758}, Case{1280, 1024, 686, 942}}) {
+        int w = 0, h = 0;
+        eng::sdl::SdlWindow::fitToDisplay({746, 1024}, c.usableW, c.usableH, w, h);
+        EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
+        EXPECT_LE(w, c.usableW);
+        EXPECT_LE(h, c.usableH);
+    }
+}
+
+TEST(RendererChoice, RecognisesTheRasterisersThatRunOnTheCpu) {
+    for (const char* s : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa swrast", "Software Rasterizer"}) {
+        EXPECT_TRUE(eng::sdl::SdlWindow::isSoftwareRasterizer(s)) << s;
+    }
+    for (const char* s : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (radeonsi, navi23)",
+                          "NVIDIA GeForce GTX 1080/PCIe/SSE2", ""}) {
+        EXPECT_FALSE(eng::sdl::SdlWindow::isSoftwareRasterizer(s)) << s;
+    }
+}
+
+}  // namespace

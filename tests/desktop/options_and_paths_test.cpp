@@ -1,0 +1,123 @@
+// The desktop command line and where the game keeps its files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "desktop_test_support.h"
+#include "host/desktop/desktop_options.h"
+#include "host/desktop/user_paths.h"
+
+namespace {
+
+using host::desktop::DesktopOptions;
+using host::desktop::ParseOutcome;
+using host::desktop::parseDesktopArgs;
+
+ParseOutcome parse(std::vector<std::string> args, DesktopOptions& options, std::string& error) {
+    return parseDesktopArgs(args, options, error);
+}
+
+TEST(DesktopOptions, ReadsEveryOption) {
+    DesktopOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--fullscreen", "--windowed", "600x500", "--store", "/tmp/s.json", "--resources", "/r", "--seed",
+                     "4294967295", "--renderer", "software", "--screenshot", "/tmp/a.png", "--at", "4",
+                     "--record-draw-list", "/tmp/d.txt", "--print-first-frame", "--verbose"},
+                    o, error),
+              ParseOutcome::Run)
+        << error;
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.width, 600);
+    EXPECT_EQ(o.height, 500);
+    EXPECT_EQ(o.storePath, "/tmp/s.json");
+    EXPECT_EQ(o.resourceDir, "/r");
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.renderer, eng::sdl::RendererChoice::Software);
+    EXPECT_EQ(o.screenshotPath, "/tmp/a.png");
+    EXPECT_EQ(o.at, 4.0);
+    EXPECT_EQ(o.recordDrawListPath, "/tmp/d.txt");
+    EXPECT_TRUE(o.printFirstFrame);
+    EXPECT_TRUE(o.verbose);
+
+    DesktopOptions defaults;
+    ASSERT_EQ(parse({}, defaults, error), ParseOutcome::Run);
+    EXPECT_FALSE(defaults.seed.has_value());
+    EXPECT_EQ(defaults.renderer, eng::sdl::RendererChoice::Automatic);
+    EXPECT_EQ(defaults.width, 0);
+}
+
+TEST(DesktopOptions, HelpAndVersionWinOverTheRest) {
+    DesktopOptions o;
+    std::string error;
+    EXPECT_EQ(parse({"--windowed", "600x500", "--help"}, o, error), ParseOutcome::Help);
+    EXPECT_EQ(parse({"--version"}, o, error), ParseOutcome::Version);
+}
+
+TEST(DesktopOptions, RejectsBadArgumentsWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"--windowed"},
+        {"--windowed", "600"},
+        {"--windowed", "0x500"},
+        {"--windowed", "600x-5"},
+        {"--windowed", "20000x500"},
+        {"--windowed", "600x500x3"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--seed", "12ab"},
+        {"--renderer", "vulkan"},
+        {"--screenshot", "/tmp/a.png"},
+        {"--screenshot", "/tmp/a.png", "--at", "0"},
+        {"--screenshot", "/tmp/a.png", "--at", "nan"},
+        {"--screenshot", "/tmp/a.png", "--at", "4s"},
+        {"--at", "4"},
+        {"--store", ""},
+        {"--resources"},
+    };
+    for (const auto& args : bad) {
+        DesktopOptions o;
+        std::string error;
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_EQ(parse(args, o, error), ParseOutcome::Error) << joined;
+        EXPECT_FALSE(error.empty()) << joined;
+    }
+}
+
+TEST(UserPaths, TheStoreFollowsTheXdgDataFolder) {
+    using desktop_test::ScopedEnv;
+    ScopedEnv home("HOME", "/home/kid");
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/data/kid");
+        EXPECT_EQ(host::desktop::defaultStorePath(), "/data/kid/tumbleroot/settings.json");
+    }
+    {
+        ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+        EXPECT_EQ(host::desktop::defaultStorePath(), "/home/kid/.local/share/tumbleroot/settings.json");
+    }
+    {
+        ScopedEnv data("XDG_DATA_HOME", "relative/place");   // not absolute: ignored
+        EXPECT_EQ(host::desktop::defaultStorePath(), "/home/kid/.local/share/tumbleroot/settings.json");
+    }
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1000");
+        EXPECT_EQ(host::desktop::runtimeFolder(), "/run/user/1000/tumbleroot");
+    }
+}
+
+TEST(UserPaths, MakesNestedFoldersPrivately) {
+    desktop_test::TempFolder temp;
+    const std::string deep = temp.file("a/b/c");
+    ASSERT_TRUE(host::desktop::makeFolders(deep));
+    ASSERT_TRUE(host::desktop::makeFolders(deep));   // existing is fine
+    struct stat st {};
+    ASSERT_EQ(::stat(deep.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(host::desktop::parentFolder(temp.file("a/settings.json")), temp.file("a"));
+    EXPECT_EQ(host::desktop::parentFolder("settings.json"), "");
+    // A file in the way is not a folder.
+    std::FILE* f = std::fopen(temp.file("plain").c_str(), "w");
+    std::fclose(f);
+    EXPECT_FALSE(host::desktop::makeFolders(temp.file("plain/sub")));
+}
+
+}  // namespace

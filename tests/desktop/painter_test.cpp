@@ -1,0 +1,264 @@
+// Drawing the engine's draw list with SDL's software renderer on an offscreen window, read back
+// pixel by pixel. The window is half the design size, so every position also goes through the
+// exact fit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "desktop_test_support.h"
+#include "engine/sdl/sdl_render.h"
+#include "engine/sdl/sdl_window.h"
+
+namespace {
+
+using desktop_test::fixture;
+using desktop_test::Picture;
+using desktop_test::Rgb;
+using eng::Affine;
+using eng::Color4B;
+using eng::DrawCommand;
+using eng::DrawList;
+using eng::Rect;
+using eng::Vec2;
+
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+Affine placeAt(Vec2 p, float degreesClockwise = 0, float scale = 1) {
+    const float r = -degreesClockwise * 3.14159265f / 180;
+    return Affine{std::cos(r) * scale, std::sin(r) * scale, -std::sin(r) * scale, std::cos(r) * scale, p.x, p.y};
+}
+
+class PainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        eng::sdl::WindowOptions options;
+        options.offscreen = true;
+        options.width = 373;
+        options.height = 512;
+        std::string error;
+        window = eng::sdl::SdlWindow::create(options, error);
+        ASSERT_TRUE(window) << error;
+        ASSERT_TRUE(window->software());
+        render = std::make_unique<eng::sdl::SdlRender>(window->renderer(), eng::Size{746, 1024});
+    }
+    void TearDown() override {
+        render.reset();
+        window.reset();
+        SDL_Quit();
+    }
+
+    // Draws the list and reads the output back.
+    std::unique_ptr<Picture> draw(const DrawList& list) {
+        render->drawFrame(list);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(window->renderer(), &w, &h);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+        return std::make_unique<Picture>(s);
+    }
+    // The pixel of a point in window units (the output is half the design size).
+    static Rgb at(const Picture& p, Vec2 units) {
+        return p.at(static_cast<int>(units.x / 2), static_cast<int>((1024 - units.y) / 2));
+    }
+    void fillWindow(DrawList& list, Color4B c) { list.addQuad(nullptr, Rect{{0, 0}, {746, 1024}}, Affine::identity(), c); }
+    static Rect centred(const eng::Texture& t) {
+        return Rect{{-t.width / 2.0f, -t.height / 2.0f}, {static_cast<float>(t.width), static_cast<float>(t.height)}};
+    }
+
+    std::unique_ptr<eng::sdl::SdlWindow> window;
+    std::unique_ptr<eng::sdl::SdlRender> render;
+};
+
+TEST_F(PainterTest, AnUnrotatedOpaqueImageIsOnePlainCopyWithoutBlending) {
+    auto red = render->loadTexture(fixture("opaque_red.png"));
+    auto clear = render->loadTexture(fixture("blue_square_on_clear.png"));
+    ASSERT_TRUE(red && clear);
+    EXPECT_TRUE(red->opaque);
+    EXPECT_FALSE(clear->opaque);
+    EXPECT_EQ(red->width, 64);
+    EXPECT_EQ(red->height, 64);
+
+    DrawList list;
+    list.addQuad(red.get(), centred(*red), placeAt({200, 800}), Color4B{});
+    const auto shot = draw(list);
+    EXPECT_EQ(render->lastStats().plainCopies, 1);
+    EXPECT_EQ(render->lastStats().geometryCalls, 0);
+    EXPECT_TRUE(at(*shot, {200, 800}).near(kRed)) << at(*shot, {200, 800});
+    EXPECT_TRUE(at(*shot, {200 + 28, 800 - 28}).near(kRed));
+    EXPECT_TRUE(at(*shot, {200 + 40, 800}).near(kBlack));   // outside: the cleared window
+    EXPECT_TRUE(at(*shot, {200, 800 + 40}).near(kBlack));
+}
+
+TEST_F(PainterTest, OpacityAndTransparentPixelsBlendWithWhatIsBelow) {
+    auto red = render->loadTexture(fixture("opaque_red.png"));
+    auto square = render->loadTexture(fixture("blue_square_on_clear.png"));
+    DrawList list;
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    list.addQuad(red.get(), centred(*red), placeAt({200, 800}), Color4B{255, 255, 255, 128});
+    list.addQuad(square.get(), centred(*square), placeAt({500, 300}), Color4B{});
+    list.addQuad(nullptr, Rect{{0, 0}, {100, 100}}, Affine::identity(), Color4B{0, 0, 0, 128});   // a fade
+    const auto shot = draw(list);
+    EXPECT_TRUE(at(*shot, {200, 800}).near({255, 127, 127})) << at(*shot, {200, 800});
+    EXPECT_TRUE(at(*shot, {500, 300}).near(kBlue));
+    EXPECT_TRUE(at(*shot, {500 + 26, 300 + 26}).near(kWhite)) << "the clear corner of the image shows the white below";
+    EXPECT_TRUE(at(*shot, {50, 50}).near({127, 127, 127})) << at(*shot, {50, 50});
+}
+
+TEST_F(PainterTest, TintsMultiplyTheImage) {
+    auto red = render->loadTexture(fixture("opaque_red.png"));
+    DrawList list;
+    list.addQuad(red.get(), centred(*red), placeAt({200, 800}), Color4B{128, 255, 255, 255});
+    list.addQuad(red.get(), centred(*red), placeAt({400, 800}, 30), Color4B{128, 255, 255, 255});
+    const auto shot = draw(list);
+    EXPECT_TRUE(at(*shot, {200, 800}).near({128, 0, 0})) << at(*shot, {200, 800});
+    EXPECT_TRUE(at(*shot, {400, 800}).near({128, 0, 0})) << at(*shot, {400, 800});
+}
+
+TEST_F(PainterTest, RotatedQuadsAreBatchedPerTextureRun) {
+    auto square = render->loadTexture(fixture("blue_square_on_clear.png"));
+    auto red = render->loadTexture(fixture("opaque_red.png"));
+    DrawList list;
+    for (int i = 0; i < 10; ++i) list.addQuad(square.get(), centred(*square), placeAt({80.0f + 60 * i, 500}, 45), Color4B{});
+    auto shot = draw(list);
+    EXPECT_EQ(render->lastStats().geometryCalls, 1);
+    EXPECT_EQ(render->lastStats().plainCopies, 0);
+    EXPECT_TRUE(at(*shot, {80, 500}).near(kBlue)) << at(*shot, {80, 500});
+    // A corner of the unrotated square lies outside the turned one: still the cleared black.
+    EXPECT_TRUE(at(*shot, {80 + 15, 500 + 15}).near(kBlack)) << at(*shot, {95, 515});
+
+    // Alternating textures: one call per run; a plain copy in between also ends the run.
+    list.clear();
+    list.addQuad(square.get(), centred(*square), placeAt({100, 100}, 10), Color4B{});
+    list.addQuad(square.get(), centred(*square), placeAt({200, 100}, 10), Color4B{});
+    list.addQuad(red.get(), centred(*red), placeAt({300, 100}, 10), Color4B{});
+    list.addQuad(red.get(), centred(*red), placeAt({400, 100}), Color4B{});
+    list.addQuad(red.get(), centred(*red), placeAt({500, 100}, 10), Color4B{});
+    draw(list);
+    EXPECT_EQ(render->lastStats().geometryCalls, 3);
+    EXPECT_EQ(render->lastStats().plainCopies, 1);
+}
+
+TEST_F(PainterTest, ImagesKeepTheirOrientationAndSubRectangles) {
+    auto halves = render->loadTexture(fixture("green_yellow.png"));   // left green, right yellow
+    DrawList list;
+    list.addQuad(halves.get(), centred(*halves), placeAt({200, 800}), Color4B{});
+    // The right half only, as an atlas region: uv from (0.5, 0) to (1, 1).
+    list.addQuad(halves.get(), Rect{{-16, -16}, {32, 32}}, placeAt({500, 800}), Color4B{}, {0.5f, 0}, {1, 1});
+    // Turned upside down: the halves swap sides.
+    list.addQuad(halves.get(), centred(*halves), placeAt({200, 400}, 180), Color4B{});
+    const auto shot = draw(list);
+    const Rgb green{0, 255, 0}, yellow{255, 255, 0};
+    EXPECT_TRUE(at(*shot, {200 - 16, 800}).near(green));
+    EXPECT_TRUE(at(*shot, {200 + 16, 800}).near(yellow));
+    EXPECT_TRUE(at(*shot, {500 - 12, 800}).near(yellow));
+    EXPECT_TRUE(at(*shot, {500 + 12, 800}).near(yellow));
+    EXPECT_TRUE(at(*shot, {200 - 16, 400}).near(yellow));
+    EXPECT_TRUE(at(*shot, {200 + 16, 400}).near(green));
+}
+
+TEST_F(PainterTest, QuadsOutsideTheWindowAreSkipped) {
+    auto red = render->loadTexture(fixture("opaque_red.png"));
+    DrawList list;
+    list.addQuad(red.get(), centred(*red), placeAt({100000, 100000}), Color4B{});
+    list.addQuad(red.get(), centred(*red), placeAt({100000, 100000}, 20), Color4B{});
+    list.addQuad(red.get(), centred(*red), placeAt({-40, 500}), Color4B{});
+    list.addQuad(red.get(), centred(*red), placeAt({-20, 500}), Color4B{});   // partly inside: drawn
+    list.addQuad(red.get(), centred(*red), placeAt({300, 300}), Color4B{255, 255, 255, 0});   // invisible
+    const auto shot = draw(list);
+    EXPECT_EQ(render->lastStats().culled, 3);
+    EXPECT_EQ(render->lastStats().plainCopies, 1);
+    EXPECT_TRUE(at(*shot, {4, 500}).near(kRed));
+}
+
+TEST_F(PainterTest, BlendModes) {
+    DrawList list;
+    list.addQuad(nullptr, Rect{{0, 0}, {200, 200}}, Affine::identity(), Color4B{255, 0, 0, 255});
+    list.addQuad(nullptr, Rect{{0, 0}, {200, 200}}, Affine::identity(), Color4B{0, 0, 255, 255}, {0, 0}, {1, 1},
+                 eng::BlendMode::Additive);
+    list.addQuad(nullptr, Rect{{300, 0}, {200, 200}}, Affine::identity(), Color4B{255, 255, 0, 255});
+    list.addQuad(nullptr, Rect{{300, 0}, {200, 200}}, Affine::identity(), Color4B{255, 0, 255, 255}, {0, 0}, {1, 1},
+                 eng::BlendMode::Multiply);
+    const auto shot = draw(list);
+    EXPECT_TRUE(at(*shot, {100, 100}).near({255, 0, 255})) << at(*shot, {100, 100});
+    EXPECT_TRUE(at(*shot, {400, 100}).near({255, 0, 0})) << at(*shot, {400, 100});
+}
+
+TEST_F(PainterTest, TheRoundFadeBlacksOutEverythingOutsideTheCircle) {
+    auto iris = [](float radius) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Iris;
+        c.center = {373, 512};
+        c.radius = radius;
+        c.color = Color4B{0, 0, 0, 255};
+        return c;
+    };
+    DrawList list;
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    list.add(iris(300));
+    auto shot = draw(list);
+    EXPECT_TRUE(at(*shot, {373, 512}).near(kWhite));
+    EXPECT_TRUE(at(*shot, {373 + 280, 512}).near(kWhite));
+    EXPECT_TRUE(at(*shot, {373, 512 + 280}).near(kWhite));
+    EXPECT_TRUE(at(*shot, {373 + 230, 512 + 230}).near(kBlack)) << "inside the square, outside the circle";
+    EXPECT_TRUE(at(*shot, {373, 512 + 320}).near(kBlack));
+    EXPECT_TRUE(at(*shot, {373 + 320, 512}).near(kBlack));
+    EXPECT_TRUE(at(*shot, {5, 5}).near(kBlack));
+    EXPECT_TRUE(at(*shot, {740, 1020}).near(kBlack));
+
+    list.clear();
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    list.add(iris(0));   // closed: all black
+    shot = draw(list);
+    EXPECT_TRUE(at(*shot, {373, 512}).near(kBlack));
+
+    list.clear();
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    list.add(iris(640));   // open past every corner: nothing to paint
+    shot = draw(list);
+    EXPECT_EQ(render->lastStats().fills, 1);
+    EXPECT_TRUE(at(*shot, {2, 2}).near(kWhite));
+}
+
+TEST_F(PainterTest, TextsAreRenderedOnceAndMeasuredLikeTheHeadlessBackend) {
+    eng::TextStyle style;
+    style.font = "Arial Rounded MT Bold";
+    style.size = 40;
+    style.bold = true;
+    auto a = render->renderText("Privacy Policy", style);
+    auto again = render->renderText("Privacy Policy", style);
+    auto other = render->renderText("Privacy", style);
+    ASSERT_TRUE(a && other);
+    EXPECT_EQ(a.get(), again.get());
+    EXPECT_NE(a.get(), other.get());
+    EXPECT_GT(a->width, other->width);
+    EXPECT_GT(a->height, 20);
+    EXPECT_FALSE(render->renderText("", style));
+
+    DrawList list;
+    list.addQuad(a.get(), centred(*a), placeAt({373, 512}), Color4B{});
+    const auto shot = draw(list);
+    int lit = 0;
+    for (int x = (373 - a->width / 2) / 2; x < (373 + a->width / 2) / 2; ++x) {
+        if (shot->at(x, 256).r > 128) ++lit;
+    }
+    EXPECT_GT(lit, 5) << "the text shows white strokes";
+}
+
+TEST_F(PainterTest, AScreenshotIsTheDrawnFrame) {
+    desktop_test::TempFolder temp;
+    DrawList list;
+    fillWindow(list, Color4B{0, 128, 255, 255});
+    render->drawFrame(list);
+    ASSERT_TRUE(render->saveScreenshot(temp.file("shot.png")));
+    Picture shot(temp.file("shot.png"));
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_EQ(shot.width(), 373);
+    EXPECT_EQ(shot.height(), 512);
+    EXPECT_TRUE(shot.at(100, 100).near({0, 128, 255}));
+    EXPECT_EQ(shot.alphaAt(100, 100), 255);
+    EXPECT_FALSE(render->saveScreenshot(temp.file("no/such/folder/shot.png")));
+}
+
+}  // namespace
