@@ -17,10 +17,11 @@
 namespace {
 
 // Taps the play button (design (390, 390), 30 units right, under the first main screen's 0.91
-// squeeze about the window's centre) after 3 s.
+// squeeze about the window's centre) once the title screen has run for 3 s: it answers from
+// 2.5 s after its build, and the splash takes the first second.
 const char* const kPlayScript =
     "# press play on the title screen\n"
-    "advance 3\n"
+    "advance 4\n"
     "tap 409 401\n"
     "advance 1\n"
     "quit\n";
