@@ -13,6 +13,11 @@
 // actions are stopped, its timers cancelled, its listeners removed, and it is released.
 //
 // Pausing stops the clock for actions and timers and stops drawing; audio is not touched.
+//
+// The first scene (runWithScene) is a request like any other: it enters at the end of the next
+// frame's update, so its timers first count in the frame after. A request names the scene in the
+// trace as `scene CLASS TRANSITION SECONDS` (CLASS from Scene::mainLayerClass(), "-" when no
+// child has a class). A transition asked for while another runs ends the running one at once.
 #pragma once
 
 #include <functional>
@@ -76,8 +81,10 @@ public:
     void queueKey(KeyCode key, bool released = true);
 
     // --- the loop --------------------------------------------------------------------------------
-    // Runs one frame of dt seconds (the backend measures and clamps dt; headless steps 1/60 s).
-    // While paused only input delivery is skipped too and nothing is drawn.
+    // Runs one frame of dt seconds (the backend measures and clamps dt; headless steps 1/60 s)
+    // and fills drawList(); the backend presents it. While paused a frame does nothing at all:
+    // its queued input is dropped, and no action, timer, scene swap or drawing runs (a pending
+    // swap waits for the resume).
     void frame(double dt);
     const DrawList& drawList() const { return drawList_; }
     double gameTime() const { return gameTime_; }   // sum of unpaused dt

@@ -116,7 +116,7 @@ TEST_F(CoreTest, TransitionsDrawBothScenesRunTheNewOneAndFreezeTheOldOne) {
     }
 }
 
-TEST_F(CoreTest, PauseStopsTheClockAndTheDrawingButNotTheRequests) {
+TEST_F(CoreTest, PauseStopsTheClockAndTheDrawing) {
     t.addImage("a.png", 10, 10);
     auto sprite = eng::Sprite::create("a.png");
     scene->addChild(sprite);
