@@ -153,10 +153,10 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
     {
         Session session;
         session.options_ = &options;
-        session.window_ = SdlWindow::create(options.window, result.error);
+        session.window_ = SdlWindow::create(options.window, result.error, &result.restartOnSoftware);
         if (!session.window_) {
             SDL_Quit();
-            result.status = 1;
+            result.status = result.restartOnSoftware ? 0 : 1;
             return result;
         }
         logLine("engine", "renderer: " + session.window_->description());

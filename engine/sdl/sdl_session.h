@@ -51,6 +51,7 @@ using EntryPoint = std::function<std::unique_ptr<Application>()>;
 struct SessionResult {
     int status = 0;
     bool noDisplay = false;   // SDL's video could not start (no display to open a window on)
+    bool restartOnSoftware = false;   // the GL probe found a CPU rasteriser: start again with software
     std::string error;
 };
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include "engine/log.h"
 
@@ -42,10 +45,27 @@ void SdlWindow::fitToDisplay(Size design, int usableWidth, int usableHeight, int
     height = std::max(1, static_cast<int>(std::lround(h)));
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string& error) {
+bool SdlWindow::hasGpuDevice(const std::string& devFolder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(devFolder + "/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.starts_with("renderD") || name.starts_with("card")) && ::access(entry.path().c_str(), R_OK | W_OK) == 0) {
+            return true;
+        }
+    }
+    const std::string nvidia = devFolder + "/nvidia0";
+    return ::access(nvidia.c_str(), R_OK | W_OK) == 0;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string& error, bool* restartOnSoftware) {
+    if (restartOnSoftware) *restartOnSoftware = false;
     std::unique_ptr<SdlWindow> made(new SdlWindow());
-    const bool wantSoftware =
+    bool wantSoftware =
         options.renderer == RendererChoice::Software || (options.offscreen && options.renderer != RendererChoice::Accelerated);
+    if (!wantSoftware && options.renderer == RendererChoice::Automatic && !hasGpuDevice()) {
+        logLine("engine", "no GPU device: using the software renderer");
+        wantSoftware = true;
+    }
     if (!made->open(options, wantSoftware, error)) {
         if (wantSoftware) return nullptr;
         logLine("engine", "no accelerated renderer (" + error + "); using the software renderer");
@@ -57,6 +77,10 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         if (isSoftwareRasterizer(gl) || made->software_) {
             logLine("engine", "the GL renderer \"" + gl + "\" draws on the CPU; restarting on the software renderer");
             made->close();
+            if (options.processRestartAllowed && restartOnSoftware) {
+                *restartOnSoftware = true;
+                return nullptr;
+            }
             if (!made->open(options, true, error)) return nullptr;
         }
     }

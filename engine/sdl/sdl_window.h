@@ -31,6 +31,9 @@ struct WindowOptions {
     int height = 0;
     bool fullscreen = false;
     bool offscreen = false;   // no display (SDL's offscreen driver): the software renderer, design size
+    // The caller restarts the process on the software path when the GL probe finds a CPU
+    // rasteriser (create() then returns null with restartOnSoftware set).
+    bool processRestartAllowed = false;
     RendererChoice renderer = RendererChoice::Automatic;
 };
 
@@ -38,7 +41,8 @@ class SdlWindow {
 public:
     // Needs SDL's video subsystem running. Null, with `error` set, when no window or renderer can
     // be made.
-    static std::unique_ptr<SdlWindow> create(const WindowOptions& options, std::string& error);
+    static std::unique_ptr<SdlWindow> create(const WindowOptions& options, std::string& error,
+                                             bool* restartOnSoftware = nullptr);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -61,6 +65,9 @@ public:
     static void fitToDisplay(Size design, int usableWidth, int usableHeight, int& width, int& height);
     // Whether a GL renderer string names a rasteriser that runs on the CPU.
     static bool isSoftwareRasterizer(const std::string& glRenderer);
+    // Whether the machine has a device a GL driver could draw with (a DRM node or NVIDIA's
+    // device, readable and writable by us), under the given /dev folder.
+    static bool hasGpuDevice(const std::string& devFolder = "/dev");
 
 private:
     SdlWindow() = default;

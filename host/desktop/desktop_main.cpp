@@ -23,7 +23,9 @@ int runDesktop(const std::vector<std::string>& args) {
         case desktop::ParseOutcome::Run:
             break;
     }
-    return desktop::runDesktopGame(options);
+    desktop::RunExtras extras;
+    extras.relaunchArgs = args;
+    return desktop::runDesktopGame(options, extras);
 }
 
 }  // namespace host

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+
+#include <unistd.h>
 
 #include "engine/log.h"
 #include "host/desktop/desktop_host.h"
@@ -28,6 +32,21 @@ bool envFlag(const char* name) {
     return value && *value && std::string(value) != "0";
 }
 
+// Replaces this process with a fresh copy of the game on the software renderer. Returns only
+// when that fails.
+void relaunchOnSoftware(const std::vector<std::string>& args) {
+    std::vector<std::string> words{"tumbleroot"};
+    words.insert(words.end(), args.begin(), args.end());
+    words.insert(words.end(), {"--renderer", "software"});
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::execv("/proc/self/exe", argv.data());
+    eng::logLine("desktop", std::string("cannot start again on the software renderer: ") + std::strerror(errno));
+}
+
 }  // namespace
 
 std::string noDisplayMessage(const std::string& sdlError) {
@@ -45,6 +64,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     session.window.fullscreen = options.fullscreen && !screenshot;
     session.window.offscreen = screenshot;
     session.window.renderer = options.renderer;
+    session.window.processRestartAllowed = extras.relaunchArgs.has_value();
     session.resourceDir = options.resourceDir.empty() ? std::string(TUMBLEROOT_DEFAULT_RESOURCES) : options.resourceDir;
     session.seed = options.seed.value_or(seedFromClock());
     session.trace = extras.trace;
@@ -82,7 +102,15 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         if (guard && ++turns % kRaisePollTurns == 0 && guard->raiseRequested()) running.raiseWindow();
         if (extras.hook) extras.hook(running);
     };
-    const eng::sdl::SessionResult result = eng::sdl::runSession(session, shell::createApplication, hook);
+    eng::sdl::SessionResult result = eng::sdl::runSession(session, shell::createApplication, hook);
+    if (result.restartOnSoftware) {
+        shell::setHost(nullptr);
+        guard.reset();   // the fresh copy takes the guard again
+        relaunchOnSoftware(*extras.relaunchArgs);
+        shell::setHost(&host);
+        session.window.renderer = eng::sdl::RendererChoice::Software;
+        result = eng::sdl::runSession(session, shell::createApplication, hook);
+    }
     shell::setHost(nullptr);
 
     if (result.noDisplay) {

@@ -5,17 +5,24 @@
 // the user is playing.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/sdl/sdl_session.h"
 #include "engine/trace.h"
 #include "host/desktop/desktop_options.h"
 
 namespace host::desktop {
 
-// What tests add to a run.
+// What the command line and tests add to a run.
 struct RunExtras {
     eng::TraceSink* trace = nullptr;
     eng::sdl::LoopHook hook;
     bool paceFixedSteps = false;
+    // When set, the process may start itself again with these words (and `--renderer software`)
+    // if the GPU turns out to draw on the CPU: a fresh process sheds what GL loaded.
+    std::optional<std::vector<std::string>> relaunchArgs;
 };
 
 int runDesktopGame(const DesktopOptions& options, const RunExtras& extras = {});
