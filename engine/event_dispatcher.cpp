@@ -20,11 +20,15 @@ void walkDrawingOrder(Node& n, Visit&& visit) {
 }
 }  // namespace
 
+// Both gatherers list nodes in drawing order and each node's listeners last-added first, so that
+// walking the list backwards serves the topmost node first and its listeners in the order they
+// were added.
 void EventDispatcher::gatherTouch(Node& root) {
     scratch_.clear();
     walkDrawingOrder(root, [this](Node& n) {
         if (!NI::isLive(n)) return;
-        for (const auto& l : NI::touchListeners(n)) scratch_.push_back({n.weak_from_this(), l});
+        const auto& bound = NI::touchListeners(n);
+        for (auto it = bound.rbegin(); it != bound.rend(); ++it) scratch_.push_back({n.weak_from_this(), *it});
     });
 }
 
@@ -32,7 +36,8 @@ void EventDispatcher::gatherKeys(Node& root) {
     keyScratch_.clear();
     walkDrawingOrder(root, [this](Node& n) {
         if (!NI::isLive(n)) return;
-        for (const auto& l : NI::keyListeners(n)) keyScratch_.push_back({n.weak_from_this(), l});
+        const auto& bound = NI::keyListeners(n);
+        for (auto it = bound.rbegin(); it != bound.rend(); ++it) keyScratch_.push_back({n.weak_from_this(), *it});
     });
 }
 
@@ -49,23 +54,13 @@ void EventDispatcher::touch(Node& scene, TouchPhase phase, Vec2 location) {
         touch_ = Touch{};
         touch_.location = touch_.startLocation = touch_.previousLocation = location;
         gatherTouch(scene);
-        // Topmost first: the reverse of the drawing order. For one node the listeners were
-        // gathered in the order they were added; serve those in that order.
-        std::size_t end = scratch_.size();
-        while (end > 0) {
-            std::size_t begin = end - 1;
-            while (begin > 0 && scratch_[begin - 1].node.lock() == scratch_[end - 1].node.lock()) --begin;
-            bool swallowed = false;
-            for (std::size_t i = begin; i < end && !swallowed; ++i) {
-                const Bound& b = scratch_[i];
-                if (!stillBound(b) || !b.listener->onBegan) continue;
-                if (b.listener->onBegan(touch_)) {
-                    claimers_.push_back(b);
-                    swallowed = b.listener->swallow;
-                }
+        for (std::size_t i = scratch_.size(); i-- > 0;) {
+            const Bound& b = scratch_[i];
+            if (!stillBound(b) || !b.listener->onBegan) continue;
+            if (b.listener->onBegan(touch_)) {
+                claimers_.push_back(b);
+                if (b.listener->swallow) break;
             }
-            if (swallowed) break;
-            end = begin;
         }
         scratch_.clear();
         return;

@@ -68,6 +68,18 @@ TEST_F(CoreTest, TouchesGoTopmostFirstToClaimersWithSwallowingStoppingThem) {
         t.frames(1);
         EXPECT_EQ(log, c.want);
     }
+
+    // Listeners of one node are served in the order they were added.
+    std::vector<std::string> log;
+    Recorder first(&log, "first", false, false), second(&log, "second", false, false);
+    auto node = windowNode();
+    scene->addChild(node);
+    node->addTouchListener(first.listener);
+    node->addTouchListener(second.listener);
+    t.runNow(scene);
+    t.tap({1, 1});
+    t.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first began", "second began"}));
 }
 
 TEST_F(CoreTest, OnlyLiveNodesOfTheRunningSceneReceive) {
