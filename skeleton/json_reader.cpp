@@ -106,7 +106,14 @@ private:
     bool tooDeep_ = false;
 };
 
-std::string quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quote(std::string_view s) {
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted += '\'';
+    quoted += s;
+    quoted += '\'';
+    return quoted;
+}
 
 int majorVersion(const std::string& version) {
     int major = 0;
