@@ -15,14 +15,18 @@ AnimationState::AnimationState(SkeletonDataPtr data) : data_(std::move(data)) {
 
 bool AnimationState::validTrack(int track) const { return track >= 0 && track < kMaxTracks; }
 
+void AnimationState::problem(const std::string& message) const {
+    logProblem(logName_.empty() ? message : logName_ + ": " + message);
+}
+
 bool AnimationState::setAnimation(int track, std::string_view name, bool loop) {
     if (!validTrack(track)) {
-        logProblem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' not set");
+        problem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' not set");
         return false;
     }
     const int animation = data_->findAnimation(name);
     if (animation < 0) {
-        logProblem("unknown animation '" + std::string(name) + "'");
+        problem("unknown animation '" + std::string(name) + "'");
         return false;
     }
     if (tracks_.size() <= static_cast<std::size_t>(track)) tracks_.resize(static_cast<std::size_t>(track) + 1);
@@ -34,12 +38,12 @@ bool AnimationState::setAnimation(int track, std::string_view name, bool loop) {
 
 bool AnimationState::addAnimation(int track, std::string_view name, bool loop, float delay) {
     if (!validTrack(track)) {
-        logProblem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' not queued");
+        problem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' not queued");
         return false;
     }
     const int animation = data_->findAnimation(name);
     if (animation < 0) {
-        logProblem("unknown animation '" + std::string(name) + "'");
+        problem("unknown animation '" + std::string(name) + "'");
         return false;
     }
     if (!std::isfinite(delay)) delay = 0;
@@ -50,7 +54,7 @@ bool AnimationState::addAnimation(int track, std::string_view name, bool loop, f
         return true;
     }
     if (entries.size() > kMaxQueued) {
-        logProblem("track " + std::to_string(track) + " already holds " + std::to_string(kMaxQueued) +
+        problem("track " + std::to_string(track) + " already holds " + std::to_string(kMaxQueued) +
                    " queued entries; animation '" + std::string(name) + "' not queued");
         return false;
     }

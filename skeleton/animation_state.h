@@ -20,7 +20,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "skeleton/skeleton_data.h"
@@ -42,6 +44,8 @@ public:
     static constexpr std::size_t kMaxQueued = 256;   // per track: a runaway caller is cut off, not fed
 
     explicit AnimationState(SkeletonDataPtr data);
+    // Names the skeleton in log lines ("NAME: unknown animation 'X'").
+    void setLogName(std::string name) { logName_ = std::move(name); }
 
     // False, with a log line, for an unknown animation or a track outside 0 .. kMaxTracks - 1;
     // the track is left as it was.
@@ -66,9 +70,11 @@ public:
 private:
     bool validTrack(int track) const;
     float animationTimeOf(const TrackEntry& entry) const;
+    void problem(const std::string& message) const;
 
     SkeletonDataPtr data_;
     std::vector<std::vector<TrackEntry>> tracks_;   // per track: [0] current, then the queue
+    std::string logName_;
 };
 
 }  // namespace skel

@@ -134,7 +134,7 @@ std::optional<Color4f> parseHexColor(const std::string& text) {
 }
 
 // The curve given on a key, before it is turned into control points for its segment.
-struct CurveSpec {
+struct KeyCurve {
     enum class Kind { Linear, Stepped, Normalised, Absolute } kind = Kind::Linear;
     float c[4 * CurveTimeline::kMaxValues] = {};
 };
@@ -142,7 +142,7 @@ struct CurveSpec {
 struct RawKey {
     float time = 0;
     float values[CurveTimeline::kMaxValues] = {};
-    CurveSpec curve;
+    KeyCurve curve;
 };
 
 class Reader {
@@ -583,48 +583,48 @@ private:
 
     // Reads the key's curve for a timeline of `valueCount` values. `absoluteFour` says how to read
     // an array of four numbers on a one-value timeline.
-    CurveSpec readCurve(const json& key, int valueCount, bool absoluteFour, const std::string& where) {
-        CurveSpec spec;
+    KeyCurve readCurve(const json& key, int valueCount, bool absoluteFour, const std::string& where) {
+        KeyCurve given;
         auto it = key.find("curve");
-        if (it == key.end()) return spec;
+        if (it == key.end()) return given;
         const json& curve = *it;
         if (curve.is_string()) {
             const std::string name = curve.get<std::string>();
-            if (name == "stepped") spec.kind = CurveSpec::Kind::Stepped;
+            if (name == "stepped") given.kind = KeyCurve::Kind::Stepped;
             else if (name != "linear") report_.problem(where + ": unknown curve " + quote(name) + "; read as linear");
-            return spec;
+            return given;
         }
         if (curve.is_number()) {
             // cx1 here, cy1, cx2, cy2 in the siblings c2, c3, c4.
-            spec.kind = CurveSpec::Kind::Normalised;
-            spec.c[0] = number(key, "curve", 0, where);
-            spec.c[1] = number(key, "c2", 0, where);
-            spec.c[2] = number(key, "c3", 1, where);
-            spec.c[3] = number(key, "c4", 1, where);
-            return spec;
+            given.kind = KeyCurve::Kind::Normalised;
+            given.c[0] = number(key, "curve", 0, where);
+            given.c[1] = number(key, "c2", 0, where);
+            given.c[2] = number(key, "c3", 1, where);
+            given.c[3] = number(key, "c4", 1, where);
+            return given;
         }
         if (curve.is_array()) {
             const std::size_t n = curve.size();
             const std::size_t perValue = 4 * static_cast<std::size_t>(valueCount);
-            CurveSpec::Kind kind;
-            if (n == perValue && (valueCount > 1 || absoluteFour)) kind = CurveSpec::Kind::Absolute;
-            else if (n == 4) kind = CurveSpec::Kind::Normalised;
+            KeyCurve::Kind kind;
+            if (n == perValue && (valueCount > 1 || absoluteFour)) kind = KeyCurve::Kind::Absolute;
+            else if (n == 4) kind = KeyCurve::Kind::Normalised;
             else {
                 report_.problem(where + ": a curve of " + std::to_string(n) + " numbers does not fit; read as linear");
-                return spec;
+                return given;
             }
             for (std::size_t i = 0; i < n; ++i) {
                 if (!curve[i].is_number() || !std::isfinite(static_cast<float>(curve[i].get<double>()))) {
                     report_.problem(where + ": the curve holds something other than numbers; read as linear");
-                    return spec;
+                    return given;
                 }
-                spec.c[i] = static_cast<float>(curve[i].get<double>());
+                given.c[i] = static_cast<float>(curve[i].get<double>());
             }
-            spec.kind = kind;
-            return spec;
+            given.kind = kind;
+            return given;
         }
         report_.problem(where + ": field 'curve' has the wrong type; read as linear");
-        return spec;
+        return given;
     }
 
     // Keys must be objects; an array that is not sorted by time is sorted (stably) and reported.
@@ -707,24 +707,24 @@ private:
         const int n = out.valueCount();
         for (const RawKey& k : raw) out.addKey(k.time, k.values);
         for (std::size_t i = 0; i + 1 < raw.size(); ++i) {
-            const CurveSpec& spec = raw[i].curve;
+            const KeyCurve& given = raw[i].curve;
             const float t0 = raw[i].time, t1 = raw[i + 1].time;
-            switch (spec.kind) {
-            case CurveSpec::Kind::Linear:
+            switch (given.kind) {
+            case KeyCurve::Kind::Linear:
                 break;
-            case CurveSpec::Kind::Stepped:
+            case KeyCurve::Kind::Stepped:
                 out.setStepped(i);
                 break;
-            case CurveSpec::Kind::Normalised:
+            case KeyCurve::Kind::Normalised:
                 for (int v = 0; v < n; ++v) {
                     const float v0 = raw[i].values[v], v1 = raw[i + 1].values[v];
-                    out.setBezier(i, v, t0 + spec.c[0] * (t1 - t0), v0 + spec.c[1] * (v1 - v0),
-                                  t0 + spec.c[2] * (t1 - t0), v0 + spec.c[3] * (v1 - v0));
+                    out.setBezier(i, v, t0 + given.c[0] * (t1 - t0), v0 + given.c[1] * (v1 - v0),
+                                  t0 + given.c[2] * (t1 - t0), v0 + given.c[3] * (v1 - v0));
                 }
                 break;
-            case CurveSpec::Kind::Absolute:
+            case KeyCurve::Kind::Absolute:
                 for (int v = 0; v < n; ++v) {
-                    out.setBezier(i, v, spec.c[4 * v], spec.c[4 * v + 1], spec.c[4 * v + 2], spec.c[4 * v + 3]);
+                    out.setBezier(i, v, given.c[4 * v], given.c[4 * v + 1], given.c[4 * v + 2], given.c[4 * v + 3]);
                 }
                 break;
             }

@@ -96,6 +96,7 @@ bool SkeletonNode::init(const std::string& jsonFile, const std::string& atlasFil
     data_ = data;
     pose_ = std::make_unique<SkeletonPose>(data_);
     state_ = std::make_unique<AnimationState>(data_);
+    state_->setLogName(jsonFile_);
     poseStale_ = true;
 
     const SkeletonMetadata& meta = data_->metadata;

@@ -205,7 +205,7 @@ TEST_F(SkeletonNodeTest, SlotsSkinsAndAnimationsAreLookedUpByName) {
     EXPECT_FALSE(node->setAnimation(1, "wave", true));
     EXPECT_EQ(node->currentAnimation(1), "rotate");
     EXPECT_TRUE(logged("unknown skin 'green'"));
-    EXPECT_TRUE(logged("unknown animation 'wave'"));
+    EXPECT_TRUE(logged("arm.json: unknown animation 'wave'"));
 }
 
 TEST_F(SkeletonNodeTest, MissingFilesGiveAnEmptySkeletonThatStillWorks) {
