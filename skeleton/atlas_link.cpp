@@ -3,13 +3,23 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 
 namespace skel {
 
 void linkAttachments(SkeletonData& data, const Atlas& atlas, LoadReport& report) {
+    // One index up front, so linking stays linear however many parts and regions a file holds.
+    // Same choice as Atlas::find: the first region without a frame index, else the lowest index.
+    std::unordered_map<std::string, const AtlasRegion*> regions;
+    for (const AtlasRegion& r : atlas.regions) {
+        auto [it, added] = regions.try_emplace(r.name, &r);
+        const AtlasRegion* kept = it->second;
+        if (!added && kept->index >= 0 && (r.index < 0 || r.index < kept->index)) it->second = &r;
+    }
     for (RegionAttachment& a : data.attachments) {
         a.linked = false;
-        const AtlasRegion* region = atlas.find(a.regionName);
+        auto found = regions.find(a.regionName);
+        const AtlasRegion* region = found == regions.end() ? nullptr : found->second;
         if (!region) {
             report.problem("region '" + a.regionName + "' of attachment '" + a.name + "' is not in the atlas; not drawn");
             continue;

@@ -135,6 +135,16 @@ TEST(AtlasQuads, ATrimmedRegionDrawsWhereItsOffsetsPlaceIt) {
     EXPECT_NEAR(defaulted.data->attachments[0].corners[0].y, 10, 1e-4f);
 }
 
+TEST(AtlasQuads, OfSeveralFramesUnderOneNameTheLowestIndexIsDrawn) {
+    const char* atlas = "p.png\nsize: 64,64\nf\nbounds:0,0,4,4\nindex:2\nf\nbounds:8,0,4,4\nindex:1\n"
+                        "f\nbounds:16,0,4,4\nindex:3\n";
+    const char* json = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"f"}],
+        "skins":{"default":{"s":{"f":{}}}}})";
+    skeleton_test::Loaded loaded = skeleton_test::loadTexts(json, atlas);
+    EXPECT_EQ(loaded.atlas.find("f")->x, 8);
+    EXPECT_FLOAT_EQ(loaded.data->attachments.at(0).uvs[0].x, 8 / 64.0f);
+}
+
 TEST(AtlasPaths, PageNamesThatLeaveTheAtlasFolderAreRefused) {
     LogCapture log;
     for (const char* name : {"../secret.png", "/etc/passwd", "a/../../b.png", "C:\\x.png"}) {
