@@ -185,12 +185,12 @@ def voice_jobs():
         voice(f"sndview1_level1_{k}.mp3", f"{letter} is for {word}", f"{say}, is for {spoken(word)}.")
         voice(f"sndview1_alpha_{k}.mp3", letter, f"{say}.")
         voice(f"sndview1_alphaObj_{k}.mp3", word, f"{spoken(word)}.")
-        voice(f"sndview2_level1_{k}.mp3", f"find the letter {letter}", f"Find the letter, {say}.")
-        voice(f"sndall_level1_{k}.mp3", f"{letter}s", f"{say}s.")
+        voice(f"sndview2_level1_{k}.mp3", f"can you find the letter {letter}", f"Can you find the letter {say}?")
+        voice(f"sndall_level1_{k}.mp3", f"{letter}'s", f"{say}s.")
     for k in range(1, 11):
         word = C.NUMBER_WORDS[k - 1]
         voice(f"sndview1_level3_{k}.mp3", word, f"{word.lower()}.")
-        voice(f"sndview2_level3_{k}.mp3", f"find the number {word}", f"Find the number {word.lower()}.")
+        voice(f"sndview2_level3_{k}.mp3", f"can you find the number {word}", f"Can you find the number {word.lower()}?")
         voice(f"sndall_level3_{k}.mp3", NUMBER_PLURALS[k - 1], f"{NUMBER_PLURALS[k - 1]}.")
     for c in range(4, 11):
         for k in range(1, C.item_count(c) + 1):
@@ -198,10 +198,10 @@ def voice_jobs():
             say = spoken(name)
             voice(f"sndview1_level{c}_{k}.mp3", name, f"{say}.")
             if c == 4:
-                voice(f"sndview2_level4_{k}.mp3", f"find the color {name}", f"Find the color {say}.")
+                voice(f"sndview2_level4_{k}.mp3", f"can you find the color {name}", f"Can you find the color {say}?")
                 voice(f"sndall_level4_{k}.mp3", f"tap all the {name} bubbles", f"Tap all the {say} bubbles.")
                 continue
-            voice(f"sndview2_level{c}_{k}.mp3", f"find the {name}", f"Find the {say}.")
+            voice(f"sndview2_level{c}_{k}.mp3", f"can you find the {name}", f"Can you find the {say}?")
             plural = PLURALS[name]
             if c == 5:   # completes "tap all the"
                 voice(f"sndall_level5_{k}.mp3", plural, f"{plural}.")

@@ -1,1 +1,63 @@
-"""placeholder"""
+"""Voices: festival with the us-slt-hts voice speaks every clip of one build in a single process
+(standard input from /dev/null, or festival may hang after it has finished); each clip is then
+trimmed of silence, normalised, optionally pitched up (the sun's praise) and encoded with lame."""
+
+import hashlib
+import os
+import subprocess
+
+FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
+
+
+def wav_name(job):
+    return hashlib.sha1(job.id.encode()).hexdigest()[:16] + ".wav"
+
+
+def _scheme_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def start_batch(jobs, wav_dir):
+    """Starts festival on a script that saves one RIFF wave per job; returns the process."""
+    script = os.path.join(wav_dir, "batch.scm")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(f"({FESTIVAL_VOICE})\n")
+        for j in jobs:
+            wav = os.path.join(wav_dir, wav_name(j))
+            f.write(f"(utt.save.wave (utt.synth (Utterance Text {_scheme_string(j.recipe['say'])})) "
+                    f"{_scheme_string(wav)} 'riff)\n")
+    log = open(os.path.join(wav_dir, "festival.log"), "w")
+    return subprocess.Popen(["festival", "--batch", script], stdin=subprocess.DEVNULL, stdout=log,
+                            stderr=subprocess.STDOUT)
+
+
+def wait_batch(proc):
+    rc = proc.wait()
+    return None if rc == 0 else f"festival exited with {rc}"
+
+
+def clean_wav(src, dst, pitch=0, tempo=1.0):
+    """Trims leading and trailing silence, pads a little, normalises; 22.05 kHz mono."""
+    # A low threshold: a higher one clips the soft first consonant of "find" or "fish".
+    fx = ["silence", "1", "0.01", "0.05%", "reverse", "silence", "1", "0.01", "0.05%", "reverse"]
+    if pitch:
+        fx += ["pitch", str(pitch)]
+    if tempo != 1.0:
+        fx += ["tempo", "-s", str(tempo)]
+    fx += ["pad", "0.08", "0.08", "norm", "-1"]
+    subprocess.run(["sox", "-V1", src, "-r", "22050", "-c", "1", "-b", "16", dst] + fx, check=True,
+                   stdin=subprocess.DEVNULL)
+
+
+def encode_mp3(wav, mp3, quality="4"):
+    subprocess.run(["lame", "--quiet", "--noreplaygain", "-V", quality, wav, mp3], check=True,
+                   stdin=subprocess.DEVNULL)
+
+
+def finish(recipe, raw_wav, mp3):
+    if not os.path.exists(raw_wav):
+        raise RuntimeError("festival made no wave for this clip")
+    clean = mp3 + ".wav"
+    clean_wav(raw_wav, clean, pitch=recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0))
+    encode_mp3(clean, mp3)
+    os.remove(clean)
