@@ -132,7 +132,7 @@ private:
             if (value == "true") r.degrees = 90;
             else if (value == "false") r.degrees = 0;
             else if (parseNumbers(value, v, 1) && std::fmod(v[0], 90.0f) == 0.0f)
-                r.degrees = ((static_cast<int>(v[0]) % 360) + 360) % 360;
+                r.degrees = (static_cast<int>(std::fmod(v[0], 360.0f)) + 360) % 360;
             else badValue(key, value, lineNumber);
         } else if (key == "xy") {
             if (parseNumbers(value, v, 2)) { r.x = v[0]; r.y = v[1]; pending_.hasPosition = true; }
@@ -161,7 +161,7 @@ private:
                 badValue(key, value, lineNumber);
             }
         } else if (key == "index") {
-            if (parseNumbers(value, v, 1)) r.index = static_cast<int>(v[0]);
+            if (parseNumbers(value, v, 1) && std::fabs(v[0]) < 1e9f) r.index = static_cast<int>(v[0]);
             else badValue(key, value, lineNumber);
         } else if (key == "split" || key == "pad") {
             // Nine-patch data: not used for skeleton parts.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -115,6 +116,15 @@ std::string quote(std::string_view s) {
     return quoted;
 }
 
+// A JSON number as a float; false when it does not fit one (converting it would be undefined).
+bool asFloat(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 int majorVersion(const std::string& version) {
     int major = 0;
     auto [end, ec] = std::from_chars(version.data(), version.data() + version.size(), major);
@@ -209,8 +219,8 @@ private:
             report_.problem(where + ": field " + quote(key) + " should be a number");
             return fallback;
         }
-        const float v = static_cast<float>(it->get<double>());
-        if (!std::isfinite(v)) {
+        float v = 0;
+        if (!asFloat(*it, v)) {
             report_.problem(where + ": field " + quote(key) + " is out of range");
             return fallback;
         }
@@ -492,10 +502,8 @@ private:
         for (const json& key : keys) {
             if (!key.is_object()) continue;
             auto t = key.find("time");
-            if (t != key.end() && t->is_number()) {
-                const float time = static_cast<float>(t->get<double>());
-                if (std::isfinite(time)) maxTime_ = std::max(maxTime_, time);
-            }
+            float time = 0;
+            if (t != key.end() && asFloat(*t, time)) maxTime_ = std::max(maxTime_, time);
         }
     }
 
@@ -614,11 +622,10 @@ private:
                 return given;
             }
             for (std::size_t i = 0; i < n; ++i) {
-                if (!curve[i].is_number() || !std::isfinite(static_cast<float>(curve[i].get<double>()))) {
+                if (!asFloat(curve[i], given.c[i])) {
                     report_.problem(where + ": the curve holds something other than numbers; read as linear");
-                    return given;
+                    return KeyCurve{};
                 }
-                given.c[i] = static_cast<float>(curve[i].get<double>());
             }
             given.kind = kind;
             return given;
