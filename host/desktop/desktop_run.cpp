@@ -99,7 +99,9 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     shell::setHost(&host);
     int turns = 0;
     const eng::sdl::LoopHook hook = [&](eng::sdl::Session& running) {
-        if (guard && ++turns % kRaisePollTurns == 0 && guard->raiseRequested()) running.raiseWindow();
+        // In the background every turn is already a quarter-second sleep: ask each time then.
+        const bool poll = running.inBackground() || ++turns % kRaisePollTurns == 0;
+        if (guard && poll && guard->raiseRequested()) running.raiseWindow();
         if (extras.hook) extras.hook(running);
     };
     eng::sdl::SessionResult result = eng::sdl::runSession(session, shell::createApplication, hook);

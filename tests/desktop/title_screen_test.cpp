@@ -23,7 +23,11 @@ using desktop_test::TempFolder;
 using host::desktop::DesktopOptions;
 using host::desktop::RunExtras;
 
-constexpr const char* kResources = TUMBLEROOT_DEFAULT_RESOURCES;
+// The build's resources, or another copy named by TUMBLEROOT_TEST_RESOURCES.
+std::string resources() {
+    const char* other = std::getenv("TUMBLEROOT_TEST_RESOURCES");
+    return other && *other ? other : TUMBLEROOT_DEFAULT_RESOURCES;
+}
 
 // Where the layout puts the play button's centre on the first title screen, in window units:
 // design (390, 390) scaled by (746/768, 1), 30 units to the right, then the scene's 0.91 squeeze
@@ -65,9 +69,10 @@ void pushClick(int x, int y) {
 class TitleScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ifstream probe(std::string(kResources) + "/mainscreen_Play.png");
-        if (!probe) GTEST_SKIP() << "the game's resources are not built (" << kResources << ")";
+        std::ifstream probe(resources() + "/mainscreen_Play.png");
+        if (!probe) GTEST_SKIP() << "the game's resources are not built (" << resources() << ")";
         shell::resetGlobals();
+        options.resourceDir = resources();
         options.seed = 7;
         options.storePath = temp.file("settings.json");
     }
@@ -101,12 +106,33 @@ TEST_F(TitleScreenTest, TheScreenshotShowsThePlayButtonWhereTheLayoutPutsIt) {
     EXPECT_GT(colours.size(), 50u);
     EXPECT_LT(black, (shot.width() / 4) * (shot.height() / 4) / 4);
 
-    // The middle of the play button shows the middle of its picture.
-    Picture button(std::string(kResources) + "/mainscreen_Play.png");
+    // The play button's picture shows around the point where the layout puts it: a grid over
+    // the middle of the picture, compared with the screenshot at the button's scale (bubbles
+    // drift across it, so most points, not all, must agree), and better there than a little
+    // to any side.
+    Picture button(resources() + "/mainscreen_Play.png");
     ASSERT_TRUE(button.loaded());
-    const Rgb expected = button.at(button.width() / 2, button.height() / 2);
-    const Rgb seen = shot.at(static_cast<int>(kPlayX), static_cast<int>(1024 - kPlayY));
-    EXPECT_TRUE(seen.near(expected, 40)) << "seen " << seen << ", the button's centre is " << expected;
+    auto agreement = [&](float centreX, float centreY) {
+        const float scaleX = 746.0f / 768 * 1.15f, scaleY = 0.95f * 0.91f;
+        int compared = 0, agreeing = 0;
+        for (int gy = -4; gy <= 4; ++gy) {
+            for (int gx = -4; gx <= 4; ++gx) {
+                const float dx = gx * button.width() * 0.05f, dy = gy * button.height() * 0.05f;
+                const int ix = static_cast<int>(button.width() / 2 + dx), iy = static_cast<int>(button.height() / 2 + dy);
+                if (button.alphaAt(ix, iy) < 250) continue;
+                ++compared;
+                const Rgb seen = shot.at(static_cast<int>(centreX + dx * scaleX), static_cast<int>(centreY + dy * scaleY));
+                if (seen.near(button.at(ix, iy), 60)) ++agreeing;
+            }
+        }
+        return compared > 0 ? static_cast<double>(agreeing) / compared : 0.0;
+    };
+    const float px = kPlayX, py = 1024 - kPlayY;
+    const double there = agreement(px, py);
+    EXPECT_GE(there, 0.7);
+    for (auto [ox, oy] : {std::pair{60.0f, 0.0f}, {-60.0f, 0.0f}, {0.0f, 60.0f}, {0.0f, -60.0f}}) {
+        EXPECT_GT(there, agreement(px + ox, py + oy) + 0.1) << "offset " << ox << "," << oy;
+    }
 }
 
 TEST_F(TitleScreenTest, ATapOnThePlayButtonOfAResizedWindowLandsOnIt) {
@@ -156,6 +182,9 @@ TEST_F(TitleScreenTest, OnlyTheBackKeysReachTheGame) {
 }
 
 TEST_F(TitleScreenTest, TheTitleVoiceOverReallyComesOut) {
+    if (!std::filesystem::is_regular_file(resources() + "/Pellorin.mp3")) {
+        GTEST_SKIP() << "the title's voice-over Pellorin.mp3 is not among the resources yet";
+    }
     const std::string output = temp.file("out.raw");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", output);
