@@ -59,5 +59,28 @@ def finish(recipe, raw_wav, mp3):
         raise RuntimeError("festival made no wave for this clip")
     clean = mp3 + ".wav"
     clean_wav(raw_wav, clean, pitch=recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0))
+    if "bed" in recipe:
+        clean = mix_over_bed(recipe, clean, mp3 + ".mix.wav")
     encode_mp3(clean, mp3)
     os.remove(clean)
+
+
+def mix_over_bed(recipe, voice_wav, out):
+    """Lays the voice over a tune (the title's jingle, the sun's fanfare) and cuts the mix to
+    the exact length the game plays it for."""
+    import tempfile
+    import audio
+    with tempfile.TemporaryDirectory() as tmp:
+        bed = os.path.join(tmp, "bed.wav")
+        audio.render_abc(os.path.join(audio.RESOURCES, recipe["bed"]), bed, passes=1, tmp=tmp)
+        bed_mono = os.path.join(tmp, "bed_mono.wav")
+        subprocess.run(["sox", "-V1", bed, "-r", "22050", "-c", "1", bed_mono, "vol", str(recipe.get("bed_volume", 0.5))],
+                       check=True, stdin=subprocess.DEVNULL)
+        voice = os.path.join(tmp, "voice.wav")
+        subprocess.run(["sox", "-V1", voice_wav, voice, "pad", str(recipe.get("voice_at", 0))], check=True,
+                       stdin=subprocess.DEVNULL)
+        n = recipe["length"]
+        subprocess.run(["sox", "-V1", "-m", bed_mono, voice, out, "norm", "-1", "pad", "0", str(n), "trim", "0",
+                        str(n), "fade", "t", "0.002", str(n), "0.15"], check=True, stdin=subprocess.DEVNULL)
+    os.remove(voice_wav)
+    return out
