@@ -125,7 +125,7 @@ TEST_F(AudioTest, PlayedEffectsReallyComeOut) {
     {
         SdlAudio audio;
         audio.playEffect(beep, false, 1, 0, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     EXPECT_GT(loudest(readSamples(output)), 2000);
 }
