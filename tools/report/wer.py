@@ -140,7 +140,7 @@ def main():
                     help="domain: a language model of the game's own sentences (default); "
                          "generic: the full US English language model")
     args = ap.parse_args()
-    all_clips = [(j.id, j.recipe["text"]) for j in names.voice_jobs()]
+    all_clips = [(j.id, j.recipe["text"]) for j in names.voice_jobs() if j.recipe.get("check", True)]
     clips = [c for c in all_clips if c[0].startswith(args.only)]
     grammar = None
     tmpdir = tempfile.TemporaryDirectory()
