@@ -10,6 +10,9 @@ namespace eng::sdl {
 namespace {
 
 constexpr int kIrisMaskSize = 512;
+// A drawn size must hold this many requests in a row before a copy is made at it.
+constexpr int kAsksBeforeResizing = 3;
+constexpr int kLargestResizedPixels = 4096 * 4096;
 
 // A quad's box on the output, for culling.
 struct Bounds {
@@ -57,7 +60,8 @@ SDL_BlendMode blendModeFor(BlendMode mode, bool opaqueImage, std::uint8_t alpha)
     return SDL_BLENDMODE_BLEND;
 }
 
-DrawListPainter::DrawListPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+DrawListPainter::DrawListPainter(SDL_Renderer* renderer, bool resizeCopies)
+    : renderer_(renderer), resizeCopies_(resizeCopies) {
     vertices_.reserve(4 * 256);
     indices_.reserve(6 * 256);
 }
@@ -129,10 +133,24 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
         fillRect(dst, c.color, blendModeFor(c.blend, true, c.color.a));
         return true;
     }
-    texture->setState(c.color, blendModeFor(c.blend, texture->opaque, c.color.a));
+    const SDL_BlendMode blend = blendModeFor(c.blend, texture->opaque, c.color.a);
     const Vertex& bl = c.corners[0];
     const Vertex& tr = c.corners[2];
     const bool wholeImage = bl.u == 0 && bl.v == 1 && tr.u == 1 && tr.v == 0;
+    if (resizeCopies_ && wholeImage) {
+        const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        if ((w != texture->pixelWidth() || h != texture->pixelHeight()) && w > 0 && h > 0) {
+            if (SdlTexture* resized = resizedCopy(*texture, w, h)) {
+                resized->setState(c.color, blend);
+                const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), w, h};
+                SDL_RenderCopy(renderer_, resized->handle(), nullptr, &at);
+                ++stats_.plainCopies;
+                ++stats_.resizedCopies;
+                return true;
+            }
+        }
+    }
+    texture->setState(c.color, blend);
     SDL_Rect src;
     if (!wholeImage) {
         const float w = static_cast<float>(texture->pixelWidth());
@@ -145,6 +163,34 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     SDL_RenderCopyF(renderer_, texture->handle(), wholeImage ? nullptr : &src, &dst);
     ++stats_.plainCopies;
     return true;
+}
+
+SdlTexture* DrawListPainter::resizedCopy(SdlTexture& texture, int width, int height) {
+    if (texture.resized && texture.resized->pixelWidth() == width && texture.resized->pixelHeight() == height) {
+        return texture.resized.get();
+    }
+    if (texture.askedWidth == width && texture.askedHeight == height) {
+        ++texture.askedInARow;
+    } else {
+        texture.askedWidth = width;
+        texture.askedHeight = height;
+        texture.askedInARow = 1;
+    }
+    if (texture.askedInARow < kAsksBeforeResizing || static_cast<long long>(width) * height > kLargestResizedPixels) {
+        return nullptr;
+    }
+    const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!handle) return nullptr;
+    // Copy the pixels as they are (alpha included) into the new size; the pending draws of this
+    // frame are flushed to the window first, so the order on screen does not change.
+    texture.setState(Color4B{}, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, handle);
+    SDL_RenderCopy(renderer_, texture.handle(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    texture.resized = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
+    texture.resized->opaque = texture.opaque;
+    return texture.resized.get();
 }
 
 void DrawListPainter::addToBatch(const DrawCommand& c, SdlTexture* texture) {

@@ -5,7 +5,10 @@
 // everything that rotates or deforms (turned sprites, particles, skeleton parts) is gathered into
 // triangle batches, one SDL_RenderGeometry call per run of quads that share a texture and a blend
 // mode, so a frame is a handful of draw calls. Quads wholly outside the window are skipped (the
-// game parks sprites far off screen). The round fade is a cached circle mask stretched over the
+// game parks sprites far off screen). On the software renderer a scaled copy costs several times
+// an unscaled one, so an image drawn at the same size frame after frame (a background stretched
+// to the window, a title at design scale) gets a copy made once at that size and is then copied
+// unscaled; an image whose size animates stays on the scaled path. The round fade is a cached circle mask stretched over the
 // circle's square plus four black rectangles around it.
 //
 // No allocation in the steady state: the batch buffers keep their capacity across frames.
@@ -24,7 +27,9 @@ class SdlTexture;
 
 class DrawListPainter {
 public:
-    explicit DrawListPainter(SDL_Renderer* renderer);
+    // `resizeCopies`: keep copies of images at the size they are drawn at (for the software
+    // renderer; a GPU scales for free).
+    DrawListPainter(SDL_Renderer* renderer, bool resizeCopies);
     ~DrawListPainter();
     DrawListPainter(const DrawListPainter&) = delete;
     DrawListPainter& operator=(const DrawListPainter&) = delete;
@@ -39,6 +44,7 @@ public:
         int geometryCalls = 0;
         int fills = 0;
         int culled = 0;
+        int resizedCopies = 0;   // plain copies drawn from a copy made at the drawn size
     };
     const Stats& lastStats() const { return stats_; }
 
@@ -51,8 +57,12 @@ private:
     void drawIris(const DrawCommand& c);
     SDL_Texture* irisMask();
     bool coversOutput(const DrawCommand& c) const;
+    // The copy of `texture` made at width × height, once that size has been asked for in a few
+    // frames in a row; null until then.
+    SdlTexture* resizedCopy(SdlTexture& texture, int width, int height);
 
     SDL_Renderer* renderer_;
+    bool resizeCopies_;
     ExactFit fit_;
     Stats stats_;
 

@@ -33,10 +33,15 @@ std::string textKey(const std::string& text, const TextStyle& style) {
     return key;
 }
 
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize)
-    : renderer_(renderer), designSize_(designSize), painter_(renderer) {
+    : renderer_(renderer), designSize_(designSize), painter_(renderer, isSoftwareRenderer(renderer)) {
     IMG_Init(IMG_INIT_PNG);
 }
 

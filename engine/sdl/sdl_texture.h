@@ -32,6 +32,7 @@ public:
         if (handle_ && !rendererAlive_.expired()) SDL_DestroyTexture(handle_);
     }
     SdlTexture(const SdlTexture&) = delete;
+    const std::weak_ptr<void>& rendererAlive() const { return rendererAlive_; }
     SdlTexture& operator=(const SdlTexture&) = delete;
 
     SDL_Texture* handle() const { return handle_; }
@@ -58,6 +59,13 @@ public:
     std::optional<std::pair<std::string, TextStyle>> source;
     // Set for images decoded from memory (a particle file's embedded picture): the encoded bytes.
     std::vector<unsigned char> encoded;
+
+    // The software renderer's copy of this image at the size it keeps being drawn at (see
+    // DrawListPainter): the copy, and the size asked for in a row and how many times.
+    std::unique_ptr<SdlTexture> resized;
+    int askedWidth = 0;
+    int askedHeight = 0;
+    int askedInARow = 0;
 
 private:
     static constexpr Color4B kNoTint{255, 255, 255, 255};

@@ -158,6 +158,39 @@ TEST_F(PainterTest, ImagesKeepTheirOrientationAndSubRectangles) {
     EXPECT_TRUE(at(*shot, {200 + 16, 400}).near(green));
 }
 
+TEST_F(PainterTest, AnImageDrawnAtOneSizeFrameAfterFrameIsResizedOnceAndLooksTheSame) {
+    auto square = render->loadTexture(fixture("blue_square_on_clear.png"));
+    auto red = render->loadTexture(fixture("opaque_red.png"));
+    DrawList list;
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    list.addQuad(square.get(), centred(*square), placeAt({200, 700}, 0, 3.3f), Color4B{255, 255, 255, 200});
+    list.addQuad(red.get(), centred(*red), placeAt({550, 300}, 0, 2.1f), Color4B{});
+    std::vector<std::unique_ptr<Picture>> frames;
+    std::vector<int> resized;
+    for (int i = 0; i < 5; ++i) {
+        frames.push_back(draw(list));
+        resized.push_back(render->lastStats().resizedCopies);
+    }
+    EXPECT_EQ(resized, (std::vector<int>{0, 0, 2, 2, 2})) << "a copy once the size has held for three frames";
+    int differing = 0;
+    for (int y = 0; y < frames[0]->height(); ++y) {
+        for (int x = 0; x < frames[0]->width(); ++x) {
+            if (!frames[0]->at(x, y).near(frames[4]->at(x, y), 2)) ++differing;
+        }
+    }
+    EXPECT_LT(differing, frames[0]->width() * 2) << "at most a seam of a pixel where rounding differs";
+    EXPECT_TRUE(at(*frames[4], {200, 700}).near({55, 55, 255}, 4)) << at(*frames[4], {200, 700});
+
+    // An image whose size changes every frame keeps being scaled as it is drawn.
+    for (int i = 0; i < 5; ++i) {
+        list.clear();
+        list.addQuad(red.get(), centred(*red), placeAt({550, 300}, 0, 1.5f + 0.1f * i), Color4B{});
+        draw(list);
+        EXPECT_EQ(render->lastStats().resizedCopies, 0);
+        EXPECT_EQ(render->lastStats().plainCopies, 1);
+    }
+}
+
 TEST_F(PainterTest, QuadsOutsideTheWindowAreSkipped) {
     auto red = render->loadTexture(fixture("opaque_red.png"));
     DrawList list;
