@@ -4,8 +4,8 @@
     build.py --out DIR [--jobs N] [--force] [--only KIND]
 
 Incremental: DIR/.assets-manifest.json records each job's recipe hash (the recipe, the files it
-reads and the code that makes it); only jobs whose hash changed or whose files are missing are
-made again. Deterministic: fixed seeds, no timestamps in PNG or MP3 files. Parallel: a process
+reads and the code that makes it) and the hashes of the files it made; only jobs whose recipe
+changed or whose files are missing or altered are made again. Deterministic: fixed seeds, no timestamps in PNG or MP3 files. Parallel: a process
 pool sized to the CPUs this process may use; all voices come from one festival process, which
 runs while the pool makes the pictures. A lock file lets two builds share one folder safely.
 Prints one summary line; details of failures go to standard error."""
@@ -118,9 +118,18 @@ def main():
         manifest = {}
 
     hashes = {j.id: job_hash(j, code_hashes) for j in all_jobs}
+
+    def intact(job):
+        """The job's files are there and are the ones it made (not edited or truncated since)."""
+        made = manifest.get(job.id, {}).get("files", {})
+        for o in job.outputs:
+            path = os.path.join(out, o)
+            if not os.path.exists(path) or made.get(o) != file_hash(path)[:20]:
+                return False
+        return True
+
     stale = [j for j in all_jobs
-             if args.force or manifest.get(j.id, {}).get("hash") != hashes[j.id]
-             or not all(os.path.exists(os.path.join(out, o)) for o in j.outputs)]
+             if args.force or manifest.get(j.id, {}).get("hash") != hashes[j.id] or not intact(j)]
     if args.only:
         stale = [j for j in stale if j.kind == args.only]
 
@@ -157,7 +166,8 @@ def main():
     live = {j.id for j in all_jobs}
     for j in all_jobs:
         if j.id in done:
-            manifest[j.id] = {"hash": hashes[j.id], "outputs": j.outputs}
+            manifest[j.id] = {"hash": hashes[j.id], "outputs": j.outputs,
+                              "files": {o: file_hash(os.path.join(out, o))[:20] for o in j.outputs}}
     for old in [k for k in manifest if k not in live]:
         for o in manifest[old].get("outputs", []):
             try:

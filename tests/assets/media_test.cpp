@@ -1,0 +1,124 @@
+// Every picture and sound the game names exists in the generated resources and decodes with the
+// libraries the desktop backend uses (SDL2_image, SDL2_mixer), with the sizes and lengths the
+// screens rely on.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "asset_names.h"
+
+namespace {
+
+using asset_test::resourcePath;
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += "\n  " + n;
+    return out;
+}
+
+TEST(AssetPictures, EveryPictureDecodes) {
+    std::vector<std::string> bad;
+    const std::vector<std::string> names = asset_test::allPictures();
+    for (const std::string& name : names) {
+        SDL_Surface* s = IMG_Load(resourcePath(name).c_str());
+        if (s == nullptr || s->w < 8 || s->h < 8) bad.push_back(name);
+        if (s != nullptr) SDL_FreeSurface(s);
+    }
+    ASSERT_FALSE(names.empty());
+    EXPECT_TRUE(bad.empty()) << "missing or undecodable:" << joined(bad);
+}
+
+// Full-screen backgrounds cover the 768 x 1024 design frame and carry no alpha channel, so the
+// renderer can copy them without blending; the layers drawn over them do carry one.
+TEST(AssetPictures, BackgroundsCoverTheFrameAndOnlySkiesAreOpaque) {
+    struct Case { std::string name; bool opaque; };
+    std::vector<Case> cases = {{"mainscreen_bgipad.png", true}, {"Splash.png", true},
+                               {"Setting_screen_ipadbg.png", true}, {"animal_selection_bg_sky.png", true},
+                               {"animal_selection_bg_forrest.png", false}, {"animal_selection_bg.png", false},
+                               {"backgroundImg_back_1_v2.png", false}};
+    for (int theme = 1; theme <= 6; ++theme) {
+        const std::string t = std::to_string(theme);
+        cases.push_back({"backgroundImg_back_" + t + "_1.png", true});
+        cases.push_back({"backgroundImg_back_" + t + "_2.png", false});
+        cases.push_back({"backgroundImg_front_" + t + "_1.png", false});
+        cases.push_back({"backgroundImg_front_" + t + "_2.png", false});
+    }
+    for (const Case& c : cases) {
+        SDL_Surface* s = IMG_Load(resourcePath(c.name).c_str());
+        ASSERT_NE(s, nullptr) << c.name;
+        EXPECT_EQ(s->w, 768) << c.name;
+        EXPECT_EQ(s->h, 1024) << c.name;
+        EXPECT_EQ(SDL_ISPIXELFORMAT_ALPHA(s->format->format) == SDL_TRUE, !c.opaque) << c.name;
+        SDL_FreeSurface(s);
+    }
+}
+
+class AssetSounds : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    }
+    static void TearDownTestSuite() {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+    // Seconds of decoded sound (the chunk is converted to 16-bit stereo at kRate).
+    static double seconds(const Mix_Chunk* chunk) { return chunk->alen / (kRate * 2.0 * 2.0); }
+    static constexpr int kRate = 44100;
+};
+
+TEST_F(AssetSounds, EveryEffectAndVoiceDecodesAsAnEffect) {
+    std::vector<std::string> bad;
+    const std::vector<std::string> names = asset_test::allEffects();
+    for (const std::string& name : names) {
+        Mix_Chunk* chunk = Mix_LoadWAV(resourcePath(name).c_str());
+        if (chunk == nullptr || seconds(chunk) < 0.04) bad.push_back(name);
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    }
+    ASSERT_FALSE(names.empty());
+    EXPECT_TRUE(bad.empty()) << "missing, undecodable or empty:" << joined(bad);
+}
+
+TEST_F(AssetSounds, EveryTuneDecodesAsMusic) {
+    for (const std::string& name : asset_test::musicFiles()) {
+        Mix_Music* music = Mix_LoadMUS(resourcePath(name).c_str());
+        EXPECT_NE(music, nullptr) << name << ": " << Mix_GetError();
+        if (music != nullptr) Mix_FreeMusic(music);
+    }
+}
+
+// Clips that the game plays for a fixed time, or that must fit a moment of a choreography.
+TEST_F(AssetSounds, TimedClipsFitTheirSlot) {
+    struct Case { const char* name; double least; double most; };
+    const Case cases[] = {
+        {"Pellorin.mp3", 4.20, 4.32},         // the title voice-over, played for 4.26 s
+        {"Turtle tap in.mp3", 1.15, 1.26},    // 1.2 s
+        {"Turtle out.mp3", 1.25, 1.36},       // 1.3 s
+        {"think pop up.mp3", 0.45, 0.56},     // 0.5 s
+        {"congratulations.mp3", 2.5, 3.6},    // the 3.5 s celebration
+        {"Sun headphone.mp3", 3.0, 5.1},      // the 5 s headphone gesture
+        {"bubble pop.mp3", 0.1, 0.5},         // a tap's answer: short
+        {"tap button.mp3", 0.05, 0.4},
+        {"Other button.mp3", 0.05, 0.4},
+    };
+    for (const Case& c : cases) {
+        Mix_Chunk* chunk = Mix_LoadWAV(resourcePath(c.name).c_str());
+        ASSERT_NE(chunk, nullptr) << c.name;
+        EXPECT_GE(seconds(chunk), c.least) << c.name;
+        EXPECT_LE(seconds(chunk), c.most) << c.name;
+        Mix_FreeChunk(chunk);
+    }
+}
+
+}  // namespace
