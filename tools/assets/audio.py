@@ -4,7 +4,8 @@ Tunes: ABC notation (resources/tunes) -> abc2midi -> fluidsynth with the TimGM6m
 tune is rendered twice in a row and the second pass is kept, cut to whole bars: its start then
 holds the reverb tail of the first pass, so the loop joins without a gap or a click. Effects:
 sox `synth` chains (resources/effects.json), cut or padded to the length the game plays them for.
-Everything is encoded with lame without replay-gain tags, so the bytes depend on the recipe only."""
+Everything is encoded with lame without replay-gain tags, and sox runs with -R (repeatable dither),
+so the bytes depend on the recipe only."""
 
 import os
 import re
@@ -54,7 +55,7 @@ def make_tune(recipe, mp3, _out_dir):
         raw = os.path.join(tmp, "raw.wav")
         length = render_abc(os.path.join(RESOURCES, recipe["abc"]), raw, passes=2, tmp=tmp)
         loop = os.path.join(tmp, "loop.wav")
-        run(["sox", "-V1", raw, loop, "trim", f"{length:.6f}", f"{length:.6f}", "fade", "t", "0.004",
+        run(["sox", "-R", "-V1", raw, loop, "trim", f"{length:.6f}", f"{length:.6f}", "fade", "t", "0.004",
              "-0", "0.004", "gain", "-n", "-3"])
         encode_mp3(loop, mp3, quality="4")
 
@@ -63,16 +64,16 @@ def synth_part(part, wav, tmp):
     if "abc" in part:
         raw = os.path.join(tmp, "part_abc.wav")
         render_abc(os.path.join(RESOURCES, part["abc"]), raw, passes=1, tmp=tmp)
-        run(["sox", "-V1", raw, "-r", RATE, "-c", "1", wav] + part.get("fx", []))
+        run(["sox", "-R", "-V1", raw, "-r", RATE, "-c", "1", wav] + part.get("fx", []))
     else:
-        run(["sox", "-V1", "-n", "-r", RATE, "-c", "1", wav, "synth"] + part["synth"] + part.get("fx", []))
+        run(["sox", "-R", "-V1", "-n", "-r", RATE, "-c", "1", wav, "synth"] + part["synth"] + part.get("fx", []))
 
 
 def make_effect(recipe, mp3, _out_dir):
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "fx.wav")
         if "sox" in recipe:
-            run(["sox", "-V1", "-r", RATE, "-c", "1"] + recipe["sox"][:1] + [wav] + recipe["sox"][1:])
+            run(["sox", "-R", "-V1", "-r", RATE, "-c", "1"] + recipe["sox"][:1] + [wav] + recipe["sox"][1:])
         else:
             parts = []
             for i, part in enumerate(recipe["parts"]):
@@ -80,15 +81,15 @@ def make_effect(recipe, mp3, _out_dir):
                 synth_part(part, p, tmp)
                 if part.get("at"):
                     q = os.path.join(tmp, f"part{i}d.wav")
-                    run(["sox", "-V1", p, q, "pad", str(part["at"])])
+                    run(["sox", "-R", "-V1", p, q, "pad", str(part["at"])])
                     p = q
                 parts.append(p)
             if len(parts) == 1:
                 os.replace(parts[0], wav)
             elif recipe.get("join") == "mix":
-                run(["sox", "-V1", "-m"] + parts + [wav])
+                run(["sox", "-R", "-V1", "-m"] + parts + [wav])
             else:
-                run(["sox", "-V1"] + parts + [wav])
+                run(["sox", "-R", "-V1"] + parts + [wav])
         finish_length(wav, recipe, tmp)
         encode_mp3(wav, mp3, quality="4")
 
@@ -100,5 +101,5 @@ def finish_length(wav, recipe, tmp):
     if "length" in recipe:
         n = recipe["length"]
         fx += ["pad", "0", str(n), "trim", "0", str(n), "fade", "t", "0.002", str(n), str(min(0.08, n / 4))]
-    run(["sox", "-V1", wav, out] + fx)
+    run(["sox", "-R", "-V1", wav, out] + fx)
     os.replace(out, wav)

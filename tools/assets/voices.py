@@ -45,7 +45,7 @@ def clean_wav(src, dst, pitch=0, tempo=1.0):
     if tempo != 1.0:
         fx += ["tempo", "-s", str(tempo)]
     fx += ["pad", "0.08", "0.08", "norm", "-1"]
-    subprocess.run(["sox", "-V1", src, "-r", "22050", "-c", "1", "-b", "16", dst] + fx, check=True,
+    subprocess.run(["sox", "-R", "-V1", src, "-r", "22050", "-c", "1", "-b", "16", dst] + fx, check=True,
                    stdin=subprocess.DEVNULL)
 
 
@@ -74,13 +74,13 @@ def mix_over_bed(recipe, voice_wav, out):
         bed = os.path.join(tmp, "bed.wav")
         audio.render_abc(os.path.join(audio.RESOURCES, recipe["bed"]), bed, passes=1, tmp=tmp)
         bed_mono = os.path.join(tmp, "bed_mono.wav")
-        subprocess.run(["sox", "-V1", bed, "-r", "22050", "-c", "1", bed_mono, "vol", str(recipe.get("bed_volume", 0.5))],
+        subprocess.run(["sox", "-R", "-V1", bed, "-r", "22050", "-c", "1", bed_mono, "vol", str(recipe.get("bed_volume", 0.5))],
                        check=True, stdin=subprocess.DEVNULL)
         voice = os.path.join(tmp, "voice.wav")
-        subprocess.run(["sox", "-V1", voice_wav, voice, "pad", str(recipe.get("voice_at", 0))], check=True,
+        subprocess.run(["sox", "-R", "-V1", voice_wav, voice, "pad", str(recipe.get("voice_at", 0))], check=True,
                        stdin=subprocess.DEVNULL)
         n = recipe["length"]
-        subprocess.run(["sox", "-V1", "-m", bed_mono, voice, out, "norm", "-1", "pad", "0", str(n), "trim", "0",
+        subprocess.run(["sox", "-R", "-V1", "-m", bed_mono, voice, out, "norm", "-1", "pad", "0", str(n), "trim", "0",
                         str(n), "fade", "t", "0.002", str(n), "0.15"], check=True, stdin=subprocess.DEVNULL)
     os.remove(voice_wav)
     return out
