@@ -130,9 +130,13 @@ def theme_layer(theme, layer):
                 d.polygon([(x * S, top * S), ((x + 120) * S, (top + 200) * S), ((x - 120) * S, (top + 200) * S)], fill=P.rgba("#c9d9ee"))
                 d.polygon([(x * S, top * S), ((x + 40) * S, (top + 66) * S), ((x - 40) * S, (top + 66) * S)], fill=(255, 255, 255, 255))
         elif deco == "desert":
-            for x in (150, 520):
+            for x, half in ((150, 80), (520, 100)):   # flat-topped mesas
                 top = fn(x) - 90
-                d.rectangle(((x - 70) * S, top * S, (x + 70) * S, (top + 120) * S), fill=P.darker(t["far"], 0.85))
+                d.polygon([((x - half * 0.6) * S, top * S), ((x + half * 0.6) * S, top * S),
+                           ((x + half) * S, (top + 130) * S), ((x - half) * S, (top + 130) * S)],
+                          fill=P.darker(t["far"], 0.85))
+                d.rectangle(((x - half * 0.6) * S, top * S, (x + half * 0.6) * S, (top + 10) * S),
+                            fill=P.lighter(t["far"], 0.2))
         elif deco == "forest":
             for x in range(0, W + 40, 46):
                 pine(d, x, fn(x) + 30, rnd.uniform(90, 130), P.darker(t["far"], 0.85))
@@ -254,7 +258,7 @@ def scene_background(scene):
         im = sky("#6ec6ff", "#e8f8ff", rnd, clouds=3)
         im = Image.alpha_composite(im, theme_layer(1, "front_1"))
         im = Image.alpha_composite(im, theme_layer(1, "front_2"))
-        t = pictures.title(640, 250, "Tumbleroot")
+        t = pictures.title(680, 210, "Tumbleroot")
         im = P.paste_center(im, t, W / 2, 360)
         for e, x in (("🦒", 170), ("🐢", 384), ("🦁", 600)):
             a = P.emoji(e, 150)

@@ -77,7 +77,7 @@ def picture_jobs():
         size = 70 + (i * 37) % 64
         pic(f"mainscreen_Bubbles{i}.png", draw="bubble", w=size, h=size, tint=tints[i % len(tints)])
     pic("Background_Cloud.png", draw="cloud", w=320, h=160)
-    pic("Cloud_Shadow.png", draw="cloud", w=260, h=120, color=[200, 215, 235], alpha=150, blur=3)
+    pic("Cloud_Shadow.png", draw="cloud", w=260, h=120, color=[225, 235, 248], alpha=130, blur=3)
     pic("view1_think cloud.png", draw="think_cloud", w=340, h=220)
     pic("MS_Shadow.png", draw="shadow", w=300, h=90)
 
@@ -118,7 +118,7 @@ def picture_jobs():
     pic("Score_and_Number.png", draw="plate", w=170, h=175, color="#fff8e1", radius=36, stripe="#ffe0a3")
     pic("Gold.png", draw="score_frame", w=200, h=190, gold=True)
     pic("ScoreBubble.png", draw="score_frame", w=190, h=180, gold=False)
-    pic("Title.png", draw="title", w=640, h=250, text="Tumbleroot")
+    pic("Title.png", draw="title", w=680, h=210, text="Tumbleroot")
 
     # Landscapes and full-screen backgrounds (landscapes.py)
     for theme in range(1, 7):

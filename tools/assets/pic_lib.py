@@ -101,8 +101,9 @@ def drop_shadow(im, offset=(4, 6), blur=5, alpha=90):
 
 
 def outlined_text(text, size, fill, outline=(255, 255, 255, 255), stroke=None, font_path=LETTER_FONT,
-                  shadow=True):
-    """Bold text with a white outline and a soft shadow under it, cropped to its content."""
+                  shadow=True, fatten=0):
+    """Bold text with a white outline and a soft shadow under it, cropped to its content.
+    `fatten` thickens the letters themselves by that many pixels (a stroke in their own colour)."""
     stroke = stroke if stroke is not None else max(3, size // 14)
     f = font(font_path, size)
     w = int(size * (len(text) * 0.9 + 1)) + 4 * stroke
@@ -110,12 +111,16 @@ def outlined_text(text, size, fill, outline=(255, 255, 255, 255), stroke=None, f
     im = canvas(w, h)
     d = ImageDraw.Draw(im)
     kwargs = {"features": ["-liga", "-calt"]} if font_path == LETTER_FONT else {}
-    try:
-        d.text((2 * stroke, stroke), text, font=f, fill=rgba(fill), stroke_width=stroke,
-               stroke_fill=rgba(outline), **kwargs)
-    except Exception:  # Pillow built without raqm: no OpenType feature switches
-        d.text((2 * stroke, stroke), text, font=f, fill=rgba(fill), stroke_width=stroke,
-               stroke_fill=rgba(outline))
+    def draw(width, color):
+        try:
+            d.text((2 * stroke, stroke), text, font=f, fill=rgba(fill), stroke_width=width,
+                   stroke_fill=rgba(color), **kwargs)
+        except Exception:  # Pillow built without raqm: no OpenType feature switches
+            d.text((2 * stroke, stroke), text, font=f, fill=rgba(fill), stroke_width=width,
+                   stroke_fill=rgba(color))
+    draw(stroke + fatten, outline)
+    if fatten:
+        draw(fatten, fill)
     im = crop_to_content(im)
     return drop_shadow(im, offset=(3, 5), blur=4, alpha=110) if shadow else im
 

@@ -558,19 +558,23 @@ def tile(size, icon, color):
 
 @drawer("title")
 def title(w, h, text):
-    """The game's title: bouncy letters in rainbow colours with an outline."""
+    """The game's title: bouncy letters in rainbow colours with an outline, tilted in turn."""
+    letters = []
+    for i, ch in enumerate(text):
+        im = P.outlined_text(ch, int(h * 0.7), RAINBOW[i % len(RAINBOW)], stroke=int(h * 0.05),
+                             font_path=P.ROUND_FONT, fatten=int(h * 0.035))
+        letters.append(im.rotate(-5 if i % 2 else 5, resample=Image.BICUBIC, expand=True))
+    overlap = h * 0.06
+    total = sum(im.width for im in letters) - overlap * (len(letters) - 1)
+    tallest = max(im.height for im in letters)
+    k = min((w - 16) / total, (h * 0.9) / tallest)
     out = P.canvas(w, h)
-    letters = [P.outlined_text(ch, int(h * 0.62), RAINBOW[i % len(RAINBOW)], stroke=int(h * 0.05),
-                               font_path=P.ROUND_FONT) for i, ch in enumerate(text)]
-    total = sum(im.width for im in letters) - 10 * (len(letters) - 1)
-    k = min(1.0, (w - 20) / total)
     x = (w - total * k) / 2
     for i, im in enumerate(letters):
         im = im.resize((max(1, int(im.width * k)), max(1, int(im.height * k))), Image.LANCZOS)
-        im = im.rotate((-6 if i % 2 else 6), resample=Image.BICUBIC, expand=True)
-        y = h / 2 + (-h * 0.06 if i % 2 else h * 0.04)
+        y = h / 2 + (-h * 0.05 if i % 2 else h * 0.05)
         out = P.paste_center(out, im, x + im.width / 2, y)
-        x += im.width - 14 * k
+        x += im.width - overlap * k
     return out
 
 
