@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import catalogue as C  # noqa: E402
 import pic_lib as P  # noqa: E402
+import skeleton_format as F  # noqa: E402
 
 WIDTH = 1024
 
@@ -67,9 +68,20 @@ def main():
         cell = 128 if len(files) > 24 else 170
         sheets[f"category_{c:02d}.png"] = sheet(f"Category {c}: {C.CATEGORY_NAMES[c]}", files, args.res, cell)
     chars = [f"animal_selection_ite_{i}.png" for i in range(1, 10)] + [f"Ch{i}.png" for i in range(0, 10)]
-    skel = ["Giraff", "tiger", "Zebra", "pig", "horse", "elephant", "dear", "dog", "lion"]
-    chars += [f"{n}.png" for n in skel]
-    sheets["characters.png"] = sheet("Characters", chars, args.res, 146)
+    im = sheet("Characters: selection and score pictures; skeletons in their setup pose", chars, args.res, 146)
+    skel = [n for _, (n, _) in sorted(C.CHARACTERS.items())] + ["MS_Monkey", "Ms_Squirrel", "pinkBlueButterfly1png",
+                                                                "Turtle_400", "snail", "sun", "owl", "Bee"]
+    cell = 146
+    rows = (len(skel) + 6) // 7
+    poses = Image.new("RGB", (WIDTH, rows * cell + 10), (236, 242, 250))
+    for i, n in enumerate(skel):
+        data, regions = F.load(args.res, n)
+        pic = F.render(data, regions, cell - 6)
+        poses.paste(pic, ((i % 7) * cell + 3, (i // 7) * cell + 3), pic)
+    both = Image.new("RGB", (WIDTH, im.height + poses.height), (236, 242, 250))
+    both.paste(im, (0, 0))
+    both.paste(poses, (0, im.height))
+    sheets["characters.png"] = both
     if args.extra:
         ui = sorted(f for f in os.listdir(args.res) if f.endswith(".png") and not f.startswith(("view1_", "obj", "backgroundImg")))
         sheets["extra_ui.png"] = sheet("Other pictures", ui, args.res, 128)

@@ -291,8 +291,8 @@ def _star_fruit(size):
 
 def _cauliflower(size):
     im = P.emoji("🥦", size)
-    return P.hue_shift(im, 0.13, sat=0.25, val=1.6, select=lambda h, s, v: s > 0.2,
-                       region=lambda x, y: y < 0.58)
+    # The florets are the darker greens; the stem and leaves keep their lighter green.
+    return P.hue_shift(im, 0.13, sat=0.25, val=1.6, select=lambda h, s, v: s > 0.2 and v < 0.66)
 
 
 def _purple_cabbage(size):

@@ -119,3 +119,38 @@ def render(data, images, size=256, pose=None, attachments=None, skin=None):
         py = size - 4 - (cy - sk["y"]) * k - (size - 8 - sk["height"] * k) / 2
         out = P.paste_center(out, part, px, py)
     return out
+
+
+def read_atlas(atlas_path):
+    """The regions of a one-page atlas in the older form this pipeline writes: {name: image}."""
+    import os
+    with open(atlas_path, encoding="utf-8") as f:
+        lines = [l.rstrip("\n") for l in f]
+    lines = [l for l in lines if l.strip()]
+    page = Image.open(os.path.join(os.path.dirname(atlas_path), lines[0].strip())).convert("RGBA")
+    regions, name, props = {}, None, {}
+
+    def flush():
+        if name is not None:
+            x, y = map(int, props["xy"].split(","))
+            w, h = map(int, props["size"].split(","))
+            regions[name] = page.crop((x, y, x + w, y + h))
+
+    for line in lines[1:]:
+        if ":" in line and not line.startswith(" ") and name is None:
+            continue            # page properties
+        if not line.startswith(" "):
+            flush()
+            name, props = line.strip(), {}
+        else:
+            k, v = line.strip().split(":", 1)
+            props[k.strip()] = v.strip()
+    flush()
+    return regions
+
+
+def load(res_dir, name):
+    import os
+    with open(os.path.join(res_dir, name + ".json"), encoding="utf-8") as f:
+        data = json.load(f)
+    return data, read_atlas(os.path.join(res_dir, name + ".atlas"))
