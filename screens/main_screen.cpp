@@ -14,6 +14,7 @@
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "shell/more_app_button.h"
+#include "shell/screen_scene.h"
 
 namespace act = eng::act;
 
@@ -28,11 +29,24 @@ constexpr const char* kButtonSound = "Other button.mp3";
 constexpr const char* kPopSound = "bubble pop.mp3";
 constexpr const char* kBubbleBurst = "Bubble_Particle.plist";
 
-// Scale X = designScaleX · 1.15, scale Y = designScaleY · 0.95: every button's resting scale.
-void scaleToButtonRest(eng::Node& node) { node.setScale(designScaleX() * 1.15f, designScaleY() * 0.95f); }
-eng::ActionPtr backToButtonRest(double seconds) {
-    return act::scaleTo(seconds, designScaleX() * 1.15f, designScaleY() * 0.95f);
+// Every button rests at scale (designScaleX · 1.15, designScaleY · 0.95).
+eng::Vec2 buttonRestScale() { return {designScaleX() * 1.15f, designScaleY() * 0.95f}; }
+
+// A press, and the play button's pulse: to designScaleMean · factor, then back to the resting
+// scale, each half in `seconds`.
+act::IntervalPtr bounce(double seconds, float factor) {
+    const eng::Vec2 rest = buttonRestScale();
+    return act::sequence({act::scaleTo(seconds, designScaleMean() * factor), act::scaleTo(seconds, rest.x, rest.y)});
 }
+
+// The two sound toggles' pictures, by their switch.
+struct TogglePictures {
+    const char* on;
+    const char* off;
+    const char* of(bool isOn) const { return isOn ? on : off; }
+};
+constexpr TogglePictures kMusicPictures{"mainscreen_soundon.png", "mainscreen_soundoff.png"};
+constexpr TogglePictures kEffectsPictures{"mainscreen_micon.png", "mainscreen_mic_of.png"};
 
 // An idle sway: rotate to a, b, c in turn (each `step` seconds), eased back-in, for ever.
 eng::ActionPtr sway(double step, float a, float b, float c) {
@@ -43,11 +57,7 @@ eng::Vec2 buttonPoint(float x, float y) { return shell::designPoint(x, y) + eng:
 
 }  // namespace
 
-eng::ScenePtr Main_Screen::scene() {
-    auto scene = eng::create<eng::Scene>();
-    scene->addChild(eng::create<Main_Screen>());
-    return scene;
-}
+eng::ScenePtr Main_Screen::scene() { return shell::sceneWith<Main_Screen>(); }
 
 // --- build ---------------------------------------------------------------------------------------
 
@@ -112,7 +122,7 @@ void Main_Screen::addButtons() {
     const float mean = designScaleMean();
     eng::AudioEngine& audio = eng::audio();
 
-    effectsToggle_ = eng::Sprite::create(isEffect_SoundOn ? "mainscreen_micon.png" : "mainscreen_mic_of.png");
+    effectsToggle_ = eng::Sprite::create(kEffectsPictures.of(isEffect_SoundOn));
     effectsToggle_->setPosition(buttonPoint(50, 779 + static_cast<float>(I5_Height)));
     audio.setEffectsVolume(isEffect_SoundOn ? 1.0f : 0.0f);
 
@@ -123,7 +133,7 @@ void Main_Screen::addButtons() {
     settings_ = eng::Sprite::create("Main_Setting.png");
     settings_->setPosition(buttonPoint(545, 900));
 
-    musicToggle_ = eng::Sprite::create(isBackground_SoundOn ? "mainscreen_soundon.png" : "mainscreen_soundoff.png");
+    musicToggle_ = eng::Sprite::create(kMusicPictures.of(isBackground_SoundOn));
     musicToggle_->setPosition(buttonPoint(48, 873));
     if (isBackground_SoundOn) {
         audio.playBackgroundMusic(kMainMusic, true);
@@ -132,13 +142,14 @@ void Main_Screen::addButtons() {
         audio.setBackgroundMusicVolume(0.0f);
     }
 
+    const eng::Vec2 rest = buttonRestScale();
     for (const eng::SpritePtr& button : {effectsToggle_, play_, score_, settings_, musicToggle_}) {
-        scaleToButtonRest(*button);
+        button->setScale(rest.x, rest.y);
         addChild(button, 3);
     }
 
     effectsToggle_->runAction(sway(2, -15, 0, 15));
-    play_->runAction(act::repeatForever(act::sequence({act::scaleTo(1, mean * 1.15f), backToButtonRest(1)})));
+    play_->runAction(act::repeatForever(bounce(1, 1.15f)));
     score_->runAction(sway(2, 15, 0, -15));
     settings_->runAction(act::repeatForever(act::easeBackInOut(
         act::sequence({act::scaleTo(0.5, mean * 1.15f), act::scaleTo(0.5, mean), act::scaleTo(0.5, mean * 1.1f)}))));
@@ -212,10 +223,15 @@ void Main_Screen::resetTitleSnd() {
     isTitleVocal = true;
 }
 
-// Only the first main screen after launch is squeezed; later ones keep their normal height.
+// Only the first main screen after launch is squeezed; later ones keep their normal height and
+// stop asking at once instead of polling every frame for as long as they live.
 void Main_Screen::ViewScaleFirstTime() {
+    if (isFirstTimeScale) {
+        unschedule("ViewScaleFirstTime");
+        return;
+    }
     eng::Scene* running = eng::director().getRunningScene();
-    if (running == nullptr || isFirstTimeScale) return;
+    if (running == nullptr) return;
     isFirstTimeScale = true;
     unschedule("ViewScaleFirstTime");
     running->setScaleY(kSqueezedScale);
@@ -275,42 +291,36 @@ bool Main_Screen::pressPlay() {
 
 // The first button under the point whose condition holds; a toggle still animating from an
 // earlier tap runs two actions and lets the tap fall through.
-bool Main_Screen::tapMenuButton(eng::Vec2 p) {
+void Main_Screen::tapMenuButton(eng::Vec2 p) {
     if (musicToggle_->getBoundingBox().contains(p) && musicToggle_->getNumberOfRunningActions() == 1) {
-        toggleMusic();
+        flipToggle(*musicToggle_, isBackground_SoundOn, 1.15f, kMusicPictures.on, kMusicPictures.off,
+                   &eng::AudioEngine::setBackgroundMusicVolume);
     } else if (effectsToggle_->getBoundingBox().contains(p) && effectsToggle_->getNumberOfRunningActions() == 1) {
-        toggleEffects();
+        flipToggle(*effectsToggle_, isEffect_SoundOn, 1.2f, kEffectsPictures.on, kEffectsPictures.off,
+                   &eng::AudioEngine::setEffectsVolume);
     } else if (settings_->getBoundingBox().contains(p)) {
         pressLeavingButton(*settings_, &Main_Screen::openSettingScreen, "openSettingScreen");
     } else if (score_->getBoundingBox().contains(p)) {
         pressLeavingButton(*score_, &Main_Screen::openScoreScreen, "openScoreScreen");
-    } else {
-        return false;
     }
-    return true;
 }
 
-// Only the volume changes: music that was never started stays silent when turned on.
-void Main_Screen::toggleMusic() {
-    eng::audio().playEffect(kButtonSound, false, 1.0f, 0.0f, 1.0f);
-    musicToggle_->runAction(act::sequence({act::scaleTo(0.3, designScaleMean() * 1.15f), backToButtonRest(0.3)}));
-    isBackground_SoundOn = !isBackground_SoundOn;
-    musicToggle_->setTexture(isBackground_SoundOn ? "mainscreen_soundon.png" : "mainscreen_soundoff.png");
-    eng::audio().setBackgroundMusicVolume(isBackground_SoundOn ? 1.0f : 0.0f);
-}
-
-void Main_Screen::toggleEffects() {
-    eng::audio().playEffect(kButtonSound, false, 1.0f, 0.0f, 1.0f);
-    effectsToggle_->runAction(act::sequence({act::scaleTo(0.3, designScaleMean() * 1.2f), backToButtonRest(0.3)}));
-    isEffect_SoundOn = !isEffect_SoundOn;
-    effectsToggle_->setTexture(isEffect_SoundOn ? "mainscreen_micon.png" : "mainscreen_mic_of.png");
-    eng::audio().setEffectsVolume(isEffect_SoundOn ? 1.0f : 0.0f);
+// Only the volume changes: music that was never started stays silent when turned on, and music
+// that plays comes back at full volume, not at the build's 0.5.
+void Main_Screen::flipToggle(eng::Sprite& toggle, bool& isOn, float pressFactor, const char* onPicture,
+                             const char* offPicture, void (eng::AudioEngine::*setVolume)(float)) {
+    eng::AudioEngine& audio = eng::audio();
+    audio.playEffect(kButtonSound, false, 1.0f, 0.0f, 1.0f);
+    toggle.runAction(bounce(0.3, pressFactor));
+    isOn = !isOn;
+    toggle.setTexture(isOn ? onPicture : offPicture);
+    (audio.*setVolume)(isOn ? 1.0f : 0.0f);
 }
 
 // The score and settings buttons: press, stop every timer of the screen, leave after 0.2 s.
 void Main_Screen::pressLeavingButton(eng::Sprite& button, void (Main_Screen::*leave)(), const char* key) {
     eng::audio().playEffect(kButtonSound, false, 1.0f, 0.0f, 1.0f);
-    button.runAction(act::sequence({act::scaleTo(0.1, designScaleMean() * 1.2f), backToButtonRest(0.1)}));
+    button.runAction(bounce(0.1, 1.2f));
     unscheduleAllCallbacks();
     scheduleOnce([this, leave](float) { (this->*leave)(); }, key, 0.2f);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/audio.h"
 #include "engine/events.h"
 #include "engine/label.h"
 #include "engine/scene.h"
@@ -73,9 +74,9 @@ private:
     bool onTouchBegan(const eng::Touch& touch);
     void popBubble(eng::Sprite& bubble);
     bool pressPlay();
-    bool tapMenuButton(eng::Vec2 p);
-    void toggleMusic();
-    void toggleEffects();
+    void tapMenuButton(eng::Vec2 p);
+    void flipToggle(eng::Sprite& toggle, bool& isOn, float pressFactor, const char* onPicture, const char* offPicture,
+                    void (eng::AudioEngine::*setVolume)(float));
     void pressLeavingButton(eng::Sprite& button, void (Main_Screen::*leave)(), const char* key);
     void tapTitle();
     void addBubbleBurst(eng::Vec2 at);

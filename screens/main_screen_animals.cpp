@@ -18,7 +18,6 @@ namespace {
 constexpr int kTrack = 1;
 constexpr int kAnimalCallClip = 3;
 
-// A flight step: a move-to a design position.
 eng::ActionPtr flyTo(double seconds, float x, float y) { return act::moveTo(seconds, shell::designPoint(x, y)); }
 
 // Uniform in [0, 1): the 32-bit draw over 2^32.

@@ -5,17 +5,7 @@
 #include "screens/main_screen.h"
 #include "shell/black_strip.h"
 #include "shell/globals.h"
-
-namespace {
-
-template <class ScreenLayer>
-eng::ScenePtr sceneWith() {
-    auto scene = eng::create<eng::Scene>();
-    scene->addChild(eng::create<ScreenLayer>());
-    return scene;
-}
-
-}  // namespace
+#include "shell/screen_scene.h"
 
 bool PlaceholderScreen::init() {
     if (!Layer::init()) return false;
@@ -39,6 +29,6 @@ bool Level_Screen::init() {
     return true;
 }
 
-eng::ScenePtr Level_Screen::scene() { return sceneWith<Level_Screen>(); }
-eng::ScenePtr Score_Screen::scene() { return sceneWith<Score_Screen>(); }
-eng::ScenePtr Setting_Screen::scene() { return sceneWith<Setting_Screen>(); }
+eng::ScenePtr Level_Screen::scene() { return shell::sceneWith<Level_Screen>(); }
+eng::ScenePtr Score_Screen::scene() { return shell::sceneWith<Score_Screen>(); }
+eng::ScenePtr Setting_Screen::scene() { return shell::sceneWith<Setting_Screen>(); }

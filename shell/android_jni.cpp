@@ -15,12 +15,6 @@ constexpr const char* kTag = "main";
 
 void log(const std::string& message) { eng::logLine(kTag, message); }
 
-// Host texts end up in log lines; a runaway one is cut so the log stays readable.
-std::string shortened(const std::string& text) {
-    constexpr std::size_t kMax = 200;
-    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
-}
-
 void refill(std::vector<std::string>& into, const std::vector<std::string>& from, const char* label) {
     into.clear();
     into.reserve(from.size());
@@ -31,6 +25,11 @@ void refill(std::vector<std::string>& into, const std::vector<std::string>& from
 }
 
 }  // namespace
+
+std::string shortened(const std::string& text) {
+    constexpr std::size_t kMax = 200;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
+}
 
 bool parseDecimalInt(const std::string& text, int& out) {
     const char* first = text.data();

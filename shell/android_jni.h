@@ -34,4 +34,8 @@ void ScaleMyView(const std::string& n);
 // for other text and for values outside int.
 bool parseDecimalInt(const std::string& text, int& out);
 
+// A host text as a log line shows it: cut after 200 characters (marked "..."), so that a runaway
+// text from the host keeps the log readable.
+std::string shortened(const std::string& text);
+
 }  // namespace AndroidJNI

@@ -16,11 +16,6 @@ void complain(const std::string& callback, std::size_t index, const std::string&
     eng::logLine("main", callback + ": argument " + std::to_string(index + 1) + " " + what);
 }
 
-std::string clipped(const std::string& text) {
-    constexpr std::size_t kMax = 60;
-    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
-}
-
 // The arguments of one call, read one by one in the callback's signature order.
 class Arguments {
 public:
@@ -30,7 +25,7 @@ public:
         const std::string* token = get(i, "boolean");
         if (token == nullptr) return false;
         if (*token == "true") return true;
-        if (*token != "false") complain(callback_, i, "\"" + clipped(*token) + "\" is not true or false, taken as false");
+        if (*token != "false") complain(callback_, i, "\"" + AndroidJNI::shortened(*token) + "\" is not true or false, taken as false");
         return false;
     }
 
@@ -58,7 +53,7 @@ public:
         for (const std::string& element : texts(i)) {
             int value = 0;
             if (!AndroidJNI::parseDecimalInt(element, value))
-                complain(callback_, i, "element \"" + clipped(element) + "\" is not a decimal integer, taken as 0");
+                complain(callback_, i, "element \"" + AndroidJNI::shortened(element) + "\" is not a decimal integer, taken as 0");
             out.push_back(value);
         }
         return out;

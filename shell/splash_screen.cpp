@@ -5,12 +5,9 @@
 #include "screens/main_screen.h"
 #include "shell/demo_class.h"
 #include "shell/metrics.h"
+#include "shell/screen_scene.h"
 
-eng::ScenePtr SplashScreen::scene() {
-    auto scene = eng::create<eng::Scene>();
-    scene->addChild(eng::create<SplashScreen>());
-    return scene;
-}
+eng::ScenePtr SplashScreen::scene() { return shell::sceneWith<SplashScreen>(); }
 
 bool SplashScreen::init() {
     if (!Layer::init()) return false;

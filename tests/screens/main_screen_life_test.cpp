@@ -7,20 +7,14 @@
 
 #include "screens/main_screen.h"
 #include "shell/globals.h"
-#include "tests/shell/game_run.h"
+#include "tests/screens/main_screen_run.h"
 
 namespace {
 
-// One frame, plus the rounding of the log's three decimals.
-constexpr double kTimeSlack = 1.0 / 60 + 0.002;
-
 using gametest::GameRun;
+using gametest::kTimeSlack;
 using gametest::timeOf;
-
-Main_Screen* openMainScreen(GameRun& run) {
-    for (int i = 0; i < 120 && run.screen<Main_Screen>() == nullptr; ++i) run.harness.frames(1);
-    return run.screen<Main_Screen>();
-}
+using screentest::openMainScreen;
 
 // The 32-bit draw that puts a coordinate at `fraction` of its range.
 std::uint32_t drawFor(double fraction) { return static_cast<std::uint32_t>(std::llround(fraction * 4294967296.0)); }
@@ -89,13 +83,18 @@ TEST(MainScreenBubbles, AllFourteenFanOutFromOnePointAtOnce) {
     }
 }
 
-TEST(MainScreenAnimals, TurtleSoundsOnlyInRunsZeroAndTwoAndTheCallWhenTheFirstDrawSaysSo) {
+TEST(MainScreenAnimals, EachRunSetsTheTableOfItsDrawAndPlaysTheTurtleAndTheCallAsDrawn) {
+    ASSERT_RESOURCES("Turtle_400.json", "MS_Monkey.json", "Turtle tap in.mp3", "Turtle out.mp3");
     struct Case {
         std::uint32_t u, r;
-        bool call, turtle;
+        bool call, turtleSounds;
+        const char* monkey;   // what the monkey plays at once
+        const char* turtle;   // what the turtle plays at once; null: what it played before
     };
     const Case cases[] = {
-        {0, 0, false, true}, {7, 1, true, false}, {12, 2, true, true}, {5, 3, false, false}, {4, 4, false, false},
+        {0, 0, false, true, "Happy_EB", "Idle_EB"}, {7, 1, true, false, "Happy_EB", nullptr},
+        {12, 2, true, true, "Hii", "Tap1"},         {5, 3, false, false, "Idle_EB", nullptr},
+        {4, 4, false, false, "Idle_EB", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("u=" + std::to_string(c.u) + " r=" + std::to_string(c.r));
@@ -103,30 +102,59 @@ TEST(MainScreenAnimals, TurtleSoundsOnlyInRunsZeroAndTwoAndTheCallWhenTheFirstDr
         Main_Screen* screen = openMainScreen(run);
         ASSERT_NE(screen, nullptr);
         run.harness.advance(1.2);   // the animals are there
+        ASSERT_NE(screen->turtle(), nullptr);
+        ASSERT_NE(screen->monkey(), nullptr);
         screen->unschedule("Animation_Random_Play");
         run.harness.clearLines();
 
         run.harness.injectRandom({c.u, c.r});
         const double start = run.harness.now();
-        const std::string before = screen->turtle() != nullptr ? screen->turtle()->currentAnimation(1) : "";
+        const std::string turtleBefore = screen->turtle()->currentAnimation(1);
         screen->Animation_Random_Play();
-        if (screen->turtle() != nullptr && screen->turtle()->hasAnimation("Tap1")) {
-            // Set at once in runs 0 and 2; in the others only queued, or left alone.
-            const std::string now = screen->turtle()->currentAnimation(1);
-            EXPECT_EQ(now, c.r == 0 ? "Idle_EB" : c.r == 2 ? "Tap1" : before);
-        }
+        EXPECT_EQ(screen->monkey()->currentAnimation(1), c.monkey);
+        EXPECT_EQ(screen->turtle()->currentAnimation(1), c.turtle != nullptr ? c.turtle : turtleBefore);
         run.harness.advance(3.0);
 
         EXPECT_EQ(run.harness.countLines(R"(effect play "main_screen_animal_sound_3.mp3")"), c.call ? 1u : 0u);
         const auto in = run.linesWith(R"(effect play "Turtle tap in.mp3")");
         const auto out = run.linesWith(R"(effect play "Turtle out.mp3")");
-        ASSERT_EQ(in.size(), c.turtle ? 1u : 0u);
-        ASSERT_EQ(out.size(), c.turtle ? 1u : 0u);
-        if (c.turtle) {
+        ASSERT_EQ(in.size(), c.turtleSounds ? 1u : 0u);
+        ASSERT_EQ(out.size(), c.turtleSounds ? 1u : 0u);
+        if (c.turtleSounds) {
             EXPECT_NEAR(timeOf(in[0]) - start, 0.0, kTimeSlack);
             EXPECT_NEAR(timeOf(out[0]) - timeOf(in[0]), 1.2, kTimeSlack);
+            const auto outStop = run.linesWith("effect stop " + gametest::effectIdOf(out[0]));
+            ASSERT_EQ(outStop.size(), 1u);
+            EXPECT_NEAR(timeOf(outStop[0]) - start, 2.5, kTimeSlack) << "2.5 s of turtle sounds in all";
         }
     }
+}
+
+TEST(MainScreenAnimals, TheTurtleLoopsTapUntilARunReplacesOrQueuesBehindIt) {
+    ASSERT_RESOURCES("Turtle_400.json");
+    GameRun run;
+    Main_Screen* screen = openMainScreen(run);
+    ASSERT_NE(screen, nullptr);
+    run.harness.advance(1.2);
+    screen->unschedule("Animation_Random_Play");
+    skel::SkeletonNode* turtle = screen->turtle();
+    ASSERT_NE(turtle, nullptr);
+    auto runWith = [&](std::uint32_t r) {
+        run.harness.injectRandom({0, r});
+        screen->Animation_Random_Play();
+    };
+
+    runWith(0);
+    run.harness.advance(4.0);
+    EXPECT_EQ(turtle->currentAnimation(1), "Tap1") << "Idle_EB, then Tap1 for good";
+    runWith(1);
+    run.harness.advance(4.0);
+    EXPECT_EQ(turtle->currentAnimation(1), "Tap1") << "a run with r = 1 leaves it looping";
+
+    runWith(3);
+    EXPECT_EQ(turtle->currentAnimation(1), "Tap1") << "r = 3 only queues behind the loop";
+    run.harness.advance(8.0);
+    EXPECT_NE(turtle->currentAnimation(1), "Tap1") << "the queue takes over when the cycle ends";
 }
 
 }  // namespace

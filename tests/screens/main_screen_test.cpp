@@ -8,52 +8,23 @@
 #include "screens/main_screen.h"
 #include "screens/placeholder_screens.h"
 #include "shell/globals.h"
-#include "tests/shell/game_run.h"
+#include "shell/metrics.h"
+#include "tests/screens/main_screen_run.h"
 
 namespace {
 
-// One frame, plus the rounding of the log's three decimals.
-constexpr double kTimeSlack = 1.0 / 60 + 0.002;
-
 using gametest::GameRun;
+using gametest::kTimeSlack;
 using gametest::timeOf;
-
-
-// Runs the splash until the main screen is up; `builtAt` is the time its scene line was written.
-Main_Screen* openMainScreen(GameRun& run, double& builtAt) {
-    for (int i = 0; i < 120 && run.screen<Main_Screen>() == nullptr; ++i) run.harness.frames(1);
-    const auto lines = run.linesWith("scene Main_Screen");
-    builtAt = lines.empty() ? 0 : timeOf(lines.back());
-    return run.screen<Main_Screen>();
-}
-
-// Keeps the drifting bubbles away from the buttons, so a tap hits only what the test aims at.
-void parkBubbles(Main_Screen& screen) {
-    for (int i = 0; i < Main_Screen::kBubbleCount; ++i) {
-        screen.bubble(i)->stopAllActions();
-        screen.bubble(i)->setPosition(100000, 100000);
-    }
-}
-
-void tapOn(GameRun& run, const eng::Node& node) {
-    run.harness.tap(gametest::windowCenterOf(node));
-    run.harness.frames(1);
-}
-
-// Advances until `seconds` after the main screen's build.
-void advanceTo(GameRun& run, double builtAt, double seconds) {
-    const double left = builtAt + seconds - run.harness.now();
-    if (left > 0) run.harness.advance(left);
-}
-
-#define REQUIRE_RESOURCES(...)                                                   \
-    for (const char* file : {__VA_ARGS__})                                       \
-        if (!gametest::haveResource(file)) GTEST_SKIP() << "needs the real size of " << file
+using screentest::advanceTo;
+using screentest::openMainScreen;
+using screentest::parkBubbles;
+using screentest::tapOn;
 
 TEST(MainScreen, BuildStartsMusicVoiceAndPromotionOnTime) {
     GameRun run;
     double builtAt = 0;
-    ASSERT_NE(openMainScreen(run, builtAt), nullptr);
+    ASSERT_NE(openMainScreen(run, &builtAt), nullptr);
     run.harness.advance(7.0);
 
     // Built, then asked for: the build's lines come just before the scene line.
@@ -75,19 +46,17 @@ TEST(MainScreen, BuildStartsMusicVoiceAndPromotionOnTime) {
     methods.resize(expected.size());
     EXPECT_EQ(methods, expected);
 
+    ASSERT_RESOURCES("Pellorin.mp3");
     const auto voice = run.linesWith(R"(effect play "Pellorin.mp3")");
     ASSERT_EQ(voice.size(), 1u);
     EXPECT_NEAR(timeOf(voice[0]) - builtAt, 2.0, kTimeSlack);
-    if (gametest::haveResource("Pellorin.mp3")) {
-        const std::string id = voice[0].substr(voice[0].find("id="), voice[0].find(" loop") - voice[0].find("id="));
-        const auto stop = run.linesWith("effect stop " + id);
-        ASSERT_EQ(stop.size(), 1u);
-        EXPECT_NEAR(timeOf(stop[0]) - builtAt, 6.26, kTimeSlack);
-    }
+    const auto stop = run.linesWith("effect stop " + gametest::effectIdOf(voice[0]));
+    ASSERT_EQ(stop.size(), 1u);
+    EXPECT_NEAR(timeOf(stop[0]) - builtAt, 6.26, kTimeSlack);
 }
 
 TEST(MainScreen, PlayAnswersFromTwoAndAHalfSecondsAndOnlyOnce) {
-    REQUIRE_RESOURCES("mainscreen_Play.png");
+    ASSERT_RESOURCES("mainscreen_Play.png");
     struct Case {
         bool fullAd;
         const char* sceneLine;
@@ -96,7 +65,7 @@ TEST(MainScreen, PlayAnswersFromTwoAndAHalfSecondsAndOnlyOnce) {
         SCOPED_TRACE(c.sceneLine);
         GameRun run;
         double builtAt = 0;
-        Main_Screen* screen = openMainScreen(run, builtAt);
+        Main_Screen* screen = openMainScreen(run, &builtAt);
         ASSERT_NE(screen, nullptr);
         parkBubbles(*screen);
         isshowFullAdAtLevelScreenFromService = c.fullAd;
@@ -113,6 +82,12 @@ TEST(MainScreen, PlayAnswersFromTwoAndAHalfSecondsAndOnlyOnce) {
         const double tappedAt = run.harness.now();
         tapOn(run, *screen->playButton());
         run.harness.advance(0.2);
+        const eng::Node* pop = gametest::childShowing(*screen, "Bubble_Particle.plist");
+        ASSERT_NE(pop, nullptr) << "the bubble burst at the button";
+        EXPECT_EQ(pop->getPosition(), screen->playButton()->getPosition());
+        EXPECT_EQ(pop->getLocalZOrder(), 50);
+        EXPECT_NEAR(pop->getScaleX(), designScaleMean(), 1e-6);
+        EXPECT_NEAR(pop->getScaleY(), designScaleMean(), 1e-6);
         tapOn(run, *screen->playButton());   // ignored: the screen is on its way out
         run.harness.advance(0.6);
 
@@ -129,10 +104,10 @@ TEST(MainScreen, PlayAnswersFromTwoAndAHalfSecondsAndOnlyOnce) {
 }
 
 TEST(MainScreen, ATapOnABubbleOverThePlayButtonPopsItAndPressesPlay) {
-    REQUIRE_RESOURCES("mainscreen_Play.png", "mainscreen_Bubbles1.png");
+    ASSERT_RESOURCES("mainscreen_Play.png", "mainscreen_Bubbles1.png");
     GameRun run;
     double builtAt = 0;
-    Main_Screen* screen = openMainScreen(run, builtAt);
+    Main_Screen* screen = openMainScreen(run, &builtAt);
     ASSERT_NE(screen, nullptr);
     parkBubbles(*screen);
     screen->bubble(0)->setPosition(screen->playButton()->getPosition());
@@ -145,7 +120,7 @@ TEST(MainScreen, ATapOnABubbleOverThePlayButtonPopsItAndPressesPlay) {
 }
 
 TEST(MainScreen, ATogglesSecondTapWhileItStillAnimatesIsIgnored) {
-    REQUIRE_RESOURCES("mainscreen_soundon.png", "mainscreen_micon.png");
+    ASSERT_RESOURCES("mainscreen_soundon.png", "mainscreen_micon.png");
     struct Case {
         const char* name;
         eng::Sprite* (Main_Screen::*toggle)() const;
@@ -164,7 +139,7 @@ TEST(MainScreen, ATogglesSecondTapWhileItStillAnimatesIsIgnored) {
         SCOPED_TRACE(c.name);
         GameRun run;
         double builtAt = 0;
-        Main_Screen* screen = openMainScreen(run, builtAt);
+        Main_Screen* screen = openMainScreen(run, &builtAt);
         ASSERT_NE(screen, nullptr);
         parkBubbles(*screen);
         eng::Sprite& toggle = *(screen->*c.toggle)();
@@ -188,11 +163,11 @@ TEST(MainScreen, ATogglesSecondTapWhileItStillAnimatesIsIgnored) {
 }
 
 TEST(MainScreen, MusicSwitchedOnLaterStaysSilentUntilATrackStarts) {
-    REQUIRE_RESOURCES("mainscreen_soundoff.png");
+    ASSERT_RESOURCES("mainscreen_soundoff.png");
     GameRun run;
     isBackground_SoundOn = false;
     double builtAt = 0;
-    Main_Screen* screen = openMainScreen(run, builtAt);
+    Main_Screen* screen = openMainScreen(run, &builtAt);
     ASSERT_NE(screen, nullptr);
     parkBubbles(*screen);
     EXPECT_EQ(screen->musicToggle()->file(), "mainscreen_soundoff.png");
@@ -207,10 +182,10 @@ TEST(MainScreen, MusicSwitchedOnLaterStaysSilentUntilATrackStarts) {
 }
 
 TEST(MainScreen, TheTitleAnswersFromSevenSecondsAndRestsForTheVoicesLength) {
-    REQUIRE_RESOURCES("Title.png");
+    ASSERT_RESOURCES("Title.png");
     GameRun run;
     double builtAt = 0;
-    Main_Screen* screen = openMainScreen(run, builtAt);
+    Main_Screen* screen = openMainScreen(run, &builtAt);
     ASSERT_NE(screen, nullptr);
     parkBubbles(*screen);
     auto voices = [&] { return run.harness.countLines(R"(effect play "Pellorin.mp3")"); };
@@ -238,7 +213,7 @@ TEST(MainScreen, TheTitleAnswersFromSevenSecondsAndRestsForTheVoicesLength) {
 TEST(MainScreen, TheBackKeyCallsTheHostFromTwoSecondsAndTheScreenStays) {
     GameRun run;
     double builtAt = 0;
-    ASSERT_NE(openMainScreen(run, builtAt), nullptr);
+    ASSERT_NE(openMainScreen(run, &builtAt), nullptr);
     advanceTo(run, builtAt, 1.5);
     run.harness.back();
     run.harness.frames(1);
@@ -257,7 +232,7 @@ TEST(MainScreen, TheBackKeyCallsTheHostFromTwoSecondsAndTheScreenStays) {
 TEST(MainScreen, OnlyTheFirstMainScreenIsSqueezed) {
     GameRun run;
     double builtAt = 0;
-    ASSERT_NE(openMainScreen(run, builtAt), nullptr);
+    ASSERT_NE(openMainScreen(run, &builtAt), nullptr);
     run.harness.frames(2);
     EXPECT_FLOAT_EQ(run.scene()->getScaleY(), 0.91f);
     EXPECT_FLOAT_EQ(run.scene()->getScaleX(), 1.0f);
@@ -268,12 +243,14 @@ TEST(MainScreen, OnlyTheFirstMainScreenIsSqueezed) {
     ASSERT_NE(run.screen<Score_Screen>(), nullptr);
     run.harness.back();   // the stand-in score screen leads back to the title
     run.harness.advance(1.5);
-    ASSERT_NE(run.screen<Main_Screen>(), nullptr);
+    Main_Screen* again = run.screen<Main_Screen>();
+    ASSERT_NE(again, nullptr);
     EXPECT_FLOAT_EQ(run.scene()->getScaleY(), 1.0f);
+    EXPECT_FALSE(again->isScheduled("ViewScaleFirstTime")) << "a later screen stops asking instead of polling";
 }
 
 TEST(MainScreen, ScoreAndSettingsStopTheTimersAndLeaveAfterAFifthOfASecond) {
-    REQUIRE_RESOURCES("Score.png", "Main_Setting.png");
+    ASSERT_RESOURCES("Score.png", "Main_Setting.png");
     struct Case {
         eng::Sprite* (Main_Screen::*button)() const;
         const char* sceneLine;
@@ -283,7 +260,7 @@ TEST(MainScreen, ScoreAndSettingsStopTheTimersAndLeaveAfterAFifthOfASecond) {
         SCOPED_TRACE(c.sceneLine);
         GameRun run;
         double builtAt = 0;
-        Main_Screen* screen = openMainScreen(run, builtAt);
+        Main_Screen* screen = openMainScreen(run, &builtAt);
         ASSERT_NE(screen, nullptr);
         parkBubbles(*screen);
         run.harness.advance(0.5);
@@ -302,13 +279,13 @@ TEST(MainScreen, ScoreAndSettingsStopTheTimersAndLeaveAfterAFifthOfASecond) {
 TEST(MainScreen, ThePrivacyLinkOpensTheAddress) {
     GameRun run;
     double builtAt = 0;
-    Main_Screen* screen = openMainScreen(run, builtAt);
+    Main_Screen* screen = openMainScreen(run, &builtAt);
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->privacyLabel(), nullptr);
     parkBubbles(*screen);
     EXPECT_EQ(screen->privacyLabel()->getString(), "Privacy Policy");
     EXPECT_EQ(screen->privacyLabel()->getAnchorPoint(), (eng::Vec2{1, 1}));
-    if (screen->privacyLabel()->getContentSize().width <= 0) GTEST_SKIP() << "no font to measure the label with";
+    ASSERT_GT(screen->privacyLabel()->getContentSize().width, 0) << "no font to measure the label with";
     tapOn(run, *screen->privacyLabel());
     const auto urls = run.linesWith("url \"");
     ASSERT_EQ(urls.size(), 1u);

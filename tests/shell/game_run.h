@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
 #include "shell/entry.h"
@@ -85,9 +87,36 @@ inline eng::Vec2 windowCenterOf(const eng::Node& node) {
     return node.getParent() != nullptr ? node.getParent()->convertToWorldSpace(center) : center;
 }
 
-// Hit tests need the real picture sizes; without the built resources such tests are skipped.
+// One frame, plus the rounding of the log's three decimals.
+inline constexpr double kTimeSlack = 1.0 / 60 + 0.002;
+
+// The "id=N" of an `effect play` line, to find the matching `effect stop id=N`.
+inline std::string effectIdOf(const std::string& playLine) {
+    const std::size_t at = playLine.find("id=");
+    if (at == std::string::npos) return {};
+    const std::size_t end = playLine.find(' ', at);
+    return playLine.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 inline bool haveResource(const std::string& name) {
     return std::filesystem::exists(std::filesystem::path(eng::headless::defaultResourceDir()) / name);
 }
 
+// A direct child of `parent` showing `file` (a sprite's picture, a skeleton's or particle
+// system's file), the `nth` of them in arrival order; null when there is none.
+inline eng::Node* childShowing(const eng::Node& parent, std::string_view file, int nth = 0) {
+    const std::string field = " file=\"" + std::string(file) + "\"";
+    for (const eng::NodePtr& child : parent.getChildren())
+        if (child->dumpExtra().find(field) != std::string::npos && nth-- == 0) return child.get();
+    return nullptr;
+}
+
 }  // namespace gametest
+
+// Hit tests and timings need the real pictures and sounds of the asset build; a test that lacks
+// them fails saying so, rather than passing without having looked.
+#define ASSERT_RESOURCES(...)                                                                        \
+    for (const char* resource_ : {__VA_ARGS__})                                                      \
+    ASSERT_TRUE(gametest::haveResource(resource_))                                                   \
+        << resource_ << " is missing from " << eng::headless::defaultResourceDir()                   \
+        << ": build the assets first"

@@ -69,7 +69,7 @@ void expectPlayRun(const std::vector<std::string>& lines) {
 }
 
 TEST(HeadlessRun, PressingPlayAfterThreeSecondsLeadsToTheCategories) {
-    if (!gametest::haveResource("mainscreen_Play.png")) GTEST_SKIP() << "needs the play button's real size";
+    ASSERT_RESOURCES("mainscreen_Play.png");
     const std::string script = writeScript("tumbleroot_play.txt", kPlayScript);
     int status = -1;
     const std::string first = runInProcess({"--script", script}, status);
@@ -111,7 +111,7 @@ TEST(HeadlessRun, ABadCommandLineExitsWithTwo) {
 TEST(HeadlessRun, TheRealBinary) {
     const std::string binary = std::string(TEST_BINARY_DIR) + "/tumbleroot";
     if (!std::filesystem::exists(binary)) GTEST_SKIP() << "tumbleroot has not been built in " << TEST_BINARY_DIR;
-    if (!gametest::haveResource("mainscreen_Play.png")) GTEST_SKIP() << "needs the play button's real size";
+    ASSERT_RESOURCES("mainscreen_Play.png");
     const std::string script = writeScript("tumbleroot_binary.txt", kPlayScript);
     FILE* pipe = popen((binary + " --headless --script " + script).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
