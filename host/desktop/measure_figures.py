@@ -7,12 +7,14 @@ Figures, each the median of N runs, game and floor side by side in one run:
   start   process start to the first presented frame (both print `first-frame EPOCH`)
   rss     resident memory 10 s after start (VmRSS)
   cpu     share of one core used from 4 s to 12 s after start (the title screen animating)
+  hidden  the game's share of a core while its window is unmapped (needs xdotool; else skipped)
 The floor replays one frame of the title screen recorded from the game (--record-draw-list).
 Needs Xvfb; the game runs with its own store and runtime folder, so a real session is untouched.
 """
 
 import argparse
 import os
+import shutil
 import signal
 import statistics
 import subprocess
@@ -47,7 +49,22 @@ def start_xvfb():
     return xvfb, ":" + number
 
 
-def one_run(command, env, measure_cpu):
+def hidden_cpu(pid, env):
+    """Unmaps the game's window (what a minimised window is to the game), measures, maps it again."""
+    found = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", "Tumbleroot"], env=env,
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        return None
+    subprocess.run(["xdotool", "windowunmap", found[0]], env=env, check=False)
+    time.sleep(1)
+    c0, w0 = cpu_seconds(pid), time.time()
+    time.sleep(5)
+    share = (cpu_seconds(pid) - c0) / (time.time() - w0)
+    subprocess.run(["xdotool", "windowmap", found[0]], env=env, check=False)
+    return share
+
+
+def one_run(command, env, measure_cpu, measure_hidden=False):
     t0 = time.time()
     p = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
     first = None
@@ -64,6 +81,8 @@ def one_run(command, env, measure_cpu):
         time.sleep(max(0, t0 + 12 - time.time()))
         result["cpu"] = (cpu_seconds(p.pid) - c0) / (time.time() - w0)
         result["threads"] = len(os.listdir(f"/proc/{p.pid}/task"))
+        if measure_hidden:
+            result["hidden"] = hidden_cpu(p.pid, env)
     p.send_signal(signal.SIGTERM)
     try:
         p.wait(timeout=5)
@@ -103,9 +122,10 @@ def main():
             "floor": [floor, draw_list, "--windowed", "746x1024", "--print-first-frame"],
         }
         samples = {name: [] for name in commands}
+        can_hide = shutil.which("xdotool") is not None
         for _ in range(args.runs):
             for name, command in commands.items():   # side by side, alternating
-                samples[name].append(one_run(command, env, True))
+                samples[name].append(one_run(command, env, True, can_hide and name == "game"))
         for name, runs in samples.items():
             med = {key: statistics.median(r[key] for r in runs) for key in ("start", "rss", "cpu", "threads")}
             print(f"{name:5}  start {med['start']:.3f} s   rss {med['rss']:.1f} MB   cpu {med['cpu'] * 100:.1f} % of a core"
@@ -113,6 +133,9 @@ def main():
         game_cpu = statistics.median(r["cpu"] for r in samples["game"])
         floor_cpu = statistics.median(r["cpu"] for r in samples["floor"])
         print(f"cpu ratio game / floor: {game_cpu / floor_cpu:.2f}")
+        hidden = [r["hidden"] for r in samples["game"] if r.get("hidden") is not None]
+        if hidden:
+            print(f"game with its window unmapped: {statistics.median(hidden) * 100:.2f} % of a core")
     finally:
         xvfb.terminate()
         xvfb.wait()
