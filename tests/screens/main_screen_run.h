@@ -2,6 +2,8 @@
 // drifting bubbles out of the way, tap a node, and wait for a moment counted from the build.
 #pragma once
 
+#include <functional>
+
 #include "screens/main_screen.h"
 #include "tests/shell/game_run.h"
 
@@ -37,5 +39,22 @@ inline void advanceTo(gametest::GameRun& run, double builtAt, double seconds) {
     const double left = builtAt + seconds - run.harness.now();
     if (left > 0) run.harness.advance(left);
 }
+
+// A game run opened on its title screen, the bubbles parked. `beforeTheTitle` runs after the
+// launch and before the title screen is built, to set a switch its build reads.
+//
+//   TitleRun title;
+//   auto& [run, builtAt, screen] = title;
+//   ASSERT_NE(screen, nullptr);
+struct TitleRun {
+    explicit TitleRun(const std::function<void()>& beforeTheTitle = nullptr) {
+        if (beforeTheTitle) beforeTheTitle();
+        screen = openMainScreen(run, &builtAt);
+        if (screen != nullptr) parkBubbles(*screen);
+    }
+    gametest::GameRun run;
+    double builtAt = 0;
+    Main_Screen* screen = nullptr;
+};
 
 }  // namespace screentest

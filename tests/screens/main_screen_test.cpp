@@ -13,18 +13,16 @@
 
 namespace {
 
-using gametest::GameRun;
 using gametest::kTimeSlack;
 using gametest::timeOf;
 using screentest::advanceTo;
-using screentest::openMainScreen;
-using screentest::parkBubbles;
+using screentest::TitleRun;
 using screentest::tapOn;
 
 TEST(MainScreen, BuildStartsMusicVoiceAndPromotionOnTime) {
-    GameRun run;
-    double builtAt = 0;
-    ASSERT_NE(openMainScreen(run, &builtAt), nullptr);
+    TitleRun title;
+    auto& [run, builtAt, screen] = title;
+    ASSERT_NE(screen, nullptr);
     run.harness.advance(7.0);
 
     // Built, then asked for: the build's lines come just before the scene line.
@@ -63,11 +61,9 @@ TEST(MainScreen, PlayAnswersFromTwoAndAHalfSecondsAndOnlyOnce) {
     };
     for (const Case& c : {Case{false, "scene Level_Screen round-fade 1"}, Case{true, "scene Level_Screen fade 0.1"}}) {
         SCOPED_TRACE(c.sceneLine);
-        GameRun run;
-        double builtAt = 0;
-        Main_Screen* screen = openMainScreen(run, &builtAt);
+        TitleRun title;
+        auto& [run, builtAt, screen] = title;
         ASSERT_NE(screen, nullptr);
-        parkBubbles(*screen);
         isshowFullAdAtLevelScreenFromService = c.fullAd;
 
         advanceTo(run, builtAt, 1.0);
@@ -105,11 +101,9 @@ TEST(MainScreen, PlayAnswersFromTwoAndAHalfSecondsAndOnlyOnce) {
 
 TEST(MainScreen, ATapOnABubbleOverThePlayButtonPopsItAndPressesPlay) {
     ASSERT_RESOURCES("mainscreen_Play.png", "mainscreen_Bubbles1.png");
-    GameRun run;
-    double builtAt = 0;
-    Main_Screen* screen = openMainScreen(run, &builtAt);
+    TitleRun title;
+    auto& [run, builtAt, screen] = title;
     ASSERT_NE(screen, nullptr);
-    parkBubbles(*screen);
     screen->bubble(0)->setPosition(screen->playButton()->getPosition());
     advanceTo(run, builtAt, 3.0);
     tapOn(run, *screen->playButton());
@@ -137,11 +131,9 @@ TEST(MainScreen, ATogglesSecondTapWhileItStillAnimatesIsIgnored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRun run;
-        double builtAt = 0;
-        Main_Screen* screen = openMainScreen(run, &builtAt);
+        TitleRun title;
+        auto& [run, builtAt, screen] = title;
         ASSERT_NE(screen, nullptr);
-        parkBubbles(*screen);
         eng::Sprite& toggle = *(screen->*c.toggle)();
         run.harness.advance(0.5);
         run.harness.clearLines();
@@ -164,12 +156,9 @@ TEST(MainScreen, ATogglesSecondTapWhileItStillAnimatesIsIgnored) {
 
 TEST(MainScreen, MusicSwitchedOnLaterStaysSilentUntilATrackStarts) {
     ASSERT_RESOURCES("mainscreen_soundoff.png");
-    GameRun run;
-    isBackground_SoundOn = false;
-    double builtAt = 0;
-    Main_Screen* screen = openMainScreen(run, &builtAt);
+    TitleRun title([] { isBackground_SoundOn = false; });
+    auto& [run, builtAt, screen] = title;
     ASSERT_NE(screen, nullptr);
-    parkBubbles(*screen);
     EXPECT_EQ(screen->musicToggle()->file(), "mainscreen_soundoff.png");
     EXPECT_EQ(run.harness.countLines("music play"), 0u);
     EXPECT_EQ(run.harness.audio().getBackgroundMusicVolume(), 0.0f);
@@ -183,11 +172,9 @@ TEST(MainScreen, MusicSwitchedOnLaterStaysSilentUntilATrackStarts) {
 
 TEST(MainScreen, TheTitleAnswersFromSevenSecondsAndRestsForTheVoicesLength) {
     ASSERT_RESOURCES("Title.png");
-    GameRun run;
-    double builtAt = 0;
-    Main_Screen* screen = openMainScreen(run, &builtAt);
+    TitleRun title;
+    auto& [run, builtAt, screen] = title;
     ASSERT_NE(screen, nullptr);
-    parkBubbles(*screen);
     auto voices = [&] { return run.harness.countLines(R"(effect play "Pellorin.mp3")"); };
 
     advanceTo(run, builtAt, 6.8);
@@ -211,9 +198,9 @@ TEST(MainScreen, TheTitleAnswersFromSevenSecondsAndRestsForTheVoicesLength) {
 }
 
 TEST(MainScreen, TheBackKeyCallsTheHostFromTwoSecondsAndTheScreenStays) {
-    GameRun run;
-    double builtAt = 0;
-    ASSERT_NE(openMainScreen(run, &builtAt), nullptr);
+    TitleRun title;
+    auto& [run, builtAt, screen] = title;
+    ASSERT_NE(screen, nullptr);
     advanceTo(run, builtAt, 1.5);
     run.harness.back();
     run.harness.frames(1);
@@ -230,9 +217,9 @@ TEST(MainScreen, TheBackKeyCallsTheHostFromTwoSecondsAndTheScreenStays) {
 }
 
 TEST(MainScreen, OnlyTheFirstMainScreenIsSqueezed) {
-    GameRun run;
-    double builtAt = 0;
-    ASSERT_NE(openMainScreen(run, &builtAt), nullptr);
+    TitleRun title;
+    auto& [run, builtAt, screen] = title;
+    ASSERT_NE(screen, nullptr);
     run.harness.frames(2);
     EXPECT_FLOAT_EQ(run.scene()->getScaleY(), 0.91f);
     EXPECT_FLOAT_EQ(run.scene()->getScaleX(), 1.0f);
@@ -258,11 +245,9 @@ TEST(MainScreen, ScoreAndSettingsStopTheTimersAndLeaveAfterAFifthOfASecond) {
     for (const Case& c : {Case{&Main_Screen::scoreButton, "scene Score_Screen round-fade 1"},
                           Case{&Main_Screen::settingsButton, "scene Setting_Screen round-fade 1"}}) {
         SCOPED_TRACE(c.sceneLine);
-        GameRun run;
-        double builtAt = 0;
-        Main_Screen* screen = openMainScreen(run, &builtAt);
+        TitleRun title;
+        auto& [run, builtAt, screen] = title;
         ASSERT_NE(screen, nullptr);
-        parkBubbles(*screen);
         run.harness.advance(0.5);
         const double tappedAt = run.harness.now();
         tapOn(run, *(screen->*c.button)());
@@ -277,12 +262,10 @@ TEST(MainScreen, ScoreAndSettingsStopTheTimersAndLeaveAfterAFifthOfASecond) {
 }
 
 TEST(MainScreen, ThePrivacyLinkOpensTheAddress) {
-    GameRun run;
-    double builtAt = 0;
-    Main_Screen* screen = openMainScreen(run, &builtAt);
+    TitleRun title;
+    auto& [run, builtAt, screen] = title;
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->privacyLabel(), nullptr);
-    parkBubbles(*screen);
     EXPECT_EQ(screen->privacyLabel()->getString(), "Privacy Policy");
     EXPECT_EQ(screen->privacyLabel()->getAnchorPoint(), (eng::Vec2{1, 1}));
     ASSERT_GT(screen->privacyLabel()->getContentSize().width, 0) << "no font to measure the label with";
