@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -102,6 +103,20 @@ Json valueToJson(const SettingsStore::Value& v) {
         },
         v);
     return member;
+}
+
+// JSON text must be UTF-8; a key or text from elsewhere (a host string) may not be.
+bool validUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > s.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
 }
 
 bool onlyWhitespace(const std::string& s) {
@@ -236,8 +251,14 @@ bool SettingsStore::flush() {
     if (path_.empty()) return true;
 
     Json doc = Json::object();
-    for (const auto& [key, value] : values_) doc[key] = valueToJson(value);
-    const std::string data = doc.dump(1) + "\n";
+    for (const auto& [key, value] : values_) {
+        const auto* text = std::get_if<std::string>(&value);
+        if (!validUtf8(key) || (text && !validUtf8(*text)))
+            logLine(kLogTag, "the settings key " + trace::quoted(key) +
+                                 " or its text is not UTF-8; its bad bytes are written as U+FFFD");
+        doc[key] = valueToJson(value);
+    }
+    const std::string data = doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 
     // Write beside the real file (same file system, so the rename is atomic), sync it, then
     // rename over the old one and sync the folder so the rename itself survives a power cut.

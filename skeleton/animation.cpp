@@ -7,7 +7,7 @@
 namespace skel {
 
 bool AttachmentTimeline::placeholderAt(float time, int& placeholder) const {
-    if (times.empty() || time < times.front()) return false;
+    if (times.empty() || !(time >= times.front())) return false;
     const auto next = std::upper_bound(times.begin(), times.end(), time);
     placeholder = placeholders[static_cast<std::size_t>(next - times.begin()) - 1];
     return true;

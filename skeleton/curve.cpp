@@ -90,7 +90,8 @@ void CurveTimeline::scaleValues(float factor) {
 }
 
 bool CurveTimeline::evaluate(float time, float* out) const {
-    if (times_.empty() || time < times_.front()) return false;
+    // Written so that a time that is not a number also counts as "before the first key".
+    if (times_.empty() || !(time >= times_.front())) return false;
     const std::size_t n = times_.size();
     if (time >= times_.back()) {
         for (int v = 0; v < valueCount_; ++v) out[v] = value(n - 1, v);

@@ -43,7 +43,8 @@ public:
     void scaleValues(float factor);
 
     // Writes the values at `time` into out[0 .. valueCount). False, writing nothing, before the
-    // first key (or with no keys). At and after the last key the last values hold.
+    // first key (or with no keys, or for a time that is not a number). At and after the last key
+    // the last values hold.
     bool evaluate(float time, float* out) const;
 
 private:

@@ -73,7 +73,9 @@ private:
         if (!arity(t, 2, failure)) return false;
         double x = 0, y = 0;
         for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
-            if (!parseReal(t[i], i == 1 ? x : y)) {
+            double& v = i == 1 ? x : y;
+            // Coordinates become floats: a value past the float range would not convert.
+            if (!parseReal(t[i], v) || std::fabs(v) > std::numeric_limits<float>::max()) {
                 failure.message = t[0] + ": bad number \"" + t[i] + "\"";
                 return false;
             }

@@ -48,6 +48,7 @@ TEST(HeadlessDriver, BadLinesLogAnErrorAndTheRunGoesOn) {
         "random -1\n"
         "random\n"
         "tap \"100 200\n"
+        "tap 1e300 5\n"
         "advance 0.6\n"
         "store\n"
         "quit\n"
@@ -62,6 +63,7 @@ TEST(HeadlessDriver, BadLinesLogAnErrorAndTheRunGoesOn) {
                                              "0.500 error 10 \"random: bad number \\\"-1\\\"\"",
                                              "0.500 error 11 \"random: missing argument\"",
                                              "0.500 error 12 \"unterminated quote\"",
+                                             "0.500 error 13 \"tap: bad number \\\"1e300\\\"\"",
                                          }));
     // The lines after the errors still ran: the 1 s timer fired and the store was listed; the
     // run stopped at quit.

@@ -105,6 +105,22 @@ TEST(SettingsStoreTest, FailedFlushKeepsTheOldFileAndTheMemoryCopy) {
     EXPECT_EQ(SettingsStore(path).getInt("score"), 2);
 }
 
+TEST(SettingsStoreTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    svctest::ScratchDir dir;
+    const std::string path = dir.file("settings.json");
+    svctest::CaptureSink sink;
+    {
+        SettingsStore store(path);
+        store.setInt("score", 3);
+        store.setText("name\xff", "caf\xe9");   // Latin-1 bytes, as a host might hand them over
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_TRUE(sink.has("log store \"the settings key \\\"name"));
+    SettingsStore again(path);   // still a readable file, not one kept aside as corrupt
+    EXPECT_EQ(again.getInt("score"), 3);
+    EXPECT_EQ(again.getText("name\xEF\xBF\xBD"), "caf\xEF\xBF\xBD");
+}
+
 TEST(SettingsStoreTest, StorePathThatIsAFolderIsLeftAloneAndLeavesNoTemporaryFile) {
     svctest::ScratchDir dir;
     const std::string path = dir.file("store");

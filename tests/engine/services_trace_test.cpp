@@ -43,8 +43,13 @@ TEST(TraceFormat, Fixed3DropsTrailingZeros) {
     const Case cases[] = {
         {3.0, "3"}, {1.5, "1.5"}, {-0.25, "-0.25"}, {0.1234, "0.123"}, {0.9996, "1"},
         {-0.0004, "0"}, {373.0, "373"}, {1e6, "1000000"}, {-12.3456, "-12.346"},
+        // A node flung far away is written in full, never cut short.
+        {1e20, "100000000000000000000"}, {-1e22, "-10000000000000000000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(trace::fixed3(c.value), c.written) << c.value;
+    const std::string huge = trace::fixed3(1e300);
+    EXPECT_EQ(huge.size(), 301u);
+    EXPECT_EQ(std::strtod(huge.c_str(), nullptr), 1e300);
     EXPECT_EQ(trace::boolean(true), "true");
     EXPECT_EQ(trace::boolean(false), "false");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "skeleton/curve.h"
@@ -56,6 +57,10 @@ TEST(CurveTimeline, EvaluatesNothingBeforeTheFirstKeyAndHoldsTheLast) {
     ASSERT_TRUE(line.evaluate(9.0f, out));
     EXPECT_FLOAT_EQ(out[0], 20);
     EXPECT_FLOAT_EQ(out[1], 0);
+    // A time that is not a number finds no segment: nothing is written (nor read past the keys).
+    out[0] = -1;
+    EXPECT_FALSE(line.evaluate(std::numeric_limits<float>::quiet_NaN(), out));
+    EXPECT_EQ(out[0], -1);
 }
 
 // A one-key-segment rotation (0 to 90 degrees over 1 s) whose curve is the array
