@@ -1,6 +1,10 @@
 // The exact fit between window units and the window, and which keys reach the game.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "desktop_test_support.h"
+
 #include "engine/sdl/exact_fit.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
@@ -66,6 +70,20 @@ TEST(RendererChoice, RecognisesTheRasterisersThatRunOnTheCpu) {
                           "NVIDIA GeForce GTX 1080/PCIe/SSE2", ""}) {
         EXPECT_FALSE(eng::sdl::SdlWindow::isSoftwareRasterizer(s)) << s;
     }
+}
+
+TEST(RendererChoice, AMachineWithoutAGpuDeviceSkipsTheGlProbe) {
+    desktop_test::TempFolder dev;
+    EXPECT_FALSE(eng::sdl::SdlWindow::hasGpuDevice(dev.path()));
+    std::filesystem::create_directory(dev.file("dri"));
+    std::ofstream(dev.file("dri/by-path")).put('x');   // not a device name
+    EXPECT_FALSE(eng::sdl::SdlWindow::hasGpuDevice(dev.path()));
+    std::ofstream(dev.file("dri/renderD128")).put('x');
+    EXPECT_TRUE(eng::sdl::SdlWindow::hasGpuDevice(dev.path()));
+
+    desktop_test::TempFolder nvidia;
+    std::ofstream(nvidia.file("nvidia0")).put('x');
+    EXPECT_TRUE(eng::sdl::SdlWindow::hasGpuDevice(nvidia.path()));
 }
 
 }  // namespace
