@@ -128,7 +128,12 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
     Director& director = engine_->director();
     director.frame(dt);
     ++framesRun_;
-    if (director.isPaused()) return;   // a paused engine draws nothing; the last picture stays
+    if (director.isPaused()) {   // a paused engine draws nothing; the last picture stays
+        if (lastOfFixedRun && !options_->screenshotPath.empty()) {
+            logLine("engine", "the engine is paused at the end of the run: no screenshot written");
+        }
+        return;
+    }
     render_->setDesignSize(director.getWinSize());
     render_->drawFrame(director.drawList());
     if (!recorded_ && !options_->recordDrawListPath.empty() && director.gameTime() + 1e-9 >= options_->recordAt) {

@@ -106,32 +106,34 @@ TEST_F(TitleScreenTest, TheScreenshotShowsThePlayButtonWhereTheLayoutPutsIt) {
     EXPECT_GT(colours.size(), 50u);
     EXPECT_LT(black, (shot.width() / 4) * (shot.height() / 4) / 4);
 
-    // The play button's picture shows around the point where the layout puts it: a grid over
-    // the middle of the picture, compared with the screenshot at the button's scale (bubbles
-    // drift across it, so most points, not all, must agree), and better there than a little
+    // The play button's picture shows where the layout puts it: a grid over the picture,
+    // compared with the screenshot at the button's size at 4 s (its idle pulse has it at
+    // designScaleMean × 1.15 then) squeezed with the scene. Bubbles drift across it, so most
+    // points, not all, must agree — and clearly more than at the unsqueezed place or a little
     // to any side.
     Picture button(resources() + "/mainscreen_Play.png");
     ASSERT_TRUE(button.loaded());
-    auto agreement = [&](float centreX, float centreY) {
-        const float scaleX = 746.0f / 768 * 1.15f, scaleY = 0.95f * 0.91f;
+    const float pulse = (746.0f / 768 + 1) / 2 * 1.15f;
+    auto agreement = [&](float centreX, float centreY, float scaleY) {
         int compared = 0, agreeing = 0;
-        for (int gy = -4; gy <= 4; ++gy) {
-            for (int gx = -4; gx <= 4; ++gx) {
-                const float dx = gx * button.width() * 0.05f, dy = gy * button.height() * 0.05f;
+        for (int gy = -10; gy <= 10; ++gy) {
+            for (int gx = -10; gx <= 10; ++gx) {
+                const float dx = gx * button.width() * 0.045f, dy = gy * button.height() * 0.045f;
                 const int ix = static_cast<int>(button.width() / 2 + dx), iy = static_cast<int>(button.height() / 2 + dy);
                 if (button.alphaAt(ix, iy) < 250) continue;
                 ++compared;
-                const Rgb seen = shot.at(static_cast<int>(centreX + dx * scaleX), static_cast<int>(centreY + dy * scaleY));
-                if (seen.near(button.at(ix, iy), 60)) ++agreeing;
+                const Rgb seen = shot.at(static_cast<int>(centreX + dx * pulse), static_cast<int>(centreY + dy * scaleY));
+                if (seen.near(button.at(ix, iy), 50)) ++agreeing;
             }
         }
         return compared > 0 ? static_cast<double>(agreeing) / compared : 0.0;
     };
     const float px = kPlayX, py = 1024 - kPlayY;
-    const double there = agreement(px, py);
-    EXPECT_GE(there, 0.7);
-    for (auto [ox, oy] : {std::pair{60.0f, 0.0f}, {-60.0f, 0.0f}, {0.0f, 60.0f}, {0.0f, -60.0f}}) {
-        EXPECT_GT(there, agreement(px + ox, py + oy) + 0.1) << "offset " << ox << "," << oy;
+    const double there = agreement(px, py, pulse * 0.91f);
+    EXPECT_GE(there, 0.72);
+    EXPECT_GT(there, agreement(px, 1024 - 390, pulse) + 0.1) << "the scene's squeeze moves and flattens it";
+    for (auto [ox, oy] : {std::pair{20.0f, 0.0f}, {-20.0f, 0.0f}, {0.0f, 20.0f}, {0.0f, -20.0f}}) {
+        EXPECT_GT(there, agreement(px + ox, py + oy, pulse * 0.91f) + 0.2) << "offset " << ox << "," << oy;
     }
 }
 
