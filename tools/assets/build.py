@@ -164,12 +164,15 @@ def main():
 
     # Record what was made; forget (and delete) files of jobs that left the inventory.
     live = {j.id for j in all_jobs}
+    live_files = {o for j in all_jobs for o in j.outputs}
     for j in all_jobs:
         if j.id in done:
             manifest[j.id] = {"hash": hashes[j.id], "outputs": j.outputs,
                               "files": {o: file_hash(os.path.join(out, o))[:20] for o in j.outputs}}
     for old in [k for k in manifest if k not in live]:
         for o in manifest[old].get("outputs", []):
+            if o in live_files:
+                continue
             try:
                 os.remove(os.path.join(out, o))
             except OSError:

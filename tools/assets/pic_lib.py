@@ -5,7 +5,7 @@ import colorsys
 import math
 import os
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 LETTER_FONT = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"

@@ -140,11 +140,9 @@ def _blocks(size):
         p.polygon([(x, y), (x + w, y), (x + w + d, y - d), (x + d, y - d)], fill=P.lighter(c, 0.3))
         p.polygon([(x + w, y), (x + w + d, y - d), (x + w + d, y + w - d), (x + w, y + w)], fill=P.darker(c, 0.75))
         p.rect((x, y, x + w, y + w), fill=c, outline=P.darker(c, 0.55), width=2)
-        f = P.font(P.ROUND_FONT, int(w * 0.75))
         tmp = P.Pen(s, s)
         tmp.d.text(((x + w / 2) * P.SS, (y + w / 2) * P.SS), letter, font=P.font(P.ROUND_FONT, int(w * 0.75 * P.SS)),
                    fill=(255, 255, 255, 255), anchor="mm")
-        del f
         p.layer(tmp)
 
     w = s * 0.36

@@ -592,10 +592,7 @@ RIGS = {"Giraff": giraffe, "tiger": tiger, "Zebra": zebra, "pig": pig, "horse": 
 
 
 def build(name):
-    rig = RIGS[name]()
-    for skin in ("Idle",):
-        rig.skins.setdefault(skin, {})
-    return rig
+    return RIGS[name]()
 
 
 def make(name, paths):
