@@ -10,10 +10,14 @@ Affine Affine::then(const Affine& o) const {
             o.b * c + o.d * d,      o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
 }
 
-Affine Affine::inverted() const {
+bool Affine::invertible() const {
     const float det = a * d - b * c;
-    if (det == 0 || !std::isfinite(det)) return identity();
-    const float inv = 1.0f / det;
+    return det != 0 && std::isfinite(det);
+}
+
+Affine Affine::inverted() const {
+    if (!invertible()) return identity();
+    const float inv = 1.0f / (a * d - b * c);
     Affine r;
     r.a = d * inv;
     r.b = -b * inv;

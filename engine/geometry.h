@@ -46,6 +46,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine then(const Affine& outer) const;   // outer ∘ this
+    // False when the transform collapses the plane (a scale of 0 somewhere): nothing maps back.
+    bool invertible() const;
     Affine inverted() const;                  // identity when singular
     Rect applyToRect(const Rect& r) const;    // axis-aligned box around the transformed corners
     static Affine identity() { return {}; }

@@ -77,7 +77,9 @@ bool Menu::init(const std::vector<MenuItemPtr>& items) {
 }
 
 MenuItem* Menu::itemAt(Vec2 world) const {
-    const Vec2 local = convertToNodeSpace(world);
+    const Affine toWorld = nodeToWorldTransform();
+    if (!toWorld.invertible()) return nullptr;   // collapsed: no touch lands on it
+    const Vec2 local = toWorld.inverted().apply(world);
     const std::vector<Node*> order = sortedChildren();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
@@ -86,12 +88,10 @@ MenuItem* Menu::itemAt(Vec2 world) const {
     return nullptr;
 }
 
-void Menu::track(MenuItem* item) {
-    if (auto old = tracked_.lock(); old && old.get() != item) old->setSelected(false);
-    tracked_.reset();
-    if (!item) return;
-    item->setSelected(true);
-    tracked_ = std::static_pointer_cast<MenuItem>(item->shared_from_this());
+bool Menu::shown() const {
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
 }
 
 void Menu::onEnter() {
@@ -100,24 +100,31 @@ void Menu::onEnter() {
     auto listener = std::make_shared<TouchListener>();
     listener->swallow = true;
     listener->onBegan = [this](const Touch& t) {
-        if (!enabled_ || !isVisible()) return false;
+        // A touch whose end was dropped (the dispatch switch went off) leaves no item pressed.
+        if (MenuItemPtr stale = claimed_.lock()) stale->setSelected(false);
+        claimed_.reset();
+        if (!enabled_ || !shown()) return false;
         MenuItem* item = itemAt(t.location);
-        track(item);
-        return item != nullptr;
+        if (!item) return false;
+        item->setSelected(true);
+        claimed_ = std::static_pointer_cast<MenuItem>(item->shared_from_this());
+        return true;
     };
     listener->onMoved = [this](const Touch& t) {
-        MenuItem* under = itemAt(t.location);
-        if (under != tracked_.lock().get()) track(under);
+        if (MenuItemPtr item = claimed_.lock()) item->setSelected(itemAt(t.location) == item.get());
     };
     listener->onEnded = [this](const Touch& t) {
-        MenuItemPtr item = tracked_.lock();
-        tracked_.reset();
+        MenuItemPtr item = claimed_.lock();
+        claimed_.reset();
         if (!item) return;
         item->setSelected(false);
         // The callback may remove the menu: nothing of it is touched afterwards.
         if (enabled_ && itemAt(t.location) == item.get()) item->activate();
     };
-    listener->onCancelled = [this](const Touch&) { track(nullptr); };
+    listener->onCancelled = [this](const Touch&) {
+        if (MenuItemPtr item = claimed_.lock()) item->setSelected(false);
+        claimed_.reset();
+    };
     addTouchListener(listener);
 }
 

@@ -1,7 +1,8 @@
 // A menu of image items. The menu is a full-window node at the origin; its items are placed in
 // its space. It claims and swallows only a touch that begins on one of its enabled, visible items,
 // shows that item's selected image while the touch stays on it, and fires the item's callback when
-// the touch ends on it.
+// the touch ends on it; sliding onto another item neither selects nor fires that one. A menu that
+// is not shown (it or an ancestor invisible, or collapsed to scale 0) claims nothing.
 #pragma once
 
 #include <functional>
@@ -56,8 +57,8 @@ public:
 
 private:
     MenuItem* itemAt(Vec2 world) const;
-    void track(MenuItem* item);
-    std::weak_ptr<MenuItem> tracked_;   // the item under the claimed touch (it may be removed meanwhile)
+    bool shown() const;
+    std::weak_ptr<MenuItem> claimed_;   // the item the claimed touch began on (it may be removed meanwhile)
     bool enabled_ = true;
 };
 using MenuPtr = std::shared_ptr<Menu>;

@@ -172,6 +172,70 @@ TEST_F(CoreTest, MenusClaimOnlyTouchesOnEnabledItemsAndFireWhenTheyEndOnThem) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(CoreTest, AMenuFiresOnlyTheItemTheTouchBeganOnAndOnlyWhileItIsShown) {
+    t.addImage("a.png", 100, 100);
+    t.addImage("b.png", 100, 100);
+    std::vector<std::string> fired;
+    auto a = eng::MenuItem::create("a.png", "", [&](eng::MenuItem*) { fired.push_back("a"); });
+    auto b = eng::MenuItem::create("b.png", "", [&](eng::MenuItem*) { fired.push_back("b"); });
+    a->setPosition(200, 200);
+    b->setPosition(400, 200);
+    auto holder = eng::create<eng::Layer>();
+    scene->addChild(holder);
+    holder->addChild(eng::Menu::create({a, b}));
+
+    // Sliding from a onto b: b never lights up nor fires, and a fires only back on itself.
+    t.director().queueTouch(TouchPhase::Began, {200, 200});
+    t.director().queueTouch(TouchPhase::Moved, {400, 200});
+    t.frames(1);
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_FALSE(b->isSelected());
+    t.director().queueTouch(TouchPhase::Ended, {400, 200});
+    t.frames(1);
+    EXPECT_TRUE(fired.empty());
+    t.director().queueTouch(TouchPhase::Began, {200, 200});
+    t.director().queueTouch(TouchPhase::Moved, {400, 200});
+    t.director().queueTouch(TouchPhase::Moved, {210, 190});
+    t.frames(1);
+    EXPECT_TRUE(a->isSelected());
+    t.director().queueTouch(TouchPhase::Ended, {210, 190});
+    t.frames(1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a"}));
+
+    // A press whose end the dispatch switch dropped is let go by the next press.
+    t.director().queueTouch(TouchPhase::Began, {200, 200});
+    t.frames(1);
+    t.director().setDispatchEnabled(false);
+    t.director().queueTouch(TouchPhase::Ended, {200, 200});
+    t.frames(1);
+    t.director().setDispatchEnabled(true);
+    EXPECT_TRUE(a->isSelected());
+    t.tap({400, 200});
+    t.frames(1);
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+
+    // A menu inside a hidden layer, or one parked at scale 0, claims nothing.
+    struct Case {
+        const char* how;
+        std::function<void()> hide, show;
+    };
+    const Case cases[] = {
+        {"hidden parent", [&] { holder->setVisible(false); }, [&] { holder->setVisible(true); }},
+        {"parent at scale 0", [&] { holder->setScale(0); }, [&] { holder->setScale(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fired.clear();
+        c.hide();
+        t.tap({200, 200});
+        t.tap({0, 0});
+        t.frames(1);
+        EXPECT_TRUE(fired.empty());
+        c.show();
+    }
+}
+
 TEST_F(CoreTest, KeysGoToEveryLiveKeyListenerTopmostFirst) {
     std::vector<std::string> log;
     auto low = windowNode(), high = windowNode();
