@@ -23,7 +23,13 @@ std::string resolveSoundPath(const std::string& file) {
     return file;
 }
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(bool openNow) {
+    if (openNow) openDevice();
+}
+
+void SdlAudio::openDevice() {
+    if (triedOpen_) return;
+    triedOpen_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logLine("engine", std::string("no audio (") + SDL_GetError() + "); the game runs silently");
         return;
@@ -39,6 +45,10 @@ SdlAudio::SdlAudio() {
     }
     Mix_AllocateChannels(kChannels);
     open_ = true;
+    if (musicWanted_ && !musicFile_.empty()) {
+        const std::string asked = musicFile_;
+        playBackgroundMusic(asked, musicLoops_);
+    }
 }
 
 SdlAudio::~SdlAudio() {
@@ -145,6 +155,7 @@ void SdlAudio::setEffectsVolume(float v) {
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     musicWanted_ = false;
+    musicLoops_ = loop;
     if (!open_) {
         musicFile_ = file;
         musicWanted_ = true;

@@ -12,6 +12,10 @@
 // Names are looked up in the current engine's resource folder. A file that does not decode gives
 // id 0 and a log line naming it. When the audio device cannot be opened the engine runs silently:
 // plays still hand out ids (so the game's bookkeeping is the same) and nothing is heard.
+//
+// Opening the device can take a good part of a second on a machine whose sound server is missing
+// (SDL tries each driver in turn), so the desktop opens it after the first frame is on screen:
+// until then the engine is silent, and music asked for meanwhile starts when the device opens.
 #pragma once
 
 #include <array>
@@ -30,8 +34,11 @@ class SdlAudio : public AudioEngine {
 public:
     static constexpr int kChannels = 32;
 
-    SdlAudio();
+    // `openNow` false: silent until openDevice().
+    explicit SdlAudio(bool openNow = true);
     ~SdlAudio() override;
+    // Opens the audio device (once; later calls do nothing) and starts the music asked for so far.
+    void openDevice();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
@@ -68,6 +75,8 @@ private:
     void applyVolume(int channel);
 
     bool open_ = false;
+    bool triedOpen_ = false;
+    bool musicLoops_ = true;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::array<Channel, kChannels> channels_{};
     unsigned nextId_ = 1;

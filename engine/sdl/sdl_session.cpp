@@ -150,6 +150,7 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
     if (!shownFirst_) {
         shownFirst_ = true;
         if (options_->printFirstFrame) printFirstFrameLine();
+        audio_->openDevice();
     }
 }
 
@@ -171,7 +172,7 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
         }
         logLine("engine", "renderer: " + session.window_->description());
         session.render_ = std::make_unique<SdlRender>(session.window_->renderer(), options.window.design);
-        session.audio_ = std::make_unique<SdlAudio>();
+        session.audio_ = std::make_unique<SdlAudio>(false);   // opened once the first frame shows
         session.platform_ = std::make_unique<DesktopPlatform>();
         EngineConfig config;
         config.resourceDir = options.resourceDir;

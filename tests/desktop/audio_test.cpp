@@ -143,6 +143,20 @@ TEST_F(AudioTest, PausedAndMutedEffectsAreSilent) {
     EXPECT_EQ(loudest(readSamples(output)), 0);
 }
 
+TEST_F(AudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes) {
+    SdlAudio audio(false);
+    EXPECT_FALSE(audio.deviceOpen());
+    EXPECT_NE(audio.playEffect(beep, false, 1, 0, 1), 0u);   // silent until then
+    audio.setBackgroundMusicVolume(0.25f);
+    audio.playBackgroundMusic(beep, true);
+    audio.openDevice();
+    ASSERT_TRUE(audio.deviceOpen());
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    audio.openDevice();   // once only
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
 TEST(AudioWithoutDevice, TheGameRunsSilently) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-audio-driver");
     SdlAudio audio;
