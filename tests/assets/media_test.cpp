@@ -7,6 +7,8 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -60,6 +62,15 @@ TEST(AssetPictures, BackgroundsCoverTheFrameAndOnlySkiesAreOpaque) {
     }
 }
 
+// The Play scene puts each bubble's Item picture at (117, 115) of the bubble: its centre.
+TEST(AssetPictures, BubbleIsCentredWhereThePlaySceneHangsItsPicture) {
+    SDL_Surface* s = IMG_Load(resourcePath("Bubbles.png").c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 234);
+    EXPECT_EQ(s->h, 230);
+    SDL_FreeSurface(s);
+}
+
 class AssetSounds : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -95,6 +106,27 @@ TEST_F(AssetSounds, EveryTuneDecodesAsMusic) {
         Mix_Music* music = Mix_LoadMUS(resourcePath(name).c_str());
         EXPECT_NE(music, nullptr) << name << ": " << Mix_GetError();
         if (music != nullptr) Mix_FreeMusic(music);
+    }
+}
+
+// A tune loops without a gap: it starts and ends inside the music (the second of two rendered
+// passes, cut at whole bars), not on silence left by the encoder or the synthesiser.
+TEST_F(AssetSounds, TunesLoopWithoutSilenceAtTheSeam) {
+    auto rms = [](const Sint16* samples, std::size_t count) {
+        double sum = 0;
+        for (std::size_t i = 0; i < count; ++i) sum += double(samples[i]) * samples[i];
+        return std::sqrt(sum / double(count));
+    };
+    for (const std::string& name : asset_test::musicFiles()) {
+        Mix_Chunk* chunk = Mix_LoadWAV(resourcePath(name).c_str());
+        ASSERT_NE(chunk, nullptr) << name;
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const std::size_t total = chunk->alen / sizeof(Sint16);
+        const std::size_t edge = kRate * 2 / 20;   // 50 ms of stereo samples
+        ASSERT_GT(total, 4 * edge) << name;
+        EXPECT_GT(rms(samples, edge), 100.0) << name << " starts on silence";
+        EXPECT_GT(rms(samples + total - edge, edge), 100.0) << name << " ends on silence";
+        Mix_FreeChunk(chunk);
     }
 }
 
