@@ -160,6 +160,8 @@ private:
 // Runs `inner` `times` times (kRepeatForever: without end). A cycle that ends exactly at the end
 // of a frame starts the next one in the following frame; one that consumed no time (a cycle of
 // only instant parts) runs once per frame, so a forever-repeat of instants cannot hang the frame.
+// Cycles far shorter than a frame (a microsecond-long delay) are cut off after kMaxCyclesPerStep
+// in one step for the same reason; the rest of that step's time is dropped.
 class RepeatCore {
 public:
     RepeatCore(ActionPtr inner, unsigned times) : inner_(std::move(inner)), times_(times) {}
@@ -173,7 +175,7 @@ public:
     double step(Owner& owner, double dt) {
         if (done_) return dt;
         double remaining = dt;
-        for (;;) {
+        for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle) {
             if (!innerStarted_) {
                 innerStarted_ = true;
                 inner_->start(owner.getTarget());
@@ -191,6 +193,7 @@ public:
             }
             if (remaining <= 0 || remaining >= before) return 0;
         }
+        return 0;
     }
     void stop() {
         if (!innerStarted_) return;
@@ -202,6 +205,7 @@ public:
     unsigned times() const { return times_; }
 
 private:
+    static constexpr int kMaxCyclesPerStep = 10000;
     ActionPtr inner_;
     unsigned times_;
     unsigned count_ = 0;

@@ -140,7 +140,7 @@ void Director::frame(double dt) {
         m.queue.clear();   // input while paused is dropped, like input while the switch is off
         return;
     }
-    if (dt < 0) dt = 0;
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;   // a clock that misbehaved never moves the game
 
     // 1. Input. Each event checks the switch and the transition as it is delivered.
     m.delivering.swap(m.queue);

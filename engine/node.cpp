@@ -76,9 +76,15 @@ void Node::addChild(const NodePtr& child, int zOrder, int tag) {
         logLine("engine", "addChild: no node given; ignored");
         return;
     }
-    if (child->parent_ || child.get() == this) {
+    if (child->parent_) {
         logLine("engine", "addChild: the node already has a parent; ignored");
         return;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child.get()) {
+            logLine("engine", "addChild: a node cannot be added under itself or its own children; ignored");
+            return;
+        }
     }
     child->zOrder_ = zOrder;
     child->tag_ = tag;

@@ -42,8 +42,9 @@ Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::
 }
 
 Harness::~Harness() {
-    app_.reset();
+    // Scenes leave first, while the application object they may reach in stop steps still exists.
     if (engine_) engine_->director().end();
+    app_.reset();
     engine_.reset();
     if (trace::sink() == this) trace::setSink(nullptr);
     tempStore_.reset();

@@ -104,6 +104,13 @@ TEST_F(CoreTest, SequencesAndRepeatsCarryLeftoverTimeWithoutDrift) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1);
     EXPECT_NEAR(mover->getPosition().x, 0, 1e-3);
     EXPECT_NEAR(mover->getPosition().y, 0, 1e-3);
+
+    // Cycles far shorter than a frame cannot hold a frame up: each step runs a bounded number.
+    int tiny = 0;
+    mover->runAction(act::repeatForever(act::sequence({act::delay(1e-12), act::call([&] { ++tiny; })})));
+    t.frames(2);
+    EXPECT_GT(tiny, 0);
+    EXPECT_LE(tiny, 20000);
 }
 
 TEST(CoreCurves, BackEasesAndTheJumpCurveAtKnownPoints) {

@@ -1,4 +1,6 @@
 // The director: scene requests and swaps, transitions, pause, and the engine context's life.
+#include <limits>
+
 #include "core_fixture.h"
 
 #include "engine/random.h"
@@ -137,6 +139,13 @@ TEST_F(CoreTest, PauseStopsTheClockAndTheDrawing) {
     EXPECT_EQ(t.count("engine paused"), 1u);
     EXPECT_EQ(t.count("engine resumed"), 1u);
     EXPECT_EQ(t.director().drawList().size(), 1u);
+
+    // A frame time a misbehaving clock gives (not a number, endless) moves nothing.
+    const float x = sprite->getPosition().x;
+    t.frames(1, std::numeric_limits<double>::quiet_NaN());
+    t.frames(1, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(sprite->getPosition().x, x);
+    EXPECT_EQ(t.director().gameTime(), time + 1.0 / 60);
 }
 
 TEST(CoreEngine, TheContextInstallsItsServicesAndEndsScenesFirst) {

@@ -145,6 +145,20 @@ TEST_F(CoreTest, TreeEditsDuringWalksAreSafe) {
     EXPECT_EQ(scene->getChildren().size(), 2u);   // the layer and `first`
 }
 
+TEST_F(CoreTest, ANodeCannotBeAddedUnderItselfOrItsOwnChildren) {
+    auto parent = eng::create<eng::Node>();
+    auto child = eng::create<eng::Node>();
+    parent->addChild(child);
+    parent->addChild(parent);
+    child->addChild(parent);   // would make a loop that every walk follows for ever
+    EXPECT_EQ(parent->getParent(), nullptr);
+    EXPECT_TRUE(child->getChildren().empty());
+    EXPECT_EQ(t.count("log engine \"addChild: a node cannot be added under itself"), 2u);
+    scene->addChild(parent);
+    t.frames(1);
+    EXPECT_TRUE(child->isRunning());
+}
+
 TEST_F(CoreTest, TextureCacheKeepsOneTexturePerFileAndNeverCachesFailures) {
     t.addImage("ok.png", 64, 32);
     auto one = eng::Sprite::create("ok.png");
