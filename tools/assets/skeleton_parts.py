@@ -78,23 +78,25 @@ class Rig:
     def emoji_parts(self, im, ox, oy, pieces):
         """Cuts an emoji picture into parts along masks and places each where it sits in the
         whole picture, whose bottom centre is rig point (ox, oy). `pieces` is a list of
-        (slot, bone, mask) where mask(u, v) (0..1, v down) says which pixels belong to the part;
-        pixels go to the first piece that claims them."""
+        (slot, bone, mask) or (slot, bone, mask, shared) where mask(u, v) (0..1, v down) says
+        which pixels belong to the part; a pixel goes to the first piece that claims it, and also
+        to later ones when that piece is `shared`. A shared piece reaches under its neighbour, so
+        moving it a little opens no hole (draw it behind the neighbour)."""
         w, h = im.size
-        owner = {}
         px = im.load()
-        layers = {slot: P.canvas(w, h) for slot, _, _ in pieces}
+        pieces = [p if len(p) == 4 else (*p, False) for p in pieces]
+        layers = {slot: P.canvas(w, h) for slot, _, _, _ in pieces}
         lp = {slot: layers[slot].load() for slot in layers}
         for y in range(h):
             for x in range(w):
                 if px[x, y][3] == 0:
                     continue
-                for slot, _, mask in pieces:
+                for slot, _, mask, shared in pieces:
                     if mask(x / w, y / h):
                         lp[slot][x, y] = px[x, y]
-                        owner[slot] = True
-                        break
-        for slot, bone, _ in pieces:
+                        if not shared:
+                            break
+        for slot, bone, _, _ in pieces:
             layer = layers[slot]
             box = layer.getchannel("A").getbbox()
             if not box:

@@ -270,8 +270,8 @@ def squirrel():
     r.bone("body", "root", 0, 40)
     r.bone("tail", "body", 40, 60)
     r.bone("head", "body", -30, 130)
-    r.emoji_parts(im, 0, 0, [("tail", "tail", lambda u, v: u > 0.58),
-                             ("head", "head", lambda u, v: v < 0.42 and u < 0.62),
+    r.emoji_parts(im, 0, 0, [("tail", "tail", lambda u, v: u > 0.5, True),
+                             ("head", "head", lambda u, v: v < 0.42 and u < 0.62, True),
                              ("body", "body", lambda u, v: True)])
     order = {"tail": 0, "body": 1, "head": 2}
     r.slots.sort(key=lambda s: order[s["name"]])
@@ -322,8 +322,9 @@ def turtle():
         legs_walk.paste(lg, (x + 4, 2), lg)
     r.part("legs", "legs", legs_tucked, 10, 25, name="legs_tucked", key="legs")
     r.part("legs", "legs", legs_walk, 10, 22, name="legs_walk", key="legs", skin="Walk")
-    r.emoji_parts(im, 0, 0, [("head", "head", lambda u, v: u < 0.3 and v < 0.75), ("shell", "body", lambda u, v: True)])
-    order = {"legs": 0, "shell": 1, "head": 2}
+    r.emoji_parts(im, 0, 0, [("head", "head", lambda u, v: u < 0.4 and v < 0.75, True),
+                             ("shell", "body", lambda u, v: True)])
+    order = {"legs": 0, "head": 1, "shell": 2}   # the head pulls in under the shell
     r.slots.sort(key=lambda s: order[s["name"]])
     shell_img = r.images["shell"]
     head_img = r.images["head"]
@@ -332,7 +333,7 @@ def turtle():
     bx, by = r.world["body"]
     hbx, hby = r.world["head"]
     r.part("shell", "body", shell_img, bx + sx_, by + sy_, name="shell", key="shell", skin="Walk")
-    r.part("head", "head", head_img, hbx + hx_ - 12, hby + hy_ + 6, name="head", key="head", skin="Walk")
+    r.part("head", "head", head_img, hbx + hx_ - 8, hby + hy_ + 4, name="head", key="head", skin="Walk")
     r.part("shell", "body", shell_img, bx + sx_, by + sy_, name="shell", key="shell", skin="Idle")
 
     def idle(t):
@@ -364,8 +365,8 @@ def snail():
     r.bone("shell", "body", 30, 80)
     r.bone("head", "body", -60, 60)
     r.emoji_parts(im, 0, 0, [("shell", "shell", lambda u, v: (u - 0.6) ** 2 + (v - 0.5) ** 2 < 0.33 ** 2),
-                             ("head", "head", lambda u, v: u < 0.34), ("body", "body", lambda u, v: True)])
-    order = {"body": 0, "head": 1, "shell": 2}
+                             ("head", "head", lambda u, v: u < 0.42, True), ("body", "body", lambda u, v: True)])
+    order = {"head": 0, "body": 1, "shell": 2}
     r.slots.sort(key=lambda s: order[s["name"]])
     for slot in ("body", "shell", "head"):
         att = r.skins["default"][slot][slot]
@@ -405,7 +406,7 @@ def owl():
     wing = wing_part(60, 110, "#8d5a2b")
     r.part("wing_l", "wing_l", wing, -85, 100, name="wing", rotation=-15)
     r.part("wing_r", "wing_r", wing, 85, 100, name="wing", rotation=15)
-    r.emoji_parts(im, 0, 0, [("head", "head", lambda u, v: v < 0.5), ("body", "body", lambda u, v: True)])
+    r.emoji_parts(im, 0, 0, [("body", "body", lambda u, v: v >= 0.4, True), ("head", "head", lambda u, v: v < 0.5)])
     order = {"wing_l": 0, "wing_r": 1, "body": 2, "head": 3}
     r.slots.sort(key=lambda s: order[s["name"]])
     lids = P.Pen(130, 50)
@@ -496,9 +497,15 @@ def sun():
         rr = (150 + 100 * math.cos(a + 0.17), 150 + 100 * math.sin(a + 0.17))
         rays.polygon([l, tip, rr], fill="#ffb300", outline="#f08c00", width=3)
     r.part("rays", "rays", rays.done(), 0, 0)
-    arm = leg_part(28, 80, c, hoof="#ffe98a")
-    r.part("arm_2", "arm_2", arm, -112, -55, name="arm")
-    r.part("arm_1", "arm_1", arm, 112, -55, name="arm")
+    arm = P.Pen(44, 96)
+    arm.line([(22, 8), (22, 70)], "#f08c00", 18)
+    arm.line([(22, 8), (22, 70)], c, 12)
+    arm.circle(22, 74, 19, fill="#f08c00")
+    arm.circle(22, 74, 16, fill="#ffffff")
+    arm.circle(15, 68, 6, fill="#ffffff", outline="#e0e0e0", width=1.5)
+    arm = arm.done()
+    r.part("arm_2", "arm_2", arm, -112, -58, name="arm")
+    r.part("arm_1", "arm_1", arm, 112, -58, name="arm")
     face = P.Pen(210, 210)
     face.circle(105, 105, 102, fill="#f08c00")
     face.circle(105, 105, 96, fill=c)
@@ -529,8 +536,8 @@ def sun():
     r.part("eyes", "face", eyes(True), 0, 25, name="eyes_closed", key="eyes_closed")
     r.part("mouth", "face", mouth("smile"), 0, -30, name="mouth_smile", key="mouth_smile")
     r.part("mouth", "face", mouth("open"), 0, -30, name="mouth_open", key="mouth_open")
-    phones = P.emoji("🎧", 240)
-    r.part("headphones", "face", phones, 0, 30, name="headphones", setup=False)
+    phones = P.emoji("🎧", 290)
+    r.part("headphones", "face", phones, 0, 40, name="headphones", setup=False)
     r.part("face", "face", r.images["face"], 0, 0, name="face", key="face", skin="Idle")
 
     def idle(t):
