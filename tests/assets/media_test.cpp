@@ -140,6 +140,7 @@ TEST_F(AssetSounds, TimedClipsFitTheirSlot) {
         {"think pop up.mp3", 0.45, 0.56},     // 0.5 s
         {"congratulations.mp3", 2.5, 3.6},    // the 3.5 s celebration
         {"Sun headphone.mp3", 3.0, 5.1},      // the 5 s headphone gesture
+        {"tap all the.mp3", 0.3, 0.8},        // the rest of the request follows 0.8 s after it starts
         {"bubble pop.mp3", 0.1, 0.5},         // a tap's answer: short
         {"tap button.mp3", 0.05, 0.4},
         {"Other button.mp3", 0.05, 0.4},

@@ -216,9 +216,10 @@ def voice_jobs():
     for file, text in (("PICK THE CHATAGORY YOU WANT TO PLAY.mp3", "pick the category you want to play"),
                        ("SELECT YOUR CHARACTER.mp3", "select your character"),
                        ("LEARNING TIME .mp3", "learning time"), ("PLAYING TIME.mp3", "playing time"),
-                       ("BUBBLE POPING TIME .mp3", "bubble popping time"), ("tap all the.mp3", "tap all the"),
-                       ("YOU DID IT .mp3", "you did it")):
+                       ("BUBBLE POPING TIME .mp3", "bubble popping time"), ("YOU DID IT .mp3", "you did it")):
         voice(file, text, text.capitalize() + ("!" if "time" in text or "did" in text else "."))
+    # The Play scene starts the rest of the request 0.8 s after this clip: it must be over by then.
+    voice("tap all the.mp3", "tap all the", "Tap all the", tempo=1.15, pad=[0.04, 0.0])
     for file, text in (("Sun_Claver.mp3", "clever"), ("Sun_Correct.mp3", "correct"),
                        ("Sun_Fantastic.mp3", "fantastic"), ("Sun_Good Job.mp3", "good job"),
                        ("Sun_Intaligent.mp3", "intelligent"), ("Sun_Perfect.mp3", "perfect"),

@@ -36,7 +36,7 @@ def wait_batch(proc):
     return None if rc == 0 else f"festival exited with {rc}"
 
 
-def clean_wav(src, dst, pitch=0, tempo=1.0):
+def clean_wav(src, dst, pitch=0, tempo=1.0, pad=(0.08, 0.08)):
     """Trims leading and trailing silence, pads a little, normalises; 22.05 kHz mono."""
     # A low threshold: a higher one clips the soft first consonant of "find" or "fish".
     fx = ["silence", "1", "0.01", "0.05%", "reverse", "silence", "1", "0.01", "0.05%", "reverse"]
@@ -44,7 +44,7 @@ def clean_wav(src, dst, pitch=0, tempo=1.0):
         fx += ["pitch", str(pitch)]
     if tempo != 1.0:
         fx += ["tempo", "-s", str(tempo)]
-    fx += ["pad", "0.08", "0.08", "norm", "-1"]
+    fx += ["pad", str(pad[0]), str(pad[1]), "norm", "-1"]
     subprocess.run(["sox", "-R", "-V1", src, "-r", "22050", "-c", "1", "-b", "16", dst] + fx, check=True,
                    stdin=subprocess.DEVNULL)
 
@@ -58,7 +58,8 @@ def finish(recipe, raw_wav, mp3):
     if not os.path.exists(raw_wav):
         raise RuntimeError("festival made no wave for this clip")
     clean = mp3 + ".wav"
-    clean_wav(raw_wav, clean, pitch=recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0))
+    clean_wav(raw_wav, clean, pitch=recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0),
+              pad=tuple(recipe.get("pad", (0.08, 0.08))))
     if "bed" in recipe:
         clean = mix_over_bed(recipe, clean, mp3 + ".mix.wav")
     encode_mp3(clean, mp3)
