@@ -18,45 +18,42 @@ void walkDrawingOrder(Node& n, Visit&& visit) {
     visit(n);
     for (; i < children.size(); ++i) walkDrawingOrder(*children[i], visit);
 }
-}  // namespace
 
-// Both gatherers list nodes in drawing order and each node's listeners last-added first, so that
+const auto touchListenersOf = [](Node& n) -> const auto& { return NI::touchListeners(n); };
+const auto keyListenersOf = [](Node& n) -> const auto& { return NI::keyListeners(n); };
+
+// Lists every live node's listeners in drawing order, each node's last-added first, so that
 // walking the list backwards serves the topmost node first and its listeners in the order they
 // were added.
-void EventDispatcher::gatherTouch(Node& root) {
-    scratch_.clear();
-    walkDrawingOrder(root, [this](Node& n) {
+template <class Entry, class Listeners>
+void gather(Node& root, std::vector<Entry>& out, Listeners listenersOf) {
+    out.clear();
+    walkDrawingOrder(root, [&](Node& n) {
         if (!NI::isLive(n)) return;
-        const auto& bound = NI::touchListeners(n);
-        for (auto it = bound.rbegin(); it != bound.rend(); ++it) scratch_.push_back({n.weak_from_this(), *it});
+        const auto& bound = listenersOf(n);
+        for (auto it = bound.rbegin(); it != bound.rend(); ++it) out.push_back({n.weak_from_this(), *it});
     });
 }
 
-void EventDispatcher::gatherKeys(Node& root) {
-    keyScratch_.clear();
-    walkDrawingOrder(root, [this](Node& n) {
-        if (!NI::isLive(n)) return;
-        const auto& bound = NI::keyListeners(n);
-        for (auto it = bound.rbegin(); it != bound.rend(); ++it) keyScratch_.push_back({n.weak_from_this(), *it});
-    });
+// A handler served earlier may have removed a node or a listener, or disabled one.
+template <class Entry, class Listeners>
+bool stillBound(const Entry& e, Listeners listenersOf) {
+    NodePtr node = e.node.lock();
+    if (!node || !NI::isLive(*node) || !e.listener->enabled) return false;
+    const auto& bound = listenersOf(*node);
+    return std::find(bound.begin(), bound.end(), e.listener) != bound.end();
 }
-
-bool EventDispatcher::stillBound(const Bound& b) {
-    NodePtr node = b.node.lock();
-    if (!node || !NI::isLive(*node) || !b.listener->enabled) return false;
-    const auto& bound = NI::touchListeners(*node);
-    return std::find(bound.begin(), bound.end(), b.listener) != bound.end();
-}
+}  // namespace
 
 void EventDispatcher::touch(Node& scene, TouchPhase phase, Vec2 location) {
     if (phase == TouchPhase::Began) {
         claimers_.clear();
         touch_ = Touch{};
         touch_.location = touch_.startLocation = touch_.previousLocation = location;
-        gatherTouch(scene);
+        gather(scene, scratch_, touchListenersOf);
         for (std::size_t i = scratch_.size(); i-- > 0;) {
             const Bound& b = scratch_[i];
-            if (!stillBound(b) || !b.listener->onBegan) continue;
+            if (!stillBound(b, touchListenersOf) || !b.listener->onBegan) continue;
             if (b.listener->onBegan(touch_)) {
                 claimers_.push_back(b);
                 if (b.listener->swallow) break;
@@ -68,10 +65,10 @@ void EventDispatcher::touch(Node& scene, TouchPhase phase, Vec2 location) {
 
     touch_.previousLocation = touch_.location;
     touch_.location = location;
-    // Copy: a handler may start a new touch or reset the claims.
+    // Copy: a handler may reset the claims.
     scratch_.assign(claimers_.begin(), claimers_.end());
     for (const Bound& b : scratch_) {
-        if (!stillBound(b)) continue;
+        if (!stillBound(b, touchListenersOf)) continue;
         const auto& fn = phase == TouchPhase::Moved   ? b.listener->onMoved
                          : phase == TouchPhase::Ended ? b.listener->onEnded
                                                       : b.listener->onCancelled;
@@ -82,13 +79,10 @@ void EventDispatcher::touch(Node& scene, TouchPhase phase, Vec2 location) {
 }
 
 void EventDispatcher::key(Node& scene, KeyCode code, bool released) {
-    gatherKeys(scene);
+    gather(scene, keyScratch_, keyListenersOf);
     for (std::size_t i = keyScratch_.size(); i-- > 0;) {
         const BoundKey& b = keyScratch_[i];
-        NodePtr node = b.node.lock();
-        if (!node || !NI::isLive(*node) || !b.listener->enabled) continue;
-        const auto& bound = NI::keyListeners(*node);
-        if (std::find(bound.begin(), bound.end(), b.listener) == bound.end()) continue;
+        if (!stillBound(b, keyListenersOf)) continue;
         const auto& fn = released ? b.listener->onReleased : b.listener->onPressed;
         if (fn) fn(code);
     }

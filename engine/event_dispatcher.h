@@ -27,9 +27,6 @@ private:
         std::weak_ptr<Node> node;
         std::shared_ptr<TouchListener> listener;
     };
-    void gatherTouch(Node& n);
-    void gatherKeys(Node& n);
-    static bool stillBound(const Bound& b);
 
     Touch touch_;
     std::vector<Bound> claimers_;

@@ -111,12 +111,9 @@ void ParticleSystem::resetSystem() {
     if (active_ && isRunning()) scheduleUpdate();
 }
 
-float ParticleSystem::spread() {
-    return static_cast<float>(static_cast<double>(rng_.next()) / 4294967295.0 * 2.0 - 1.0);
-}
-
 void ParticleSystem::emitOne() {
     const ParticleConfig& c = config_;
+    auto spread = [this] { return rng_.nextMinus1To1(); };
     Particle p;
     p.life = std::max(0.0f, c.lifespan + c.lifespanVar * spread());
     const float invLife = p.life > 0 ? 1.0f / p.life : 0.0f;

@@ -79,7 +79,6 @@ private:
     };
     void emitOne();
     void updateParticle(Particle& p, float dt) const;
-    float spread();   // uniform in [-1, 1] from the emitter's own stream
     TexturePtr loadTexture() const;
     std::string file_;
     ParticleConfig config_;

@@ -56,6 +56,11 @@ std::uint32_t RandomSource::next() {
     return result;
 }
 
+float RandomSource::nextMinus1To1() {
+    const double unit = static_cast<double>(next()) / 4294967295.0;
+    return static_cast<float>(unit * 2.0 - 1.0);
+}
+
 void RandomSource::inject(const std::vector<std::uint32_t>& values) {
     injected_.insert(injected_.end(), values.begin(), values.end());
 }
@@ -66,9 +71,6 @@ std::uint32_t random32() { return currentSource().next(); }
 // over five items knows it gets item 2. The bias is below 2^-28 for the game's small ranges.
 std::uint32_t randomBelow(std::uint32_t n) { return n == 0 ? 0 : random32() % n; }
 
-float randomMinus1To1() {
-    const double unit = static_cast<double>(random32()) / 4294967295.0;
-    return static_cast<float>(unit * 2.0 - 1.0);
-}
+float randomMinus1To1() { return currentSource().nextMinus1To1(); }
 
 }  // namespace eng

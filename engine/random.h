@@ -14,6 +14,8 @@ public:
     explicit RandomSource(std::uint32_t seed = 1) { reseed(seed); }
     void reseed(std::uint32_t seed);
     std::uint32_t next();
+    // Uniform real in [-1, 1] from this source (for "value ± variance").
+    float nextMinus1To1();
     void inject(const std::vector<std::uint32_t>& values);  // returned before the seeded sequence resumes
 
 private:

@@ -41,7 +41,6 @@ public:
     void forget(Node& target) { unscheduleAll(target); }
 
     void step(double dt);
-    std::size_t size() const { return timers_.size(); }
 
 private:
     struct Timer {

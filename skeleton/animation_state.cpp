@@ -19,36 +19,35 @@ void AnimationState::problem(const std::string& message) const {
     logProblem(logName_.empty() ? message : logName_ + ": " + message);
 }
 
-bool AnimationState::setAnimation(int track, std::string_view name, bool loop) {
+std::vector<TrackEntry>* AnimationState::trackFor(int track, std::string_view name, const char* refused, int& animation) {
     if (!validTrack(track)) {
-        problem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' not set");
-        return false;
+        problem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' " + refused);
+        return nullptr;
     }
-    const int animation = data_->findAnimation(name);
+    animation = data_->findAnimation(name);
     if (animation < 0) {
         problem("unknown animation '" + std::string(name) + "'");
-        return false;
+        return nullptr;
     }
     if (tracks_.size() <= static_cast<std::size_t>(track)) tracks_.resize(static_cast<std::size_t>(track) + 1);
-    auto& entries = tracks_[static_cast<std::size_t>(track)];
-    entries.clear();
-    entries.push_back({animation, loop, 0.0, 0.0});
+    return &tracks_[static_cast<std::size_t>(track)];
+}
+
+bool AnimationState::setAnimation(int track, std::string_view name, bool loop) {
+    int animation = -1;
+    std::vector<TrackEntry>* entries = trackFor(track, name, "not set", animation);
+    if (!entries) return false;
+    entries->clear();
+    entries->push_back({animation, loop, 0.0, 0.0});
     return true;
 }
 
 bool AnimationState::addAnimation(int track, std::string_view name, bool loop, float delay) {
-    if (!validTrack(track)) {
-        problem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' not queued");
-        return false;
-    }
-    const int animation = data_->findAnimation(name);
-    if (animation < 0) {
-        problem("unknown animation '" + std::string(name) + "'");
-        return false;
-    }
+    int animation = -1;
+    std::vector<TrackEntry>* queue = trackFor(track, name, "not queued", animation);
+    if (!queue) return false;
+    std::vector<TrackEntry>& entries = *queue;
     if (!std::isfinite(delay)) delay = 0;
-    if (tracks_.size() <= static_cast<std::size_t>(track)) tracks_.resize(static_cast<std::size_t>(track) + 1);
-    auto& entries = tracks_[static_cast<std::size_t>(track)];
     if (entries.empty()) {
         entries.push_back({animation, loop, delay > 0 ? -static_cast<double>(delay) : 0.0, 0.0});
         return true;

@@ -69,6 +69,9 @@ public:
 
 private:
     bool validTrack(int track) const;
+    // The entries of `track` (made when new) and the index of animation `name`; null, with a log
+    // line ending in `refused`, for a bad track or an unknown name.
+    std::vector<TrackEntry>* trackFor(int track, std::string_view name, const char* refused, int& animation);
     float animationTimeOf(const TrackEntry& entry) const;
     void problem(const std::string& message) const;
 

@@ -250,6 +250,26 @@ private:
 
     // --- skeleton, bones, slots -----------------------------------------------------------------
 
+    // The name of entry #i of an array of bones, slots or skins; nothing (reported) when the
+    // entry is not an object, has no name, or repeats a name already in `known`.
+    std::optional<std::string> itemName(const json& item, const char* kind, std::size_t i,
+                                        const std::unordered_map<std::string, int>* known) {
+        const std::string index = std::string(kind) + " #" + std::to_string(i);
+        if (!item.is_object()) {
+            report_.problem(index + " is not an object; skipped");
+            return std::nullopt;
+        }
+        std::optional<std::string> name = text(item, "name", index);
+        if (!name) {
+            report_.problem(index + " has no name; skipped");
+        } else if (known && known->count(*name) > 0) {
+            report_.problem(std::string(kind) + " " + quote(*name) + " is defined twice; the second is skipped");
+            name.reset();
+        }
+        return name;
+    }
+
+
     void readMetadata(const json& meta) {
         const std::string where = "skeleton";
         unknownFields(meta, {"spine", "hash", "x", "y", "width", "height", "fps", "images", "audio", "referenceScale"},
@@ -268,21 +288,9 @@ private:
     void readBones(const json& bones) {
         for (std::size_t i = 0; i < bones.size(); ++i) {
             const json& b = bones[i];
-            const std::string index = "bone #" + std::to_string(i);
-            if (!b.is_object()) {
-                report_.problem(index + " is not an object; skipped");
-                continue;
-            }
-            const std::optional<std::string> name = text(b, "name", index);
-            if (!name) {
-                report_.problem(index + " has no name; skipped");
-                continue;
-            }
+            const std::optional<std::string> name = itemName(b, "bone", i, &boneIds_);
+            if (!name) continue;
             const std::string where = "bone " + quote(*name);
-            if (findBone(*name) >= 0) {
-                report_.problem(where + " is defined twice; the second is skipped");
-                continue;
-            }
             unknownFields(b, {"name", "parent", "length", "x", "y", "rotation", "scaleX", "scaleY", "shearX", "shearY",
                               "transform", "inherit", "skin", "color", "icon", "visible"},
                           where);
@@ -321,21 +329,9 @@ private:
     void readSlots(const json& slots) {
         for (std::size_t i = 0; i < slots.size(); ++i) {
             const json& s = slots[i];
-            const std::string index = "slot #" + std::to_string(i);
-            if (!s.is_object()) {
-                report_.problem(index + " is not an object; skipped");
-                continue;
-            }
-            const std::optional<std::string> name = text(s, "name", index);
-            if (!name) {
-                report_.problem(index + " has no name; skipped");
-                continue;
-            }
+            const std::optional<std::string> name = itemName(s, "slot", i, &slotIds_);
+            if (!name) continue;
             const std::string where = "slot " + quote(*name);
-            if (findSlot(*name) >= 0) {
-                report_.problem(where + " is defined twice; the second is skipped");
-                continue;
-            }
             unknownFields(s, {"name", "bone", "color", "dark", "attachment", "blend", "visible"}, where);
             SlotData slot;
             slot.name = *name;
@@ -380,16 +376,8 @@ private:
         } else if (skins.is_array()) {
             for (std::size_t i = 0; i < skins.size(); ++i) {
                 const json& s = skins[i];
-                const std::string index = "skin #" + std::to_string(i);
-                if (!s.is_object()) {
-                    report_.problem(index + " is not an object; skipped");
-                    continue;
-                }
-                const std::optional<std::string> name = text(s, "name", index);
-                if (!name) {
-                    report_.problem(index + " has no name; skipped");
-                    continue;
-                }
+                const std::optional<std::string> name = itemName(s, "skin", i, nullptr);
+                if (!name) continue;
                 const std::string where = "skin " + quote(*name);
                 unknownFields(s, {"name", "attachments", "bones", "ik", "transform", "path", "color"}, where);
                 static const json kEmpty = json::object();

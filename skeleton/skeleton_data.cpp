@@ -21,7 +21,6 @@ int SkeletonData::findBone(std::string_view name) const { return lookUp(boneIds_
 int SkeletonData::findSlot(std::string_view name) const { return lookUp(slotIds_, name); }
 int SkeletonData::findSkin(std::string_view name) const { return lookUp(skinIds_, name); }
 int SkeletonData::findAnimation(std::string_view name) const { return lookUp(animationIds_, name); }
-int SkeletonData::findPlaceholder(std::string_view name) const { return lookUp(placeholderIds_, name); }
 
 int SkeletonData::internPlaceholder(const std::string& name) {
     auto [it, added] = placeholderIds_.try_emplace(name, static_cast<int>(placeholderNames.size()));

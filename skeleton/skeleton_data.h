@@ -109,7 +109,6 @@ public:
     int findSlot(std::string_view name) const;
     int findSkin(std::string_view name) const;
     int findAnimation(std::string_view name) const;
-    int findPlaceholder(std::string_view name) const;
     // The placeholder id of `name`, interned when new (used while reading).
     int internPlaceholder(const std::string& name);
     int defaultSkin() const { return defaultSkin_; }

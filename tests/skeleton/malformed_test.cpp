@@ -74,6 +74,15 @@ const BadInput kBadInputs[] = {
          bonesAre(d, 1);
          EXPECT_EQ(d.bones[0].name, "b");
      }},
+    {"bones and slots that are no objects, have no name or repeat one",
+     [] { return std::string(R"({"bones":[{"name":"a"},3,{"x":1},{"name":"a","x":9}],"slots":[{"name":"s","bone":"a"},{"name":"s","bone":"a"},[]],"skins":[{"attachments":{}},{"name":"default"}]})"); },
+     kArmAtlas, "bone 'a' is defined twice; the second is skipped",
+     [](const skel::SkeletonData& d) {
+         bonesAre(d, 1);
+         EXPECT_EQ(d.bones[0].x, 0);   // the first of the two stays
+         EXPECT_EQ(d.slots.size(), 1u);
+         EXPECT_EQ(d.skins.size(), 1u);
+     }},
     {"a slot on an unknown bone", [] { return std::string(R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"x"},{"name":"t","bone":"a"}]})"); },
      kArmAtlas, "slot 's': bone 'x' is unknown", [](const skel::SkeletonData& d) { EXPECT_EQ(d.slots.size(), 1u); }},
     {"a region the atlas lacks", [] { return readFixture("arm.json"); }, kArmAtlas,
