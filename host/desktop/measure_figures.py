@@ -103,8 +103,8 @@ def main():
     work = tempfile.mkdtemp(prefix="tumbleroot-figures-")
     resources = ["--resources", args.resources] if args.resources else []
 
-    env = dict(os.environ, XDG_RUNTIME_DIR=os.path.join(work, "runtime"), XDG_DATA_HOME=os.path.join(work, "data"),
-               SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+    # Audio as the machine has it (SDL_AUDIODRIVER, if set, is passed on).
+    env = dict(os.environ, XDG_RUNTIME_DIR=os.path.join(work, "runtime"), XDG_DATA_HOME=os.path.join(work, "data"))
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     draw_list = os.path.join(work, "title.drawlist")
     subprocess.run([game, "--screenshot", os.path.join(work, "title.png"), "--at", "5", "--record-draw-list", draw_list,
