@@ -495,18 +495,25 @@ private:
         }
     }
 
+    // The bone or slot (index `found`) that a group of timelines animates; -1, reported, when
+    // there is no such bone or slot or the group is not an object.
+    int timelineOwner(int found, const json& group, const std::string& where, const char* kind) {
+        if (found < 0) {
+            report_.problem(where + ": unknown " + kind + "; skipped");
+            return -1;
+        }
+        if (!group.is_object()) {
+            report_.problem(where + " is not an object; skipped");
+            return -1;
+        }
+        return found;
+    }
+
     void readBoneTimelines(Animation& animation, const json& bones, const std::string& where) {
         for (auto boneIt = bones.begin(); boneIt != bones.end(); ++boneIt) {
             const std::string boneWhere = where + " bone " + quote(boneIt.key());
-            const int bone = findBone(boneIt.key());
-            if (bone < 0) {
-                report_.problem(boneWhere + ": unknown bone; skipped");
-                continue;
-            }
-            if (!boneIt->is_object()) {
-                report_.problem(boneWhere + " is not an object; skipped");
-                continue;
-            }
+            const int bone = timelineOwner(findBone(boneIt.key()), *boneIt, boneWhere, "bone");
+            if (bone < 0) continue;
             for (auto it = boneIt->begin(); it != boneIt->end(); ++it) {
                 const std::string& kind = it.key();
                 const std::string timelineWhere = boneWhere + " " + kind;
@@ -536,15 +543,8 @@ private:
     void readSlotTimelines(Animation& animation, const json& slots, const std::string& where) {
         for (auto slotIt = slots.begin(); slotIt != slots.end(); ++slotIt) {
             const std::string slotWhere = where + " slot " + quote(slotIt.key());
-            const int slot = findSlot(slotIt.key());
-            if (slot < 0) {
-                report_.problem(slotWhere + ": unknown slot; skipped");
-                continue;
-            }
-            if (!slotIt->is_object()) {
-                report_.problem(slotWhere + " is not an object; skipped");
-                continue;
-            }
+            const int slot = timelineOwner(findSlot(slotIt.key()), *slotIt, slotWhere, "slot");
+            if (slot < 0) continue;
             for (auto it = slotIt->begin(); it != slotIt->end(); ++it) {
                 const std::string& kind = it.key();
                 const std::string timelineWhere = slotWhere + " " + kind;
