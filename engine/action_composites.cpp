@@ -26,13 +26,14 @@ std::vector<ActionPtr> cloneAll(const std::vector<ActionPtr>& parts) {
 }
 
 // Composites under an ease are driven by update(progress): they step forward by the difference
-// in time (never backwards; the back curves' undershoot is simply held).
+// in time (never backwards; the back curves' undershoot is simply held). At the end they always
+// take a last step, so the instant parts of a composite that takes no time still run.
 class Composite : public IntervalAction {
 public:
     using IntervalAction::IntervalAction;
     void update(float progress) override {
         const double target = std::clamp(static_cast<double>(progress), 0.0, 1.0) * getDuration();
-        if (target > getElapsed()) step(target - getElapsed());
+        if (target > getElapsed() || (progress >= 1 && !isDone())) step(std::max(0.0, target - getElapsed()));
     }
 };
 

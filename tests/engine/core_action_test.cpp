@@ -147,6 +147,14 @@ TEST_F(CoreTest, EasesAndJumpsMoveAlongTheirCurvesAndEndExactly) {
     t.frames(30);
     EXPECT_EQ(jumper->getPosition(), (Vec2{110, 20}));
     EXPECT_EQ(eased->getPosition(), (Vec2{100, 0}));
+
+    // An eased composite that takes no time still runs its instant parts.
+    int calls = 0;
+    eased->runAction(act::easeBackOut(act::sequence({act::call([&] { ++calls; })})));
+    eased->runAction(act::easeBackInOut(act::spawn({act::call([&] { ++calls; })})));
+    t.frames(1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(eased->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(CoreTest, PropertyActionsReadStartValuesAndEndExactly) {
