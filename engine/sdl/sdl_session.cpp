@@ -36,6 +36,7 @@ bool startVideo(const SessionOptions& options, std::string& error) {
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        SDL_Quit();   // what did start (events, the D-Bus link) is released again
         return false;
     }
     return true;

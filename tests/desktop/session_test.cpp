@@ -270,6 +270,8 @@ TEST_F(SessionTest, WithoutAVideoDriverTheRunSaysSoAndEnds) {
     options.window.offscreen = false;
     desktop_test::ScopedEnv video("SDL_VIDEODRIVER", "x11");
     desktop_test::ScopedEnv display("DISPLAY", ":987");
+    // No session-bus autolaunch: libdbus leaks when that fails.
+    desktop_test::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     const auto result = run({});
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);

@@ -235,6 +235,8 @@ TEST(NoDisplay, OneClearLineNamesTheWaysToRunWithoutOne) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", temp.file("runtime"));
     ScopedEnv video("SDL_VIDEODRIVER", "x11");
     ScopedEnv display("DISPLAY", ":987");
+    // No session-bus autolaunch: libdbus leaks when that fails.
+    ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
     DesktopOptions options;
     options.storePath = temp.file("settings.json");
