@@ -136,8 +136,8 @@ TEST_F(AudioTest, PausedAndMutedEffectsAreSilent) {
         audio.setEffectsVolume(0);
         audio.playEffect(beep, true, 1, 0, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        audio.setEffectsVolume(1);
         audio.pauseAllEffects();
+        audio.setEffectsVolume(1);   // paused first: no buffer may mix at full volume in between
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     EXPECT_EQ(loudest(readSamples(output)), 0);
