@@ -5,10 +5,11 @@
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "engine/particles.h"
 
@@ -37,10 +38,16 @@ public:
             out = 0;
             return;
         }
-        char* end = nullptr;
-        const double v = std::strtod(text, &end);
-        while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
-        if (end == text || (end && *end != '\0') || !std::isfinite(v) || std::fabs(v) > 1e30) {
+        // from_chars, not strtod: the reading must not depend on the process's locale.
+        std::string_view digits(text);
+        const std::size_t first = digits.find_first_not_of(" \t\r\n");
+        digits = first == std::string_view::npos ? std::string_view() : digits.substr(first);
+        digits = digits.substr(0, digits.find_last_not_of(" \t\r\n") + 1);
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+        double v = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v) ||
+            std::fabs(v) > 1e30) {
             error_ = std::string(key) + " holds \"" + text + "\", not a number";
             return;
         }

@@ -62,10 +62,10 @@ TEST(ParticlePlist, ReadsTheKeysEmptyIntegersAndTheEmbeddedImage) {
     ASSERT_GT(c.textureImageData.size(), 8u);
     EXPECT_EQ(c.textureImageData[1], 'P');   // the gzip was undone: PNG bytes
 
-    // Without emissionRate the rate is maxParticles / lifespan.
+    // Without emissionRate the rate is maxParticles / lifespan. Space around a number is allowed.
     ASSERT_TRUE(eng::parseParticlePlist(
-        "<plist><dict><key>maxParticles</key><integer>30</integer>"
-        "<key>particleLifespan</key><real>1.5</real></dict></plist>", c, error)) << error;
+        "<plist><dict><key>maxParticles</key><integer>+30</integer>"
+        "<key>particleLifespan</key><real>\n  1.5\n</real></dict></plist>", c, error)) << error;
     EXPECT_FLOAT_EQ(c.emissionRate, 20.0f);
 }
 
