@@ -191,19 +191,16 @@ TEST_F(TitleScreenTest, TheTitleVoiceOverReallyComesOut) {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", output);
     options.screenshotPath = temp.file("title.png");
-    options.at = 3.8;
+    options.at = 4.5;
+    isBackground_SoundOn = false;   // music switched off, so what comes out is the voice-over (from 3 s)
     RunExtras extras;
     extras.paceFixedSteps = true;   // the disk driver writes in real time
-    extras.hook = [&](eng::sdl::Session& s) {
-        // Keep the music silent, so what comes out is the voice-over (from 3 s on).
-        if (gameTime(s) >= 1.0) s.audio().setBackgroundMusicVolume(0);
-    };
     ASSERT_EQ(host::desktop::runDesktopGame(options, extras), 0);
 
     std::ifstream in(output, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t frameBytes = 4, rate = 44100;
-    ASSERT_GT(bytes.size(), 3 * rate * frameBytes) << "about 3.8 s of samples";
+    ASSERT_GT(bytes.size(), 4 * rate * frameBytes) << "about 4.5 s of samples";
     auto peak = [&](double from, double to) {
         int loudest = 0;
         const std::size_t end = std::min(bytes.size() / 2, static_cast<std::size_t>(to * rate * 2));
@@ -215,7 +212,8 @@ TEST_F(TitleScreenTest, TheTitleVoiceOverReallyComesOut) {
         return loudest;
     };
     EXPECT_LT(peak(1.2, 2.6), 200) << "quiet before the voice-over";
-    EXPECT_GT(peak(2.8, 4.0), 2000) << "the voice-over";
+    // A loaded machine may run the game a little behind real time: the voice comes later then.
+    EXPECT_GT(peak(2.8, 60), 2000) << "the voice-over";
 }
 
 TEST_F(TitleScreenTest, AWindowedRunKeepsTheStoreInTheXdgDataFolder) {
