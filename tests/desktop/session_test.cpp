@@ -266,6 +266,24 @@ TEST_F(SessionTest, AFixedStepRunEndsAtItsTimeWithAScreenshot) {
     EXPECT_TRUE(shot.at(20, 20).near({0, 0, 0}));
 }
 
+TEST_F(SessionTest, AResizedWindowStretchesThePictureToItsNewSize) {
+    desktop_test::TempFolder temp;
+    options.fixedSeconds = 0.25;
+    options.screenshotPath = temp.file("shot.png");
+    run([&](Session& s) {
+        if (s.framesRun() == 5) s.window().resize(300, 900);
+    });
+    desktop_test::Picture shot(options.screenshotPath);
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_EQ(shot.width(), 300);
+    EXPECT_EQ(shot.height(), 900);
+    // The 64-unit square in the middle, stretched by 300/746 across and 900/1024 down.
+    EXPECT_TRUE(shot.at(150, 450).near({255, 0, 0}));
+    EXPECT_TRUE(shot.at(150 + 11, 450 + 26).near({255, 0, 0}));
+    EXPECT_TRUE(shot.at(150 + 15, 450).near({0, 0, 0}));
+    EXPECT_TRUE(shot.at(150, 450 + 31).near({0, 0, 0}));
+}
+
 TEST_F(SessionTest, WithoutAVideoDriverTheRunSaysSoAndEnds) {
     options.window.offscreen = false;
     desktop_test::ScopedEnv video("SDL_VIDEODRIVER", "x11");
