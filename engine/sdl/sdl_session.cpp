@@ -12,6 +12,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_render.h"
+#include "engine/sdl/sdl_window.h"
 
 namespace eng::sdl {
 namespace {

@@ -19,10 +19,13 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
-#include "engine/sdl/sdl_window.h"
+#include "engine/sdl/window_options.h"
+
+union SDL_Event;
 
 namespace eng::sdl {
 
+class SdlWindow;
 class SdlRender;
 class SdlAudio;
 class DesktopPlatform;

@@ -18,24 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/geometry.h"
+#include "engine/sdl/window_options.h"
 
 namespace eng::sdl {
-
-enum class RendererChoice { Automatic, Software, Accelerated };
-
-struct WindowOptions {
-    std::string title = "Tumbleroot";
-    Size design{746, 1024};
-    int width = 0;    // 0: fit the display at the design aspect
-    int height = 0;
-    bool fullscreen = false;
-    bool offscreen = false;   // no display (SDL's offscreen driver): the software renderer, design size
-    // The caller restarts the process on the software path when the GL probe finds a CPU
-    // rasteriser (create() then returns null with restartOnSoftware set).
-    bool processRestartAllowed = false;
-    RendererChoice renderer = RendererChoice::Automatic;
-};
 
 class SdlWindow {
 public:

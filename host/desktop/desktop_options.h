@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/sdl_window.h"
+#include "engine/sdl/window_options.h"
 
 namespace host::desktop {
 

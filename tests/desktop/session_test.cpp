@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/sdl/sdl_render.h"
 #include "engine/sdl/sdl_session.h"
+#include "engine/sdl/sdl_window.h"
 #include "engine/sprite.h"
 
 namespace {
