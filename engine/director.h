@@ -81,8 +81,8 @@ public:
     void queueKey(KeyCode key, bool released = true);
 
     // --- the loop --------------------------------------------------------------------------------
-    // Runs one frame of dt seconds (the backend measures and clamps dt; headless steps 1/60 s)
-    // and fills drawList(); the backend presents it. While paused a frame does nothing at all:
+    // Runs one frame of dt seconds (the backend measures and clamps dt; headless steps 1/60 s; a
+    // negative, NaN or endless dt counts as 0) and fills drawList(); the backend presents it. While paused a frame does nothing at all:
     // its queued input is dropped, and no action, timer, scene swap or drawing runs (a pending
     // swap waits for the resume).
     void frame(double dt);

@@ -109,6 +109,8 @@ public:
     int getTag() const { return tag_; }
 
     // --- tree -----------------------------------------------------------------------------------
+    // A child that already has a parent, or that is this node or one of its ancestors, is refused
+    // with a log line.
     void addChild(const NodePtr& child);
     void addChild(const NodePtr& child, int zOrder);
     void addChild(const NodePtr& child, int zOrder, int tag);

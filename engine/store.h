@@ -4,8 +4,9 @@
 // reads as that default. Writes are held in memory until flush(); flush replaces the file
 // atomically (write a temporary file beside it, fsync, rename), so a crash at any moment leaves
 // either the old or the new file. A file that cannot be parsed is kept aside (renamed to
-// FILE.corrupt-N), one log line says so, and the store starts empty. Every set writes the trace
-// line `store set TYPE "KEY" VALUE`, every flush `store flush`.
+// FILE.corrupt-N), one log line says so, and the store starts empty. A key or text that is not
+// UTF-8 is written with U+FFFD in place of its bad bytes (and a log line), since the file is JSON.
+// Every set writes the trace line `store set TYPE "KEY" VALUE`, every flush `store flush`.
 #pragma once
 
 #include <map>
