@@ -217,7 +217,14 @@ def scene_background(scene):
         w, h = W, 170
         im = P.canvas(w * S, h * S)
         d = ImageDraw.Draw(im)
-        fn = ridge(rnd, 40, 14)
+        hill = ridge(rnd, 40, 14)
+
+        # The grass dips on the right so the privacy link, which hangs just above the ground there
+        # one layer below the grass, stays readable.
+        def fn(x):
+            dip = min(1.0, max(0.0, (x - 420) / 60))
+            return hill(x) * (1 - dip) + max(hill(x), 74) * dip
+
         d.polygon([(x * S, fn(x) * S) for x in range(0, w + 8, 8)] + [(w * S, h * S), (0, h * S)], fill=P.rgba("#4caf50"))
         for _ in range(120):
             x = rnd.uniform(0, w)
@@ -225,7 +232,8 @@ def scene_background(scene):
             for k in (-1, 0, 1):
                 d.line([(x * S, (y + 8) * S), ((x + k * 7) * S, (y - rnd.uniform(12, 24)) * S)], fill=P.rgba("#2e8b3a"), width=3 * S)
         for _ in range(22):
-            x, y = rnd.uniform(10, w - 10), rnd.uniform(70, 160)
+            x = rnd.uniform(10, w - 10)
+            y = rnd.uniform(max(70, fn(x) + 8), 160)
             c = P.rgba(rnd.choice(["#ff5252", "#ffeb3b", "#ffffff", "#e040fb"]))
             d.ellipse(((x - 7) * S, (y - 7) * S, (x + 7) * S, (y + 7) * S), fill=c)
             d.ellipse(((x - 3) * S, (y - 3) * S, (x + 3) * S, (y + 3) * S), fill=P.rgba("#ffc107"))
