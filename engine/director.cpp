@@ -87,7 +87,14 @@ void Director::replaceScene(const ScenePtr& scene, Transition t) {
         return;
     }
     if (scene == impl_->running) {
-        logLine("engine", "replaceScene: that scene is already running; ignored");
+        // Asking again replaces the request: asking for the running scene withdraws it.
+        if (impl_->pending) {
+            impl_->pending = nullptr;
+            NI::setFrozen(*impl_->running, false);
+            logLine("engine", "replaceScene: the running scene was asked for again; the pending request is withdrawn");
+        } else {
+            logLine("engine", "replaceScene: that scene is already running; ignored");
+        }
         return;
     }
     const std::string name = scene->mainLayerClass();

@@ -46,6 +46,16 @@ TEST_F(CoreTest, RequestsAreTracedAndSwappedAtTheEndOfTheFrame) {
     EXPECT_EQ(first->enters, 0);
     EXPECT_EQ(second->enters, 1);
 
+    // Asking for the running scene again withdraws a pending request: it goes on running.
+    int ticks = 0;
+    second->schedule([&](float) { ++ticks; }, "tick", 0);
+    t.director().replaceScene(first);
+    t.director().replaceScene(second);
+    t.frames(2);
+    EXPECT_EQ(t.director().getRunningScene(), second.get());
+    EXPECT_EQ(first->enters, 0);
+    EXPECT_EQ(ticks, 2);
+
     t.director().replaceScene(first, eng::Transition::roundFade(1.0f));
     EXPECT_TRUE(t.hasLine("scene First round-fade 1"));
     t.frames(1);
