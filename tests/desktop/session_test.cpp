@@ -191,7 +191,7 @@ TEST_F(SessionTest, TheFirstFingerIsTheTouchAndOthersAreIgnored) {
 TEST_F(SessionTest, OnlyTheBackKeysReachTheGame) {
     options.fixedSeconds = 1;
     std::vector<std::pair<eng::KeyCode, bool>> seen;
-    bool quitEarly = false;
+    bool quitEarly = false, fullscreen = false;
     run([&](Session& s) {
         if (s.framesRun() == 2) {
             for (SDL_Keycode k : {SDLK_a, SDLK_SPACE, SDLK_RETURN, SDLK_F1, SDLK_TAB, SDLK_MENU}) {
@@ -203,8 +203,13 @@ TEST_F(SessionTest, OnlyTheBackKeysReachTheGame) {
                 pushKey(k, false);
             }
         }
+        if (s.framesRun() == 3) {
+            pushKey(SDLK_F11, true);   // the window's own key: fullscreen, never the game's
+            pushKey(SDLK_F11, false);
+        }
         if (s.framesRun() == 4) {
             seen = probe(s).keys;
+            fullscreen = s.window().fullscreen();
             pushKey(SDLK_q, true, KMOD_LCTRL);   // Ctrl+Q ends the run long before its second
         }
         if (s.framesRun() > 10) quitEarly = true;
@@ -215,6 +220,7 @@ TEST_F(SessionTest, OnlyTheBackKeysReachTheGame) {
         EXPECT_EQ(seen[i].second, i % 2 == 1) << "a press, then a release";
     }
     EXPECT_FALSE(quitEarly);
+    EXPECT_TRUE(fullscreen);
 }
 
 TEST_F(SessionTest, AMinimisedWindowIsTheBackgroundAndRunsNoFrames) {
