@@ -8,8 +8,9 @@
 // for; from the moment it is asked for, the outgoing scene gets no more timers, actions or input.
 // Asking again before the swap replaces the request (asking for the running scene withdraws it,
 // and the running scene goes on). With a transition of d seconds both scenes are drawn (fade
-// through black, or a round fade: an iris that closes on the old scene and opens on the new one); the incoming scene runs from the transition's start, the outgoing one is
-// frozen until it is released when the transition ends. At the swap the old scene leaves: its
+// through black, or a round fade: an iris that closes on the old scene and opens on the new one);
+// the incoming scene runs from the transition's start, the outgoing one is frozen until it is
+// released when the transition ends. At the swap the old scene leaves: its
 // actions are stopped, its timers cancelled, its listeners removed, and it is released.
 //
 // Pausing stops the clock for actions and timers and stops drawing; audio is not touched.
