@@ -181,15 +181,13 @@ private:
         if (!mask_) makeMask();
         const SDL_FPoint c = px(q.cx, q.cy);
         const float rx = q.radius * sx_, ry = q.radius * sy_;
-        const SDL_FRect rects[4] = {{0, 0, ow_, c.y - ry},
-                                    {0, c.y + ry, ow_, oh_ - (c.y + ry)},
-                                    {0, c.y - ry, c.x - rx, 2 * ry},
-                                    {c.x + rx, c.y - ry, ow_ - (c.x + rx), 2 * ry}};
+        const float l = std::floor(c.x - rx), r = std::ceil(c.x + rx), t = std::floor(c.y - ry), b = std::ceil(c.y + ry);
+        const SDL_FRect rects[4] = {{0, 0, ow_, t}, {0, b, ow_, oh_ - b}, {0, t, l, b - t}, {r, t, ow_ - r, b - t}};
         for (const SDL_FRect& rect : rects) {
             if (rect.w > 0 && rect.h > 0) SDL_RenderFillRectF(r_, &rect);
         }
-        const SDL_FRect square{c.x - rx, c.y - ry, 2 * rx, 2 * ry};
-        SDL_RenderCopyF(r_, mask_, nullptr, &square);
+        const SDL_Rect square{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)};
+        SDL_RenderCopy(r_, mask_, nullptr, &square);
     }
 
     void makeMask() {

@@ -260,17 +260,20 @@ void DrawListPainter::drawIris(const DrawCommand& c) {
     }
     if (c.radius * c.radius >= farthest) return;
 
-    // The circle's square on the output (an ellipse when the fit stretches one axis more).
+    // The circle's square on the output (an ellipse when the fit stretches one axis more), on
+    // whole pixels so the mask and the black around it meet without a seam.
     const Vec2 centre = fit_.toSurface(c.center);
     const float rx = c.radius * fit_.scaleX(), ry = c.radius * fit_.scaleY();
-    const float left = centre.x - rx, right = centre.x + rx, top = centre.y - ry, bottom = centre.y + ry;
+    const float left = std::floor(centre.x - rx), right = std::ceil(centre.x + rx);
+    const float top = std::floor(centre.y - ry), bottom = std::ceil(centre.y + ry);
     fillRect(SDL_FRect{0, 0, width, top}, black, SDL_BLENDMODE_NONE);
     fillRect(SDL_FRect{0, bottom, width, height - bottom}, black, SDL_BLENDMODE_NONE);
     fillRect(SDL_FRect{0, top, left, bottom - top}, black, SDL_BLENDMODE_NONE);
     fillRect(SDL_FRect{right, top, width - right, bottom - top}, black, SDL_BLENDMODE_NONE);
     if (SDL_Texture* mask = irisMask()) {
-        const SDL_FRect square{left, top, right - left, bottom - top};
-        SDL_RenderCopyF(renderer_, mask, nullptr, &square);
+        const SDL_Rect square{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                              static_cast<int>(bottom - top)};
+        SDL_RenderCopy(renderer_, mask, nullptr, &square);
         ++stats_.plainCopies;
     }
 }

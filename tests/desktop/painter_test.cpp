@@ -240,6 +240,24 @@ TEST_F(PainterTest, TheRoundFadeBlacksOutEverythingOutsideTheCircle) {
     EXPECT_TRUE(at(*shot, {5, 5}).near(kBlack));
     EXPECT_TRUE(at(*shot, {740, 1020}).near(kBlack));
 
+    // Off-pixel centres and radii: no seam of the scene may show between the mask and the black.
+    for (float radius : {100.3f, 151.7f, 233.9f}) {
+        list.clear();
+        fillWindow(list, Color4B{255, 255, 255, 255});
+        DrawCommand c = iris(radius);
+        c.center = {371.3f, 515.6f};
+        list.add(c);
+        shot = draw(list);
+        const int cx = static_cast<int>(371.3f / 2), cy = static_cast<int>((1024 - 515.6f) / 2);
+        const int reach = static_cast<int>(radius / 2) + 2;
+        int lit = 0;
+        for (int x = cx + reach; x < shot->width(); ++x) lit += !shot->at(x, cy).near(kBlack);
+        for (int x = 0; x <= cx - reach; ++x) lit += !shot->at(x, cy).near(kBlack);
+        for (int y = cy + reach; y < shot->height(); ++y) lit += !shot->at(cx, y).near(kBlack);
+        for (int y = 0; y <= cy - reach; ++y) lit += !shot->at(cx, y).near(kBlack);
+        EXPECT_EQ(lit, 0) << "radius " << radius;
+    }
+
     list.clear();
     fillWindow(list, Color4B{255, 255, 255, 255});
     list.add(iris(0));   // closed: all black
