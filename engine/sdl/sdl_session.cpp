@@ -35,9 +35,25 @@ bool startVideo(const SessionOptions& options, std::string& error) {
         // An offscreen run is for pictures: it stays quiet unless the caller chose an audio driver.
         if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool named = asked && *asked;
+    if (!options.window.offscreen && !named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        // Nothing to connect to; probing would only print the display libraries' complaints.
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         SDL_Quit();   // what did start (events, the D-Bus link) is released again
+        return false;
+    }
+    // With no display SDL falls back to a driver that shows nothing; a window there would run
+    // unseen for ever. Only a caller who asks for such a driver by name gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+    if (!options.window.offscreen && invisible && !(named && SDL_strcasecmp(asked, driver) == 0)) {
+        error = std::string("SDL could only start its invisible \"") + driver + "\" video driver";
+        SDL_Quit();
         return false;
     }
     return true;
@@ -172,7 +188,8 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
             result.status = result.restartOnSoftware ? 0 : 1;
             return result;
         }
-        logLine("engine", "renderer: " + session.window_->description());
+        const char* video = SDL_GetCurrentVideoDriver();
+        logLine("engine", "renderer: " + session.window_->description() + " (video: " + (video ? video : "none") + ")");
         session.render_ = std::make_unique<SdlRender>(session.window_->renderer(), options.window.design);
         session.audio_ = std::make_unique<SdlAudio>(false);   // opened once the first frame shows
         session.platform_ = std::make_unique<DesktopPlatform>();

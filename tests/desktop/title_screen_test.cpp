@@ -247,4 +247,25 @@ TEST(NoDisplay, OneClearLineNamesTheWaysToRunWithoutOne) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+TEST(NoDisplay, NoDisplaySetOrSdlsInvisibleFallbackDriverIsNoDisplayEither) {
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a GPU console could be taken over; not tried here";
+    // DISPLAY unset: nothing to connect to. DISPLAY unreachable: SDL falls back to "offscreen".
+    for (std::optional<std::string> x11 : {std::optional<std::string>(), std::optional<std::string>(":987")}) {
+        TempFolder temp;
+        ScopedEnv runtime("XDG_RUNTIME_DIR", temp.file("runtime"));
+        ScopedEnv video("SDL_VIDEODRIVER", std::nullopt);
+        ScopedEnv display("DISPLAY", x11);
+        ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+        // No session-bus autolaunch: libdbus leaks when that fails.
+        ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        DesktopOptions options;
+        options.storePath = temp.file("settings.json");
+        testing::internal::CaptureStderr();
+        const int status = host::desktop::runDesktopGame(options);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(status, 0) << x11.value_or("unset");
+        EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    }
+}
+
 }  // namespace
