@@ -10,6 +10,10 @@
 // A fixed-step run (fixedSeconds > 0) steps exactly 1/60 s a frame for that much game time, as
 // fast as it can (or paced to real time), and can save the last frame as a PNG: with the
 // offscreen window option it needs no display at all.
+//
+// A window needs a display: with neither DISPLAY nor WAYLAND_DISPLAY set, when SDL's video does
+// not start, or when SDL could only fall back to a driver that shows nothing (unless that driver
+// was asked for by name in SDL_VIDEODRIVER), the run ends at once with noDisplay set.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +57,7 @@ using EntryPoint = std::function<std::unique_ptr<Application>()>;
 
 struct SessionResult {
     int status = 0;
-    bool noDisplay = false;   // SDL's video could not start (no display to open a window on)
+    bool noDisplay = false;   // no display to open a window on (see above)
     bool restartOnSoftware = false;   // the GL probe found a CPU rasteriser: start again with software
     std::string error;
 };
