@@ -9,38 +9,20 @@
 #include <vector>
 
 #include "asset_names.h"
-#include "engine/audio.h"
-#include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
-#include "engine/scene.h"
 #include "skeleton/skeleton_node.h"
+#include "tests/support/engine_on.h"
 
 namespace {
 
-class SkeletonAssets : public ::testing::Test, public eng::TraceSink {
+class SkeletonAssets : public ::testing::Test, public test_support::EngineOn<eng::headless::HeadlessRender> {
 protected:
-    SkeletonAssets() {
-        eng::EngineConfig config;
-        config.resourceDir = TUMBLEROOT_DEFAULT_RESOURCES;
-        config.render = &render;
-        config.audio = &audio;
-        config.platform = &platform;
-        config.trace = this;
-        engine = std::make_unique<eng::Engine>(config);
-        scene = eng::create<eng::Scene>();
-        engine->director().runWithScene(scene);
-    }
-    ~SkeletonAssets() override { engine.reset(); }
+    SkeletonAssets() : EngineOn(TUMBLEROOT_DEFAULT_RESOURCES) {}
     void traceLine(std::string_view line) override {
         if (line.rfind("log ", 0) == 0) logs.emplace_back(line);
     }
 
-    eng::headless::HeadlessRender render;
-    eng::RecordingAudio audio;
-    eng::headless::HeadlessPlatform platform;
-    std::unique_ptr<eng::Engine> engine;
-    std::shared_ptr<eng::Scene> scene;
     std::vector<std::string> logs;
 };
 
@@ -71,7 +53,7 @@ TEST_F(SkeletonAssets, EveryAnimationPlaysAndTheFigureIsDrawn) {
         logs.clear();
         for (const std::string& anim : use.animations) {
             ASSERT_TRUE(node->setAnimation(1, anim, true)) << anim;
-            for (int i = 0; i < 20; ++i) engine->director().frame(1.0 / 60);
+            frames(20);
             EXPECT_EQ(node->currentAnimation(1), anim);
             EXPECT_GT(engine->director().drawList().size(), 0u) << anim;
         }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/catalogue.h"
-#include "log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ const BadCall kBadCalls[] = {
 
 TEST(OutOfRange, ReturnsEmptyAndLogsOneLine) {
     for (const BadCall& bad : kBadCalls) {
-        LogCapture log;
+        test_support::LogCapture log;
         const std::string result = bad.call();
         EXPECT_TRUE(result.empty() || result == "0") << bad.what << " gave " << result;
         ASSERT_EQ(log.lines().size(), 1u) << bad.what;
@@ -61,7 +61,7 @@ TEST(OutOfRange, ReturnsEmptyAndLogsOneLine) {
 }
 
 TEST(OutOfRange, LogLineNamesTheLookupAndTheValue) {
-    LogCapture log;
+    test_support::LogCapture log;
     content::itemPicture(4, 12);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], "log content \"itemPicture: item 12 of category 4 is out of range 1-11\"")
@@ -70,7 +70,7 @@ TEST(OutOfRange, LogLineNamesTheLookupAndTheValue) {
 
 // Valid arguments, and the entries that are empty by design, stay silent.
 TEST(OutOfRange, GoodCallsAndEmptyByDesignAreSilent) {
-    LogCapture log;
+    test_support::LogCapture log;
     EXPECT_EQ(content::itemName(1, 1, content::NameList::Play), "");
     EXPECT_EQ(content::animalSound(4, 1), "");
     EXPECT_EQ(content::learnBubbleSound(3, 1), "");

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio.h"
-#include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
 #include "engine/platform.h"
@@ -16,6 +14,7 @@
 #include "skeleton/pose.h"
 #include "skeleton/skeleton_node.h"
 #include "skeleton_support.h"
+#include "tests/support/engine_on.h"
 
 namespace {
 
@@ -35,34 +34,11 @@ public:
     void present(const eng::DrawList&) override {}
 };
 
-class StubPlatform : public eng::PlatformServices {
-public:
-    void openUrl(const std::string&) override {}
-};
-
-class SkeletonNodeTest : public ::testing::Test, public eng::TraceSink {
+class SkeletonNodeTest : public ::testing::Test, public test_support::EngineOn<StubRender> {
 protected:
-    SkeletonNodeTest() {
-        eng::EngineConfig config;
-        config.resourceDir = TEST_FIXTURES;
-        config.render = &render;
-        config.audio = &audio;
-        config.platform = &platform;
-        config.trace = this;
-        engine = std::make_unique<eng::Engine>(config);
-        scene = eng::create<eng::Scene>();
-        engine->director().runWithScene(scene);
-    }
-    ~SkeletonNodeTest() override { engine.reset(); }
+    SkeletonNodeTest() : EngineOn(TEST_FIXTURES) {}
 
-    void traceLine(std::string_view line) override { lines.emplace_back(line); }
-    bool logged(std::string_view needle, std::string_view tag = "skeleton") const {
-        const std::string prefix = "log " + std::string(tag) + " ";
-        for (const std::string& l : lines) {
-            if (l.rfind(prefix, 0) == 0 && l.find(needle) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(std::string_view needle, std::string_view tag = "skeleton") const { return EngineOn::logged(needle, tag); }
 
     skel::SkeletonNodePtr add(const std::string& json, eng::Vec2 position = {300, 200}) {
         auto node = skel::SkeletonNode::create(json, "arm.atlas");
@@ -71,20 +47,11 @@ protected:
         scene->addChild(node);
         return node;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->director().frame(1.0 / 60);
-    }
     const eng::DrawList& drawn() { return engine->director().drawList(); }
     float upperRotation(const skel::SkeletonNode& node) {
         return node.pose().bones()[1].rotation;
     }
 
-    StubRender render;
-    eng::RecordingAudio audio;
-    StubPlatform platform;
-    std::vector<std::string> lines;
-    std::unique_ptr<eng::Engine> engine;
-    eng::ScenePtr scene;
 };
 
 TEST_F(SkeletonNodeTest, DumpsItsFileAndTheAnimationOfTrackOne) {

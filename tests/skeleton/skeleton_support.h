@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/trace.h"
+#include "tests/support/log_capture.h"
 #include "skeleton/atlas.h"
 #include "skeleton/atlas_link.h"
 #include "skeleton/json_reader.h"
@@ -28,34 +29,11 @@ inline std::string readFixture(const std::string& name) {
     return text.str();
 }
 
-// Collects the trace's lines while it lives (the engine's logLine writes `log TAG "MESSAGE"`).
-class LogCapture : public eng::TraceSink {
+// The shared capture, read through the "skeleton" tag.
+class LogCapture : public test_support::LogCapture {
 public:
-    LogCapture() : previous_(eng::trace::sink()) { eng::trace::setSink(this); }
-    ~LogCapture() override { eng::trace::setSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    void traceLine(std::string_view line) override { lines_.emplace_back(line); }
-    const std::vector<std::string>& lines() const { return lines_; }
-    // Lines logged under the "skeleton" tag.
-    std::vector<std::string> skeletonLines() const {
-        std::vector<std::string> out;
-        for (const std::string& l : lines_) {
-            if (l.rfind("log skeleton ", 0) == 0) out.push_back(l);
-        }
-        return out;
-    }
-    bool logged(std::string_view needle) const {
-        for (const std::string& l : skeletonLines()) {
-            if (l.find(needle) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-private:
-    eng::TraceSink* previous_;
-    std::vector<std::string> lines_;
+    std::vector<std::string> skeletonLines() const { return tagged("skeleton"); }
+    bool logged(std::string_view needle) const { return test_support::LogCapture::logged("skeleton", needle); }
 };
 
 // A skeleton read from texts and linked against its atlas, as the node does it.
