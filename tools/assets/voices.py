@@ -1,12 +1,18 @@
 """Voices: festival with the us-slt-hts voice speaks every clip of one build in a single process
 (standard input from /dev/null, or festival may hang after it has finished); each clip is then
-trimmed of silence, normalised, optionally pitched up (the sun's praise) and encoded with lame."""
+trimmed of silence, lowered to the narrator's pitch, normalised, optionally pitched up or down
+further (the sun's praise, the characters' calls) and encoded with lame."""
 
 import hashlib
 import os
 import subprocess
 
 FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
+
+# The narrator speaks two semitones below the voice's own pitch: a little warmer, and far clearer
+# to a recogniser trained on everyday adult speech (generic-model word error rate 37 % -> about
+# 20 %; see tools/report/README.md). Every clip's own pitch is relative to this one.
+NARRATOR_PITCH = -200
 
 
 def wav_name(job):
@@ -58,7 +64,7 @@ def finish(recipe, raw_wav, mp3):
     if not os.path.exists(raw_wav):
         raise RuntimeError("festival made no wave for this clip")
     clean = mp3 + ".wav"
-    clean_wav(raw_wav, clean, pitch=recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0),
+    clean_wav(raw_wav, clean, pitch=NARRATOR_PITCH + recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0),
               pad=tuple(recipe.get("pad", (0.08, 0.08))))
     if "bed" in recipe:
         clean = mix_over_bed(recipe, clean, mp3 + ".mix.wav")

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Word error rate of the generated voice clips: pocketsphinx (the Debian command
 pocketsphinx_continuous, US English model) listens to every voice clip and its transcript is
-compared with the words the clip is meant to say.
+compared with the words the clip is meant to say. Two listeners: the generic US English language
+model (a stranger) and a model of the game's own sentences (a child who knows the game).
 
-    wer.py --res DIR [--jobs N] [--show-errors] [--only PREFIX]
+    wer.py --res DIR [--jobs N] [--show-errors] [--only PREFIX] [--model generic|domain|both]
 
 Letters are compared by name: "ay", "a" and "eh" all count as the letter A, as a listener would
-hear them. Prints one line per clip with errors (with --show-errors) and the overall figure."""
+hear them. Prints one line per clip with errors (with --show-errors) and one figure per model."""
 
 import argparse
 import math
@@ -42,6 +43,8 @@ PLURAL_ALIAS.update({"ace": "a's", "bees": "b's", "seas": "c's", "sees": "c's", 
 
 def words(text):
     text = text.lower().replace("double you", "double-u").replace("double u", "double-u")
+    # The recogniser writes a possessive as its own word ("j 's"): it belongs to the word before.
+    text = re.sub(r"(\w) '(s\b)", r"\1'\2", text)
     return re.findall(r"[a-z0-9'\-]+", text)
 
 
@@ -130,25 +133,7 @@ def is_letter_clip(name):
     return name.startswith(("sndview1_level1_", "sndview1_alpha_", "sndview2_level1_", "sndall_level1_"))
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--res", required=True)
-    ap.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
-    ap.add_argument("--show-errors", action="store_true")
-    ap.add_argument("--only", default="")
-    ap.add_argument("--model", choices=["domain", "generic"], default="domain",
-                    help="domain: a language model of the game's own sentences (default); "
-                         "generic: the full US English language model")
-    args = ap.parse_args()
-    all_clips = [(j.id, j.recipe["text"]) for j in names.voice_jobs() if j.recipe.get("check", True)]
-    clips = [c for c in all_clips if c[0].startswith(args.only)]
-    grammar = None
-    tmpdir = tempfile.TemporaryDirectory()
-    if args.model == "domain":
-        grammar = os.path.join(tmpdir.name, "clips.lm")
-        domain_language_model([t for _, t in all_clips], grammar)
-    with ThreadPoolExecutor(args.jobs) as pool:
-        heard = list(pool.map(lambda c: recognise(os.path.join(args.res, c[0]), grammar), clips))
+def score(clips, heard, show_errors, label):
     errors = ref_words = bad_clips = 0
     for (name, text), hyp in zip(clips, heard):
         ref = words(text)
@@ -159,10 +144,41 @@ def main():
         ref_words += len(ref)
         if e:
             bad_clips += 1
-            if args.show_errors:
-                print(f"{e}\t{name}\twant: {' '.join(ref)}\theard: {' '.join(got)}")
+            if show_errors:
+                print(f"{label}\t{e}\t{name}\twant: {' '.join(ref)}\theard: {' '.join(got)}")
     wer = 100.0 * errors / max(1, ref_words)
-    print(f"WER {wer:.1f} % ({args.model} model; {errors} errors in {ref_words} words; {bad_clips} of {len(clips)} clips with errors)")
+    return (f"WER {wer:.1f} % ({label} model; {errors} errors in {ref_words} words; "
+            f"{bad_clips} of {len(clips)} clips with errors)")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--res", required=True)
+    ap.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    ap.add_argument("--show-errors", action="store_true")
+    ap.add_argument("--only", default="")
+    ap.add_argument("--model", choices=["domain", "generic", "both"], default="both",
+                    help="domain: a language model of the game's own sentences; generic: the full "
+                         "US English language model; both (default): one figure for each")
+    args = ap.parse_args()
+    all_clips = [(j.id, j.recipe["text"]) for j in names.voice_jobs() if j.recipe.get("check", True)]
+    clips = [c for c in all_clips if c[0].startswith(args.only)]
+    missing = [name for name, _ in clips if not os.path.exists(os.path.join(args.res, name))]
+    for name in missing:
+        print(f"missing clip, not scored: {name}", file=sys.stderr)
+    clips = [c for c in clips if c[0] not in missing]
+    with tempfile.TemporaryDirectory() as tmp:
+        grammar = os.path.join(tmp, "clips.lm")
+        domain_language_model([t for _, t in all_clips], grammar)
+        models = {"generic": None, "domain": grammar}
+        wanted = ["generic", "domain"] if args.model == "both" else [args.model]
+        lines = []
+        with ThreadPoolExecutor(args.jobs) as pool:
+            for label in wanted:
+                heard = list(pool.map(lambda c: recognise(os.path.join(args.res, c[0]), models[label]), clips))
+                lines.append(score(clips, heard, args.show_errors, label))
+    for line in lines:
+        print(line)
 
 
 if __name__ == "__main__":
