@@ -51,6 +51,8 @@ double now() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+constexpr int kMostTextures = 65536;
+
 bool readList(const std::string& path, float& designW, float& designH, std::map<int, std::pair<std::string, bool>>& files,
               std::vector<Quad>& quads) {
     std::ifstream in(path);
@@ -66,6 +68,8 @@ bool readList(const std::string& path, float& designW, float& designH, std::map<
         } else if (kind == "texture") {
             int index = 0, opaque = 0;
             words >> index >> opaque;
+            // The index sizes the image table: a corrupt list must not make it negative or vast.
+            if (!words || index < 0 || index > kMostTextures) return false;
             const auto open = line.find('"'), close = line.rfind('"');
             if (open == std::string::npos || close <= open) return false;
             files[index] = {line.substr(open + 1, close - open - 1), opaque != 0};
@@ -257,6 +261,8 @@ int main(int argc, char** argv) {
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "floor_sdl: %s\n", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
         return 1;
     }
     std::vector<Image> images(files.empty() ? 0 : static_cast<std::size_t>(files.rbegin()->first + 1));
@@ -266,6 +272,7 @@ int main(int argc, char** argv) {
         Image& image = images[static_cast<std::size_t>(index)];
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, file.second ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
+        if (!converted) continue;
         image.texture = SDL_CreateTextureFromSurface(renderer, converted);
         image.opaque = file.second;
         image.w = converted->w;

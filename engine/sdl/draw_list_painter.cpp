@@ -247,6 +247,8 @@ void DrawListPainter::drawIris(const DrawCommand& c) {
     constexpr Color4B black{0, 0, 0, 255};
     const float width = fit_.surfaceWidth;
     const float height = fit_.surfaceHeight;
+    // A circle that cannot be placed (bad numbers from a transition) shows the scene uncovered.
+    if (!std::isfinite(c.radius) || !std::isfinite(c.center.x) || !std::isfinite(c.center.y)) return;
     if (c.radius <= 0) {
         fillRect(SDL_FRect{0, 0, width, height}, black, SDL_BLENDMODE_NONE);
         return;
@@ -271,9 +273,9 @@ void DrawListPainter::drawIris(const DrawCommand& c) {
     fillRect(SDL_FRect{0, top, left, bottom - top}, black, SDL_BLENDMODE_NONE);
     fillRect(SDL_FRect{right, top, width - right, bottom - top}, black, SDL_BLENDMODE_NONE);
     if (SDL_Texture* mask = irisMask()) {
-        const SDL_Rect square{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                              static_cast<int>(bottom - top)};
-        SDL_RenderCopy(renderer_, mask, nullptr, &square);
+        // Kept in floats: a far-off centre can put the square beyond the range of int.
+        const SDL_FRect square{left, top, right - left, bottom - top};
+        SDL_RenderCopyF(renderer_, mask, nullptr, &square);
         ++stats_.plainCopies;
     }
 }

@@ -47,7 +47,9 @@ void SdlAudio::openDevice() {
     open_ = true;
     if (musicWanted_ && !musicFile_.empty()) {
         const std::string asked = musicFile_;
+        const bool paused = musicPaused_;
         playBackgroundMusic(asked, musicLoops_);
+        if (paused) Mix_PauseMusic();
     }
 }
 
@@ -155,6 +157,7 @@ void SdlAudio::setEffectsVolume(float v) {
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     musicWanted_ = false;
+    musicPaused_ = false;
     musicLoops_ = loop;
     if (!open_) {
         musicFile_ = file;
@@ -187,11 +190,16 @@ void SdlAudio::stopBackgroundMusic() {
 }
 
 void SdlAudio::pauseBackgroundMusic() {
-    if (open_) Mix_PauseMusic();
+    if (open_) {
+        Mix_PauseMusic();
+    } else {
+        musicPaused_ = musicWanted_;
+    }
 }
 
 void SdlAudio::resumeBackgroundMusic() {
     if (open_) Mix_ResumeMusic();
+    musicPaused_ = false;
 }
 
 void SdlAudio::setBackgroundMusicVolume(float v) {

@@ -86,6 +86,7 @@ private:
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
     bool musicWanted_ = false;   // playing or paused, not stopped (kept for the silent engine too)
+    bool musicPaused_ = false;   // paused before the device opened: it opens paused
     float musicVolume_ = 1;
 };
 

@@ -121,7 +121,6 @@ void Session::handleEvent(const SDL_Event& event) {
             enterBackground();
             return;
         case SDL_APP_DIDENTERFOREGROUND:
-            background_ = true;   // the app layer says so even if the window flags lag behind
             enterForeground();
             return;
         default:

@@ -76,7 +76,10 @@ std::unique_ptr<SingleInstance> SingleInstance::start(const std::string& folder,
         return nullptr;
     }
     if (::flock(guard->lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK) return nullptr;
+        if (errno != EWOULDBLOCK) {
+            eng::logLine("desktop", "no single-instance guard: cannot lock " + lockPath + ": " + std::strerror(errno));
+            return nullptr;
+        }
         role = Role::Forwarded;
         if (!askRunningCopyToRaise(folder, 2.0)) {
             eng::logLine("desktop", "another copy holds " + lockPath + " but did not answer");

@@ -157,6 +157,17 @@ TEST_F(AudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes) {
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }
 
+TEST_F(AudioTest, MusicPausedBeforeTheDeviceOpensOpensPaused) {
+    SdlAudio audio(false);
+    audio.playBackgroundMusic(beep, true);
+    audio.pauseBackgroundMusic();   // the game went to the background before its first frame
+    audio.openDevice();
+    ASSERT_TRUE(audio.deviceOpen());
+    EXPECT_TRUE(Mix_PausedMusic());
+    audio.resumeBackgroundMusic();
+    EXPECT_FALSE(Mix_PausedMusic());
+}
+
 TEST(AudioWithoutDevice, TheGameRunsSilently) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-audio-driver");
     SdlAudio audio;

@@ -270,6 +270,20 @@ TEST_F(PainterTest, TheRoundFadeBlacksOutEverythingOutsideTheCircle) {
     shot = draw(list);
     EXPECT_EQ(render->lastStats().fills, 1);
     EXPECT_TRUE(at(*shot, {2, 2}).near(kWhite));
+
+    // Bad numbers leave the scene uncovered; a centre far beyond int range still draws black.
+    list.clear();
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    list.add(iris(std::nanf("")));
+    shot = draw(list);
+    EXPECT_TRUE(at(*shot, {373, 512}).near(kWhite));
+    list.clear();
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    DrawCommand far = iris(3e9f);
+    far.center = {373, 4e9f};
+    list.add(far);
+    shot = draw(list);
+    EXPECT_TRUE(at(*shot, {373, 512}).near(kBlack));
 }
 
 TEST_F(PainterTest, TextsAreRenderedOnceAndMeasuredLikeTheHeadlessBackend) {

@@ -253,6 +253,21 @@ TEST_F(SessionTest, AMinimisedWindowIsTheBackgroundAndRunsNoFrames) {
     EXPECT_EQ(foregroundsSeen, 1);
 }
 
+TEST_F(SessionTest, AForegroundNoticeWhileInTheForegroundChangesNothing) {
+    options.fixedSeconds = 0.25;
+    int foregrounds = -1;
+    run([&](Session& s) {
+        if (s.framesRun() == 2) {
+            SDL_Event e{};
+            e.type = SDL_APP_DIDENTERFOREGROUND;
+            SDL_PushEvent(&e);
+            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        }
+        if (s.framesRun() == 5) foregrounds = probe(s).foregrounds;
+    });
+    EXPECT_EQ(foregrounds, 0);
+}
+
 TEST_F(SessionTest, AFixedStepRunEndsAtItsTimeWithAScreenshot) {
     desktop_test::TempFolder temp;
     options.fixedSeconds = 0.5;
