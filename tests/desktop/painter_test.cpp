@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "desktop_test_support.h"
 #include "engine/sdl/sdl_render.h"
@@ -70,6 +73,24 @@ protected:
     std::unique_ptr<eng::sdl::SdlWindow> window;
     std::unique_ptr<eng::sdl::SdlRender> render;
 };
+
+TEST_F(PainterTest, BrokenPicturesAndUnwritableScreenshotsFailWithoutCrashing) {
+    std::ifstream in(fixture("opaque_red.png"), std::ios::binary);
+    const std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 60u);
+    std::vector<unsigned char> corrupt = png;
+    for (std::size_t i = 40; i < corrupt.size(); ++i) corrupt[i] ^= 0x5a;   // header kept, data garbled
+    const std::vector<std::vector<unsigned char>> broken{
+        {}, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, {png.begin(), png.begin() + 40}, corrupt};
+    for (const auto& bytes : broken) EXPECT_FALSE(render->loadTextureData("broken", bytes)) << bytes.size() << " bytes";
+    EXPECT_FALSE(render->loadTexture(fixture("beep.mp3")));
+    EXPECT_FALSE(render->loadTexture(fixture("no_such_picture.png")));
+
+    DrawList list;
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    render->drawFrame(list);
+    EXPECT_FALSE(render->saveScreenshot("/proc/no-such-folder/shot.png"));
+}
 
 TEST_F(PainterTest, AnUnrotatedOpaqueImageIsOnePlainCopyWithoutBlending) {
     auto red = render->loadTexture(fixture("opaque_red.png"));

@@ -61,6 +61,18 @@ TEST(SingleInstance, AStaleSocketFromACrashedCopyDoesNotBlockTheNext) {
     EXPECT_TRUE(raisedWithin(*guard, 2.0));
 }
 
+TEST(SingleInstance, ASocketPathTooLongStillGuardsByTheLock) {
+    desktop_test::TempFolder temp;
+    const std::string deep = temp.file(std::string(120, 'd') + "/" + std::string(40, 'e'));
+    SingleInstance::Role role{};
+    auto first = SingleInstance::start(deep, role);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(role, SingleInstance::Role::First);
+    EXPECT_FALSE(first->raiseRequested());
+    EXPECT_FALSE(SingleInstance::start(deep, role));
+    EXPECT_EQ(role, SingleInstance::Role::Forwarded);
+}
+
 TEST(SingleInstance, AFolderOthersCanWriteIsNotTrusted) {
     desktop_test::TempFolder temp;
     const std::string open = temp.file("shared");
