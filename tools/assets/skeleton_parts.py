@@ -75,6 +75,13 @@ class Rig:
             self.slots.append(s)
         self.skins.setdefault(skin, {}).setdefault(slot, {})[key] = att
 
+    def repeat_in_skin(self, slot, skin, dx=0, dy=0):
+        """Shows the default skin's part of `slot` in `skin` too, moved by (dx, dy)."""
+        att = self.skins["default"][slot][slot]
+        bone = next(s["bone"] for s in self.slots if s["name"] == slot)
+        bx, by = self.world[bone]
+        self.part(slot, bone, self.images[slot], bx + att["x"] + dx, by + att["y"] + dy, name=slot, key=slot, skin=skin)
+
     def emoji_parts(self, im, ox, oy, pieces):
         """Cuts an emoji picture into parts along masks and places each where it sits in the
         whole picture, whose bottom centre is rig point (ox, oy). `pieces` is a list of

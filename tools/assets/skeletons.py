@@ -326,15 +326,9 @@ def turtle():
                              ("shell", "body", lambda u, v: True)])
     order = {"legs": 0, "head": 1, "shell": 2}   # the head pulls in under the shell
     r.slots.sort(key=lambda s: order[s["name"]])
-    shell_img = r.images["shell"]
-    head_img = r.images["head"]
-    sx_, sy_ = r.skins["default"]["shell"]["shell"]["x"], r.skins["default"]["shell"]["shell"]["y"]
-    hx_, hy_ = r.skins["default"]["head"]["head"]["x"], r.skins["default"]["head"]["head"]["y"]
-    bx, by = r.world["body"]
-    hbx, hby = r.world["head"]
-    r.part("shell", "body", shell_img, bx + sx_, by + sy_, name="shell", key="shell", skin="Walk")
-    r.part("head", "head", head_img, hbx + hx_ - 8, hby + hy_ + 4, name="head", key="head", skin="Walk")
-    r.part("shell", "body", shell_img, bx + sx_, by + sy_, name="shell", key="shell", skin="Idle")
+    r.repeat_in_skin("shell", "Walk")
+    r.repeat_in_skin("head", "Walk", dx=-8, dy=4)
+    r.repeat_in_skin("shell", "Idle")
 
     def idle(t):
         return {"body": {"sy": 1 + 0.015 * wave(t, 2.4)}, "head": {"r": -4 * wave(t, 2.4), "x": -2 * wave(t, 2.4)}}
@@ -369,10 +363,7 @@ def snail():
     order = {"head": 0, "body": 1, "shell": 2}
     r.slots.sort(key=lambda s: order[s["name"]])
     for slot in ("body", "shell", "head"):
-        att = r.skins["default"][slot][slot]
-        bx, by = r.world[next(s["bone"] for s in r.slots if s["name"] == slot)]
-        r.part(slot, next(s["bone"] for s in r.slots if s["name"] == slot), r.images[slot], bx + att["x"], by + att["y"],
-               name=slot, key=slot, skin="Idle")
+        r.repeat_in_skin(slot, "Idle")
 
     def idle(t):
         s = wave(t, 2.4)
