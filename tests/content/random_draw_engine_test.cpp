@@ -3,35 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "content/catalogue.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/platform.h"
+#include "tests/support/engine_on.h"
 
 namespace {
 
-class NoRender : public eng::RenderBackend {
-public:
-    eng::TexturePtr loadTexture(const std::string&) override { return nullptr; }
-    eng::TexturePtr renderText(const std::string&, const eng::TextStyle&) override { return nullptr; }
-    void present(const eng::DrawList&) override {}
-};
-
-class NoPlatform : public eng::PlatformServices {
-public:
-    void openUrl(const std::string&) override {}
-};
-
 TEST(RandomDraw, DefaultSourceIsTheEnginesInjectableRandom) {
-    NoRender render;
-    eng::RecordingAudio audio;
-    NoPlatform platform;
-    eng::EngineConfig config;
-    config.render = &render;
-    config.audio = &audio;
-    config.platform = &platform;
-    eng::Engine engine(config);
+    test_support::EngineOn<test_support::NoRender> run("");
 
-    engine.random().inject({14, 29, 3});
+    run.engine->random().inject({14, 29, 3});
     content::RandomDraw draw(content::itemCount(content::kFruits));
     EXPECT_EQ(draw.draw(), 15);   // 14 mod 15 + 1
     draw.markUsed(15);

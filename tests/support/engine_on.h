@@ -14,6 +14,14 @@
 
 namespace test_support {
 
+// Draws nothing and loads nothing: for tests that need an engine but no pictures.
+class NoRender : public eng::RenderBackend {
+public:
+    eng::TexturePtr loadTexture(const std::string&) override { return nullptr; }
+    eng::TexturePtr renderText(const std::string&, const eng::TextStyle&) override { return nullptr; }
+    void present(const eng::DrawList&) override {}
+};
+
 class QuietPlatform : public eng::PlatformServices {
 public:
     void openUrl(const std::string&) override {}
