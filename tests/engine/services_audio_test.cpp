@@ -41,7 +41,7 @@ TEST(RecordingAudioTest, WritesTheSoundLinesAndKeepsState) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 
     const std::string q = "\"" + pop + "\"";
-    EXPECT_EQ(sink.lines, (std::vector<std::string>{
+    EXPECT_EQ(sink.lines(), (std::vector<std::string>{
                               "effect play " + q + " id=1 loop=0",
                               "effect play " + q + " id=2 loop=1",
                               "effect stop id=1",
@@ -65,10 +65,10 @@ TEST(RecordingAudioTest, AMissingFileGetsIdZeroAndALogLineAndUsesNoId) {
     eng::RecordingAudio audio;
     EXPECT_EQ(audio.playEffect(dir.file("gone.mp3"), false, 1, 0, 1), 0u);
     EXPECT_EQ(audio.playEffect(dir.file("here.mp3"), false, 1, 0, 1), 1u);
-    ASSERT_EQ(sink.lines.size(), 3u);
-    EXPECT_EQ(sink.lines[0], "effect play \"" + dir.file("gone.mp3") + "\" id=0 loop=0");
-    EXPECT_EQ(sink.lines[1].rfind("log audio \"", 0), 0u);
-    EXPECT_NE(sink.lines[1].find("gone.mp3"), std::string::npos);
+    ASSERT_EQ(sink.lines().size(), 3u);
+    EXPECT_EQ(sink.lines()[0], "effect play \"" + dir.file("gone.mp3") + "\" id=0 loop=0");
+    EXPECT_EQ(sink.lines()[1].rfind("log audio \"", 0), 0u);
+    EXPECT_NE(sink.lines()[1].find("gone.mp3"), std::string::npos);
     EXPECT_TRUE(audio.playingEffects().count(1));
 }
 

@@ -51,7 +51,7 @@ TEST(SettingsStoreTest, SetsAndFlushesAreTracedAndSurviveAReload) {
         EXPECT_FALSE(std::filesystem::exists(path)) << "writes stay in memory until flush";
         EXPECT_TRUE(store.flush());
     }
-    EXPECT_EQ(sink.lines, (std::vector<std::string>{
+    EXPECT_EQ(sink.lines(), (std::vector<std::string>{
                               "store set int \"SpineIndex\" 1",
                               "store set float \"Scale_Ratio\" 1",
                               "store set float \"AdScaleRatio\" 0.91",
@@ -156,9 +156,9 @@ TEST(SettingsStoreTest, UnparseableFilesAreKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(store.entries().empty()) << content;
         EXPECT_FALSE(std::filesystem::exists(path)) << content;
         EXPECT_EQ(readFile(path + ".corrupt-1"), content);
-        ASSERT_EQ(sink.lines.size(), 1u) << content;
-        EXPECT_NE(sink.lines[0].find("log store"), std::string::npos);
-        EXPECT_NE(sink.lines[0].find(".corrupt-1"), std::string::npos);
+        ASSERT_EQ(sink.lines().size(), 1u) << content;
+        EXPECT_NE(sink.lines()[0].find("log store"), std::string::npos);
+        EXPECT_NE(sink.lines()[0].find(".corrupt-1"), std::string::npos);
 
         // A second bad file never overwrites the first one kept aside.
         writeFile(path, content);
@@ -175,7 +175,7 @@ TEST(SettingsStoreTest, AnEmptyFileIsAnEmptyStoreNotACorruptOne) {
     svctest::CaptureSink sink;
     SettingsStore store(path);
     EXPECT_TRUE(store.entries().empty());
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.lines().empty());
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
 }

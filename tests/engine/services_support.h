@@ -1,4 +1,4 @@
-// Test helpers for the engine services: a trace sink that keeps the lines it receives, and a
+// Test helpers for the engine services: the trace capture, and a
 // scratch folder that is removed with everything in it when the test ends.
 #pragma once
 
@@ -12,24 +12,12 @@
 #include <vector>
 
 #include "engine/trace.h"
+#include "tests/support/log_capture.h"
 
 namespace svctest {
 
-class CaptureSink : public eng::TraceSink {
-public:
-    CaptureSink() : previous_(eng::trace::sink()) { eng::trace::setSink(this); }
-    ~CaptureSink() override { eng::trace::setSink(previous_); }
-    void traceLine(std::string_view line) override { lines.emplace_back(line); }
-    bool has(std::string_view needle) const {
-        for (const auto& l : lines)
-            if (l.find(needle) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    eng::TraceSink* previous_;
-};
+// The shared trace capture.
+using CaptureSink = test_support::LogCapture;
 
 class ScratchDir {
 public:

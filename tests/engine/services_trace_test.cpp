@@ -60,11 +60,11 @@ TEST(TraceEmit, KindAloneOrWithDetailsAndLogLines) {
     trace::emit("dispatch", "off");
     trace::emit("effect");
     logLine("audio", "sound \"x\" missing");
-    ASSERT_EQ(sink.lines.size(), 4u);
-    EXPECT_EQ(sink.lines[0], "store flush");
-    EXPECT_EQ(sink.lines[1], "dispatch off");
-    EXPECT_EQ(sink.lines[2], "effect");
-    EXPECT_EQ(sink.lines[3], "log audio \"sound \\\"x\\\" missing\"");
+    ASSERT_EQ(sink.lines().size(), 4u);
+    EXPECT_EQ(sink.lines()[0], "store flush");
+    EXPECT_EQ(sink.lines()[1], "dispatch off");
+    EXPECT_EQ(sink.lines()[2], "effect");
+    EXPECT_EQ(sink.lines()[3], "log audio \"sound \\\"x\\\" missing\"");
 }
 
 TEST(RandomSourceTest, SeededStreamsRepeatAndInjectedValuesComeFirst) {

@@ -21,6 +21,13 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
 
+    // Whether any line contains `needle`.
+    bool has(std::string_view needle) const {
+        for (const std::string& l : lines_) {
+            if (l.find(needle) != std::string::npos) return true;
+        }
+        return false;
+    }
     // The lines logged under `tag`.
     std::vector<std::string> tagged(std::string_view tag) const {
         const std::string prefix = "log " + std::string(tag) + " ";
