@@ -25,6 +25,11 @@ public:
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
+// A texture's size in pixels; zero for none (an empty sprite or label).
+inline Size textureSize(const TexturePtr& t) {
+    return t ? Size{static_cast<float>(t->width), static_cast<float>(t->height)} : Size{};
+}
+
 enum class BlendMode : std::uint8_t { Normal, Additive, Multiply, Screen };
 
 struct Vertex {

@@ -48,8 +48,7 @@ void Label::render() {
         else
             logLine("engine", "label needs an engine to render its text");
     }
-    setContentSize(texture_ ? Size{static_cast<float>(texture_->width), static_cast<float>(texture_->height)}
-                            : Size{});
+    setContentSize(textureSize(texture_));
 }
 
 void Label::draw(DrawList& out, const Affine& world, Color4B color) {

@@ -32,8 +32,7 @@ void Sprite::setTexture(const std::string& file) {
         else
             logLine("engine", "sprite needs an engine to load " + file);
     }
-    setContentSize(texture_ ? Size{static_cast<float>(texture_->width), static_cast<float>(texture_->height)}
-                            : Size{});
+    setContentSize(textureSize(texture_));
 }
 
 void Sprite::draw(DrawList& out, const Affine& world, Color4B color) {
