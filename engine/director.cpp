@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "engine/action.h"
 #include "engine/engine_internal.h"
@@ -30,6 +33,10 @@ struct Director::Impl {
         KeyCode key = KeyCode::Back;
         bool released = true;
     };
+
+    std::mutex postMutex;                       // guards posted: the one state other threads touch
+    std::vector<std::function<void()>> posted;  // work from any thread, for the next frame
+    std::vector<std::function<void()>> runningPosted;
 
     ScenePtr running;            // the live scene (the incoming one during a transition)
     ScenePtr pending;            // asked for, swapped in at the end of the frame's update
@@ -139,9 +146,27 @@ void Director::queueKey(KeyCode key, bool released) {
     impl_->queue.push_back(e);
 }
 
+void Director::post(std::function<void()> work) {
+    if (!work) return;
+    std::lock_guard<std::mutex> lock(impl_->postMutex);
+    impl_->posted.push_back(std::move(work));
+}
+
+void Director::runPosted() {
+    Impl& m = *impl_;
+    {
+        std::lock_guard<std::mutex> lock(m.postMutex);
+        m.runningPosted.swap(m.posted);
+    }
+    // Outside the lock, so posted work may post again (it then waits for the next frame).
+    for (auto& work : m.runningPosted) work();
+    m.runningPosted.clear();
+}
+
 void Director::frame(double dt) {
     ++frames_;
     Impl& m = *impl_;
+    runPosted();
     Engine::Internal* in = Engine::Internal::live();
     if (paused_ || !in) {
         m.queue.clear();   // input while paused is dropped, like input while the switch is off

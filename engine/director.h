@@ -15,6 +15,10 @@
 //
 // Pausing stops the clock for actions and timers and stops drawing; audio is not touched.
 //
+// Threads: everything here runs on the engine thread (the one that calls frame()), except post(),
+// which any thread may call: the work runs on the engine thread at the start of the next frame,
+// before its input, in the order it was posted, also while the engine is paused.
+//
 // The first scene (runWithScene) is a request like any other: it enters at the end of the next
 // frame's update, so its timers first count in the frame after. A request names the scene in the
 // trace as `scene CLASS TRANSITION SECONDS` (CLASS from Scene::mainLayerClass(), "-" when no
@@ -81,6 +85,10 @@ public:
     void queueTouch(TouchPhase phase, Vec2 windowUnits);
     void queueKey(KeyCode key, bool released = true);
 
+    // --- work from other threads ---------------------------------------------------------------
+    // Thread-safe. Work posted while the frame's posted work runs waits for the next frame.
+    void post(std::function<void()> work);
+
     // --- the loop --------------------------------------------------------------------------------
     // Runs one frame of dt seconds (the backend measures and clamps dt; headless steps 1/60 s; a
     // negative, NaN or endless dt counts as 0) and fills drawList(); the backend presents it. While paused a frame does nothing at all:
@@ -97,9 +105,10 @@ public:
     struct Impl;
 
 private:
+    void runPosted();
     std::unique_ptr<Impl> impl_;
     std::string viewName_;
-    Size designSize_{746, 1024};
+    Size designSize_{};   // set by the application (EngineConfig::designSize, then its launch)
     double frameInterval_ = 1.0 / 60;
     bool statsShown_ = false;
     bool paused_ = false;

@@ -32,6 +32,7 @@ Engine::Engine(const EngineConfig& config)
     gCurrent = this;
     trace::setSink(config.trace);
     files_.setResourceDir(config.resourceDir);
+    director_.setDesignSize(config.designSize);
     if (!config.storePath.empty()) store_.open(config.storePath);
 }
 

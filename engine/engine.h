@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -23,6 +25,7 @@ struct EngineConfig {
     std::string resourceDir;   // where pictures, sounds, particles and skeletons are looked up
     std::string storePath;     // the settings-store file; empty keeps it in memory
     std::uint32_t seed = 1;
+    Size designSize;           // the application's design window, in window units (see Director)
     RenderBackend* render = nullptr;      // required; not owned
     AudioEngine* audio = nullptr;         // required; not owned
     PlatformServices* platform = nullptr; // required; not owned
@@ -40,6 +43,8 @@ public:
     static Engine* current();
 
     Director& director() { return director_; }
+    // Thread-safe: runs `work` on the engine thread at the start of the next frame (Director::post).
+    void post(std::function<void()> work) { director_.post(std::move(work)); }
     FileUtils& files() { return files_; }
     TextureCache& textures() { return textures_; }
     AudioEngine& audio() { return *audio_; }

@@ -63,7 +63,7 @@ std::shared_ptr<Menu> Menu::create(const std::vector<MenuItemPtr>& items) { retu
 
 bool Menu::init() {
     Engine* e = Engine::current();
-    setContentSize(e ? e->director().getWinSize() : Size{746, 1024});
+    setContentSize(e ? e->director().getWinSize() : Size{});
     setIgnoreAnchorForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
     return true;

@@ -9,7 +9,7 @@ namespace {
 // Scenes and layers fill the design window, are placed by their corner and pivot about the centre.
 void fillWindow(Node& n) {
     Engine* e = Engine::current();
-    n.setContentSize(e ? e->director().getWinSize() : Size{746, 1024});
+    n.setContentSize(e ? e->director().getWinSize() : Size{});
     n.setIgnoreAnchorForPosition(true);
     n.setAnchorPoint({0.5f, 0.5f});
 }

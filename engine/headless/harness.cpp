@@ -28,6 +28,7 @@ Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::
     config.resourceDir = options_.resourceDir;
     config.storePath = options_.storePath;
     config.seed = options_.seed;
+    config.designSize = options_.designSize;
     config.render = &render_;
     config.audio = &audio_;
     config.platform = &platform_;

@@ -55,6 +55,7 @@ struct HarnessOptions {
     std::uint32_t seed = 1;
     std::string storePath;     // empty: a fresh temporary file, removed when the harness ends
     std::string resourceDir;   // empty: the resources the build produced
+    Size designSize;           // the design window until the application sets its own at launch
     std::ostream* echo = nullptr;  // also write every log line here as it happens (flushed)
 };
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/fonts.h"
+#include "engine/fonts/fonts.h"
 #include "engine/headless/harness.h"
 #include "engine/log.h"
 

@@ -9,9 +9,9 @@
 namespace eng::sdl {
 
 struct ExactFit {
-    Size design{746, 1024};
-    float surfaceWidth = 746;
-    float surfaceHeight = 1024;
+    Size design;               // the application's design window
+    float surfaceWidth = 0;    // 0 until the surface is known
+    float surfaceHeight = 0;
 
     float scaleX() const { return design.width > 0 ? surfaceWidth / design.width : 1.0f; }
     float scaleY() const { return design.height > 0 ? surfaceHeight / design.height : 1.0f; }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/fonts.h"
+#include "engine/fonts/fonts.h"
 #include "engine/log.h"
 
 namespace eng::sdl {

@@ -12,6 +12,9 @@
 namespace eng::sdl {
 namespace {
 
+// Samples per mixing chunk: about 23 ms at 44.1 kHz, short enough that a tap sounds at once.
+constexpr int kMixerChunkFrames = 1 << 10;
+
 int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 std::uint8_t panLevel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -37,7 +40,7 @@ void SdlAudio::openDevice() {
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         logLine("engine", std::string("MP3 decoding unavailable: ") + Mix_GetError());
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kMixerChunkFrames) != 0) {
         logLine("engine", std::string("cannot open the audio device (") + Mix_GetError() + "); the game runs silently");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -196,6 +196,7 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
         config.resourceDir = options.resourceDir;
         config.storePath = options.storePath;
         config.seed = options.seed;
+        config.designSize = options.window.design;
         config.render = session.render_.get();
         config.audio = session.audio_.get();
         config.platform = session.platform_.get();

@@ -12,7 +12,7 @@ enum class RendererChoice { Automatic, Software, Accelerated };
 
 struct WindowOptions {
     std::string title = "Tumbleroot";
-    Size design{746, 1024};
+    Size design;   // the application's design window (window units); the host fills it in
     int width = 0;    // 0: fit the display at the design aspect
     int height = 0;
     bool fullscreen = false;

@@ -12,8 +12,10 @@
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/single_instance.h"
 #include "host/desktop/user_paths.h"
+#include "game/game_screens.h"
 #include "shell/entry.h"
 #include "shell/host_interface.h"
+#include "shell/metrics.h"
 
 namespace host::desktop {
 namespace {
@@ -59,6 +61,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     const bool screenshot = !options.screenshotPath.empty();
 
     eng::sdl::SessionOptions session;
+    session.window.design = {shell::kDesignWidth, shell::kDesignHeight};
     session.window.width = options.width;
     session.window.height = options.height;
     session.window.fullscreen = options.fullscreen && !screenshot;
@@ -104,14 +107,14 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         if (guard && poll && guard->raiseRequested()) running.raiseWindow();
         if (extras.hook) extras.hook(running);
     };
-    eng::sdl::SessionResult result = eng::sdl::runSession(session, shell::createApplication, hook);
+    eng::sdl::SessionResult result = eng::sdl::runSession(session, game::createApplication, hook);
     if (result.restartOnSoftware) {
         shell::setHost(nullptr);
         guard.reset();   // the fresh copy takes the guard again
         relaunchOnSoftware(*extras.relaunchArgs);
         shell::setHost(&host);
         session.window.renderer = eng::sdl::RendererChoice::Software;
-        result = eng::sdl::runSession(session, shell::createApplication, hook);
+        result = eng::sdl::runSession(session, game::createApplication, hook);
     }
     shell::setHost(nullptr);
 

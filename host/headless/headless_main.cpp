@@ -4,6 +4,7 @@
 
 #include "engine/headless/driver.h"
 #include "host/entry.h"
+#include "game/game_screens.h"
 #include "shell/entry.h"
 #include "shell/logging_host.h"
 
@@ -13,7 +14,7 @@ int runHeadless(const std::vector<std::string>& args) {
     shell::LoggingHost loggingHost;
     shell::setHost(&loggingHost);
     const int status =
-        eng::headless::driverMain(args, shell::createApplication, shell::callNativeCallback, std::cout, std::cerr);
+        eng::headless::driverMain(args, game::createApplication, shell::callNativeCallback, std::cout, std::cerr);
     shell::setHost(nullptr);
     return status;
 }

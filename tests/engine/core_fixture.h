@@ -66,6 +66,7 @@ public:
         char pattern[] = "/tmp/core_test_XXXXXX";
         dir_ = ::mkdtemp(pattern);
         eng::EngineConfig config;
+        config.designSize = {746, 1024};   // the game's design window
         config.resourceDir = dir_;
         config.render = &render;
         config.audio = &audio;

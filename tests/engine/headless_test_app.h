@@ -71,6 +71,7 @@ private:
 class TestApp : public eng::Application {
 public:
     bool launchFinished() override {
+        eng::director().setDesignSize({746, 1024});
         eng::store().setInt("launches", 1);
         eng::store().flush();
         auto scene = eng::create<eng::Scene>();

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/fonts.h"
+#include "engine/fonts/fonts.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(FontResolution, GameFaceNamesMapToTheBundledFamilies) {
         EXPECT_EQ(fileName(file), c.file) << c.name << " bold=" << c.bold;
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
     }
-    EXPECT_EQ(eng::fontConfigPath(), TUMBLEROOT_SOURCE_DIR "/engine/fonts/fonts.conf");
+    EXPECT_EQ(eng::fontConfigPath(), TUMBLEROOT_FALLBACK_FONT_CONFIG);
 }
 
 }  // namespace

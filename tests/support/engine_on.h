@@ -32,6 +32,7 @@ class EngineOn : public eng::TraceSink {
 public:
     explicit EngineOn(const std::string& resourceDir) {
         eng::EngineConfig config;
+        config.designSize = {746, 1024};   // the game's design window
         config.resourceDir = resourceDir;
         config.render = &render;
         config.audio = &audio;

@@ -1,0 +1,26 @@
+#include "game/game_screens.h"
+
+#include "screens/main_screen.h"
+#include "screens/placeholder_screens.h"
+#include "shell/entry.h"
+#include "shell/navigation.h"
+#include "shell/splash_screen.h"
+
+namespace game {
+
+// One line per screen: the screen's role and the factory that builds it.
+void registerScreens() {
+    using shell::Screen;
+    shell::registerScreen(Screen::Splash, &SplashScreen::scene);
+    shell::registerScreen(Screen::Main, &Main_Screen::scene);
+    shell::registerScreen(Screen::Level, &Level_Screen::scene);
+    shell::registerScreen(Screen::Score, &Score_Screen::scene);
+    shell::registerScreen(Screen::Settings, &Setting_Screen::scene);
+}
+
+std::unique_ptr<eng::Application> createApplication() {
+    registerScreens();
+    return shell::createApplication();
+}
+
+}  // namespace game
