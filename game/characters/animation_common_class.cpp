@@ -128,7 +128,8 @@ void Animation_Common_Class::Random_Animation_Play() {
     // After any reaction the Character idles on "Idle", whichever loop it started on.
     const TrackStep run[] = {{reaction.animation}, {kIdleOnce}, {kIdleLoop, true}};
     const bool reacts = reaction.animation != nullptr;
-    const std::span<const TrackStep> steps = reacts ? std::span<const TrackStep>(run) : std::span(run).subspan(1);
+    const std::span<const TrackStep> all(run);
+    const std::span<const TrackStep> steps = reacts ? all : all.subspan(1);
     const auto start = reacts ? characters::RunStart::Replace : characters::RunStart::Queue;
     characters::playRun(animal_.get(), steps, start);
     characters::playRun(shadow_.get(), steps, start);
