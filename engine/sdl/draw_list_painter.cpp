@@ -77,6 +77,7 @@ DrawListPainter::~DrawListPainter() {
 }
 
 void DrawListPainter::begin(const ExactFit& fit) {
+    ++frame_;
     fit_ = fit;
     stats_ = {};
     clip_.reset();
@@ -174,6 +175,22 @@ SDL_Rect DrawListPainter::sourceRect(const DrawCommand& c, const SdlTexture& tex
     return src;
 }
 
+SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& texture, float width, float height,
+                                       SDL_Rect& src, bool& wholeImage, bool& unscaled) {
+    src = sourceRect(c, texture, wholeImage);
+    const float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
+    const float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
+    unscaled = std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f;
+    if (unscaled || !resizeCopies_ || fromW <= 0 || fromH <= 0) return &texture;
+    SdlTexture* scaled = scaledCopy(texture, width / fromW, height / fromH);
+    if (!scaled) return &texture;
+    if (!wholeImage) src = sourceRect(c, *scaled, wholeImage);
+    else src = SDL_Rect{0, 0, scaled->pixelWidth(), scaled->pixelHeight()};
+    unscaled = true;
+    ++stats_.resizedCopies;
+    return scaled;
+}
+
 bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture) {
     SDL_FPoint points[4];
     for (int i = 0; i < 4; ++i) {
@@ -185,14 +202,20 @@ bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture) 
         ++stats_.culled;
         return true;
     }
-    const std::optional<TurnedRect> turned = turnedRectOf(points);
+    std::optional<TurnedRect> turned = turnedRectOf(points);
     if (!turned || turned->dst.w * turned->dst.h < kSmallestTurnedCopy) return false;
-    bool wholeImage = false;
-    const SDL_Rect src = sourceRect(c, texture, wholeImage);
-    if (!wholeImage && (src.w <= 0 || src.h <= 0)) return false;
+    SDL_Rect src;
+    bool wholeImage = false, unscaled = false;
+    SdlTexture* from = copySource(c, texture, turned->dst.w, turned->dst.h, src, wholeImage, unscaled);
+    if (src.w <= 0 || src.h <= 0) return false;
+    if (unscaled) {
+        // Exactly the source's size, so SDL turns the pixels without scaling them first.
+        const float cx = turned->dst.x + turned->dst.w / 2, cy = turned->dst.y + turned->dst.h / 2;
+        turned->dst = SDL_FRect{cx - src.w / 2.0f, cy - src.h / 2.0f, static_cast<float>(src.w), static_cast<float>(src.h)};
+    }
     flushBatch();
-    texture.setState(c.color, blendModeFor(c.blend, texture.opaque, c.color.a));
-    SDL_RenderCopyExF(renderer_, texture.handle(), wholeImage ? nullptr : &src, &turned->dst, turned->degrees, nullptr,
+    from->setState(c.color, blendModeFor(c.blend, from->opaque, c.color.a));
+    SDL_RenderCopyExF(renderer_, from->handle(), wholeImage ? nullptr : &src, &turned->dst, turned->degrees, nullptr,
                       turned->flip);
     ++stats_.turnedCopies;
     return true;
@@ -202,7 +225,7 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     const Vec2 topLeft = fit_.toSurface(c.corners[3].pos);
     const Vec2 bottomRight = fit_.toSurface(c.corners[1].pos);
     const SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-    if (dst.w <= 0 || dst.h <= 0) return false;   // mirrored: let the triangles draw it
+    if (dst.w <= 0 || dst.h <= 0) return false;   // mirrored: a flipped copy draws it
     if (dst.x >= fit_.surfaceWidth || dst.y >= fit_.surfaceHeight || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) {
         ++stats_.culled;
         return true;
@@ -212,40 +235,46 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
         fillRect(dst, c.color, blendModeFor(c.blend, true, c.color.a));
         return true;
     }
-    const SDL_BlendMode blend = blendModeFor(c.blend, texture->opaque, c.color.a);
-    bool wholeImage = false;
-    const SDL_Rect src = sourceRect(c, *texture, wholeImage);
-    if (resizeCopies_ && wholeImage) {
-        const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-        if ((w != texture->pixelWidth() || h != texture->pixelHeight()) && w > 0 && h > 0) {
-            if (SdlTexture* resized = resizedCopy(*texture, w, h)) {
-                resized->setState(c.color, blend);
-                const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), w, h};
-                SDL_RenderCopy(renderer_, resized->handle(), nullptr, &at);
-                ++stats_.plainCopies;
-                ++stats_.resizedCopies;
-                return true;
-            }
-        }
+    SDL_Rect src;
+    bool wholeImage = false, unscaled = false;
+    SdlTexture* from = copySource(c, *texture, dst.w, dst.h, src, wholeImage, unscaled);
+    from->setState(c.color, blendModeFor(c.blend, from->opaque, c.color.a));
+    if (from != texture || unscaled) {
+        // Whole pixels, the size of the source: SDL copies them without scaling.
+        const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
+        SDL_RenderCopy(renderer_, from->handle(), wholeImage ? nullptr : &src, &at);
+    } else {
+        SDL_RenderCopyF(renderer_, from->handle(), wholeImage ? nullptr : &src, &dst);
     }
-    texture->setState(c.color, blend);
-    SDL_RenderCopyF(renderer_, texture->handle(), wholeImage ? nullptr : &src, &dst);
     ++stats_.plainCopies;
     return true;
 }
 
-SdlTexture* DrawListPainter::resizedCopy(SdlTexture& texture, int width, int height) {
-    if (texture.resized && texture.resized->pixelWidth() == width && texture.resized->pixelHeight() == height) {
+SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float scaleY) {
+    auto near = [](float a, float b) { return std::abs(a - b) <= 1e-3f * std::max(a, b); };
+    if (texture.resized && near(texture.resizedScaleX, scaleX) && near(texture.resizedScaleY, scaleY)) {
+        texture.resizedLastFrame = frame_;
         return texture.resized.get();
     }
-    if (texture.askedWidth == width && texture.askedHeight == height) {
-        ++texture.askedInARow;
-    } else {
-        texture.askedWidth = width;
-        texture.askedHeight = height;
-        texture.askedInARow = 1;
+    // The scale's count of frames in a row (a frame drawn in several boxes asks several times).
+    SdlTexture::Asked* entry = nullptr;
+    for (SdlTexture::Asked& a : texture.asked) {
+        if (near(a.scaleX, scaleX) && near(a.scaleY, scaleY)) entry = &a;
     }
-    if (texture.askedInARow < kAsksBeforeResizing || static_cast<long long>(width) * height > kLargestResizedPixels) {
+    if (!entry) {
+        entry = &*std::min_element(texture.asked.begin(), texture.asked.end(),
+                                   [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; });
+        *entry = SdlTexture::Asked{scaleX, scaleY, 0, 0};
+    }
+    if (entry->lastFrame != frame_) entry->framesInARow = entry->lastFrame + 1 == frame_ ? entry->framesInARow + 1 : 1;
+    entry->lastFrame = frame_;
+    const int asksInARow = entry->framesInARow;
+    const int width = static_cast<int>(std::lround(texture.pixelWidth() * scaleX));
+    const int height = static_cast<int>(std::lround(texture.pixelHeight() * scaleY));
+    // One copy a picture: while the one there is still in use, other scales are drawn scaled.
+    const bool copyInUse = texture.resized && texture.resizedLastFrame + kAsksBeforeResizing >= frame_;
+    if (asksInARow < kAsksBeforeResizing || copyInUse || width <= 0 || height <= 0 ||
+        static_cast<long long>(width) * height > kLargestResizedPixels) {
         return nullptr;
     }
     const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
@@ -261,15 +290,18 @@ SdlTexture* DrawListPainter::resizedCopy(SdlTexture& texture, int width, int hei
     SDL_RenderCopy(renderer_, texture.handle(), nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, drawingOn);
     SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
-    const bool close = width >= kReplacingShare * texture.pixelWidth() && height >= kReplacingShare * texture.pixelHeight() &&
-                       width <= texture.pixelWidth() && height <= texture.pixelHeight();
+    const bool close = scaleX >= kReplacingShare && scaleY >= kReplacingShare && scaleX <= 1 && scaleY <= 1;
     if (close && !texture.source && texture.encoded.empty() && !texture.file.empty()) {
         texture.replaceHandle(handle);
         texture.resized.reset();
+        texture.asked = {};
         return &texture;
     }
     texture.resized = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
     texture.resized->opaque = texture.opaque;
+    texture.resizedScaleX = scaleX;
+    texture.resizedScaleY = scaleY;
+    texture.resizedLastFrame = frame_;
     return texture.resized.get();
 }
 

@@ -10,8 +10,9 @@
 // and a blend mode. Quads wholly outside the window are skipped (the
 // game parks sprites far off screen). On the software renderer a scaled copy costs several times
 // an unscaled one, so an image drawn at the same size frame after frame (a background stretched
-// to the window, a title at design scale) gets a copy made once at that size and is then copied
-// unscaled; an image whose size animates stays on the scaled path. The round fade is a cached circle mask stretched over the
+// to the window, a title or a character's parts at design scale) gets a copy made once at that
+// scale and is then copied unscaled, plainly or turned; an image whose size animates stays on the
+// scaled path. The round fade is a cached circle mask stretched over the
 // circle's square plus four black rectangles around it.
 //
 // A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is cleared
@@ -81,10 +82,14 @@ private:
     void drawIris(const DrawCommand& c);
     SDL_Texture* irisMask();
     bool coversOutput(const DrawCommand& c) const;
-    // The copy of `texture` made at width × height, once that size has been asked for in a few
-    // frames in a row; null until then. A copy close to the picture's own size takes its place
-    // (the picture keeps only the copy), so the pixels are not held twice.
-    SdlTexture* resizedCopy(SdlTexture& texture, int width, int height);
+    // The copy of `texture` made at (scaleX, scaleY) of its pixels, once that scale has been asked
+    // for in a few frames in a row; null until then. A copy a little smaller than the picture takes
+    // its place (the picture keeps only the copy), so the pixels are not held twice.
+    SdlTexture* scaledCopy(SdlTexture& texture, float scaleX, float scaleY);
+    // Where to copy a quad's pixels from when they are drawn at `size` output pixels: the texture
+    // itself, or a copy at that scale (then `src` is the region in it and is drawn unscaled).
+    SdlTexture* copySource(const DrawCommand& c, SdlTexture& texture, float width, float height, SDL_Rect& src,
+                           bool& wholeImage, bool& unscaled);
 
     SDL_Renderer* renderer_;
     bool resizeCopies_;
@@ -97,6 +102,7 @@ private:
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
 
     Restorer restorer_;
+    std::uint64_t frame_ = 0;
     std::optional<SDL_Rect> clip_;   // the box being drawn by paintBoxes
 
     SDL_Texture* irisMask_ = nullptr;

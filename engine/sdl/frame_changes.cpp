@@ -13,7 +13,7 @@ namespace {
 // corners.
 constexpr float kPadding = 2;
 // Past this share of the output, one pass over everything is cheaper than many clipped ones.
-constexpr double kWholeShare = 0.6;
+constexpr double kWholeShare = 0.85;
 
 bool sameVertex(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
 
@@ -36,6 +36,32 @@ bool sameFit(const ExactFit& a, const ExactFit& b) {
 
 PixelBox wholeOutput(const ExactFit& fit) {
     return PixelBox{0, 0, static_cast<int>(std::ceil(fit.surfaceWidth)), static_cast<int>(std::ceil(fit.surfaceHeight))};
+}
+
+// A turned picture is turned whole by SDL even when only a sliver of it is drawn: one that reaches
+// several boxes joins them, so it is turned once.
+std::vector<PixelBox> joinAroundTurned(std::vector<PixelBox> boxes, const DrawList& list, const ExactFit& fit) {
+    for (bool joined = true; joined && boxes.size() > 1;) {
+        joined = false;
+        for (const DrawCommand& c : list.commands()) {
+            if (c.kind != DrawCommand::Kind::Quad || c.axisAligned || !c.texture) continue;
+            const PixelBox reach = outputBoxOf(c, fit);
+            std::size_t first = boxes.size();
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (!reach.overlaps(boxes[i])) continue;
+                if (first == boxes.size()) {
+                    first = i;
+                    continue;
+                }
+                boxes[first] = boxes[first].unite(boxes[i]);
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+            if (joined) break;
+        }
+    }
+    return boxes;
 }
 
 }  // namespace
@@ -75,12 +101,13 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most) 
     std::erase_if(boxes, [](const PixelBox& b) { return b.empty(); });
     most = std::max<std::size_t>(most, 1);
     for (;;) {
-        // Overlapping boxes become one, until none overlap (a join can reach a third box).
+        // Two boxes become one where that adds no area to draw (a sprite's places before and
+        // after a short move, boxes inside boxes); a join can reach a third box.
         for (bool joined = true; joined;) {
             joined = false;
             for (std::size_t i = 0; i < boxes.size() && !joined; ++i) {
                 for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                    if (boxes[i].overlaps(boxes[j])) {
+                    if (boxes[i].unite(boxes[j]).area() <= boxes[i].area() + boxes[j].area()) {
                         boxes[i] = boxes[i].unite(boxes[j]);
                         boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
                         joined = true;
@@ -113,25 +140,30 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
     if (!remembered_ || !sameFit(fit, lastFit_)) {
         result.whole = true;
     } else {
-        // The common beginning and end; what lies between them changed.
         const std::size_t oldCount = last_.size(), newCount = commands.size();
-        std::size_t head = 0;
-        while (head < oldCount && head < newCount &&
-               sameCommand(last_[head].command, last_[head].serial, commands[head], textureSerialOf(commands[head]))) {
-            ++head;
-        }
-        std::size_t tail = 0;
-        while (tail < oldCount - head && tail < newCount - head) {
-            const Drawn& old = last_[oldCount - 1 - tail];
-            const DrawCommand& now = commands[newCount - 1 - tail];
-            if (!sameCommand(old.command, old.serial, now, textureSerialOf(now))) break;
-            ++tail;
-        }
+        auto same = [&](std::size_t oldIndex, std::size_t newIndex) {
+            const Drawn& old = last_[oldIndex];
+            return sameCommand(old.command, old.serial, commands[newIndex], textureSerialOf(commands[newIndex]));
+        };
         std::vector<PixelBox> changed;
-        for (std::size_t i = head; i < oldCount - tail; ++i) changed.push_back(outputBoxOf(last_[i].command, fit));
-        for (std::size_t i = head; i < newCount - tail; ++i) changed.push_back(outputBoxOf(commands[i], fit));
-        result.boxes = mergeBoxes(std::move(changed), kMostBoxes);
-        long long area = 0;
+        if (oldCount == newCount) {
+            // The same number of commands: each is compared with the one in its place.
+            for (std::size_t i = 0; i < newCount; ++i) {
+                if (same(i, i)) continue;
+                changed.push_back(outputBoxOf(last_[i].command, fit));
+                changed.push_back(outputBoxOf(commands[i], fit));
+            }
+        } else {
+            // Commands came or went: the common beginning and end are kept, what lies between changed.
+            std::size_t head = 0;
+            while (head < oldCount && head < newCount && same(head, head)) ++head;
+            std::size_t tail = 0;
+            while (tail < oldCount - head && tail < newCount - head && same(oldCount - 1 - tail, newCount - 1 - tail)) ++tail;
+            for (std::size_t i = head; i < oldCount - tail; ++i) changed.push_back(outputBoxOf(last_[i].command, fit));
+            for (std::size_t i = head; i < newCount - tail; ++i) changed.push_back(outputBoxOf(commands[i], fit));
+        }
+        result.boxes = joinAroundTurned(mergeBoxes(std::move(changed), kMostBoxes), list, fit);
+        long long area = 0;   // where boxes overlap, both draw it
         for (const PixelBox& b : result.boxes) area += b.area();
         if (static_cast<double>(area) > kWholeShare * static_cast<double>(wholeOutput(fit).area())) result.whole = true;
     }

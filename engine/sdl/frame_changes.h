@@ -1,13 +1,13 @@
 // Which parts of the output a frame changes, against the frame drawn before it.
 //
 // The frame drawn last is remembered command by command (with each texture's serial, so a picture
-// freed and another made at the same address is not taken for the same). The next draw list is
-// matched against it by its common beginning and end: the commands in between, old and new, are
-// the changes, and only the boxes they cover on the output (padded for rounding) can show other
-// pixels. Everything outside them is drawn by equal commands in the same order, so it is already
-// on the output. A list equal to the last one changes nothing: the frame is neither drawn nor
-// shown. When the changes cover most of the output, or the output itself changed, the whole
-// frame is drawn.
+// freed and another made at the same address is not taken for the same). A list of as many
+// commands is compared place by place; one with commands added or removed keeps its common
+// beginning and end, and everything in between counts as changed. Only the boxes the changed
+// commands cover on the output, before and after (padded for rounding), can show other pixels:
+// every pixel outside them is drawn by equal commands in the same order, so it is already there. A list equal to the last one changes nothing: the frame is neither drawn nor
+// shown. When the boxes cover most of the output, or the output itself changed, the whole frame
+// is drawn.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +31,13 @@ struct PixelBox {
 // The pixels a command can touch on an output of `fit` (clipped to it; empty when off it).
 PixelBox outputBoxOf(const DrawCommand& c, const ExactFit& fit);
 
-// Joins overlapping boxes, then the pairs that grow least when joined until at most `most` remain.
+// Joins boxes whose join adds nothing to draw, then the pairs that grow least when joined until at
+// most `most` remain. The boxes left may overlap: each is drawn whole, which stays correct.
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most);
 
 class FrameChanges {
 public:
-    static constexpr std::size_t kMostBoxes = 8;
+    static constexpr std::size_t kMostBoxes = 16;
 
     struct Result {
         bool whole = false;               // draw everything

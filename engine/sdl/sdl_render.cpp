@@ -129,7 +129,7 @@ int SdlRender::releaseUnusedPictures() {
             if (auto texture = weak.lock(); texture && texture->handle()) {
                 texture->replaceHandle(nullptr);
                 texture->resized.reset();
-                texture->askedInARow = 0;
+                texture->asked = {};
                 ++released;
             }
         }

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -79,12 +80,18 @@ public:
     // Set for images decoded from memory (a particle file's embedded picture): the encoded bytes.
     std::vector<unsigned char> encoded;
 
-    // The software renderer's copy of this image at the size it keeps being drawn at (see
-    // DrawListPainter): the copy, and the size asked for in a row and how many times.
+    // The software renderer's copy of this image at the scale it keeps being drawn at (see
+    // DrawListPainter): the copy and its scale, and the last scales asked for with the number of
+    // frames in a row each was asked in (the parts of one picture may be drawn at several).
     std::unique_ptr<SdlTexture> resized;
-    int askedWidth = 0;
-    int askedHeight = 0;
-    int askedInARow = 0;
+    float resizedScaleX = 1, resizedScaleY = 1;
+    std::uint64_t resizedLastFrame = 0;
+    struct Asked {
+        float scaleX = 0, scaleY = 0;
+        std::uint64_t lastFrame = 0;
+        int framesInARow = 0;
+    };
+    std::array<Asked, 3> asked{};
 
 private:
     static constexpr Color4B kNoTint{255, 255, 255, 255};

@@ -10,6 +10,8 @@
 
 namespace eng::sdl {
 
+inline constexpr float kTurnedRectTolerance = 0.75f;
+
 struct TurnedRect {
     SDL_FRect dst;                          // the unturned rectangle, centred where the quad is
     double degrees = 0;                     // clockwise on the output, as SDL turns it
@@ -17,7 +19,10 @@ struct TurnedRect {
 };
 
 // `corners` are the image's bottom-left, bottom-right, top-right and top-left on the output
-// (pixels, y down). Empty when they do not form a rectangle (within a thousandth of its size).
-std::optional<TurnedRect> turnedRectOf(const SDL_FPoint (&corners)[4]);
+// (pixels, y down). Empty unless some turned rectangle has every corner within `tolerance` pixels
+// of the quad's: a part turned inside a slightly uneven scale (the design scale is 0.97 across and
+// 1 up) is drawn as the rectangle nearest to it, an error below what nearest-pixel sampling makes
+// anyway, while a visibly sheared or bent quad stays with the triangles.
+std::optional<TurnedRect> turnedRectOf(const SDL_FPoint (&corners)[4], float tolerance = kTurnedRectTolerance);
 
 }  // namespace eng::sdl
