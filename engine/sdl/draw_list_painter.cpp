@@ -14,8 +14,10 @@ constexpr int kIrisMaskSize = 512;
 // A drawn size must hold this many requests in a row before a copy is made at it.
 constexpr int kAsksBeforeResizing = 3;
 constexpr int kLargestResizedPixels = 4096 * 4096;
-// A resized copy at least this share of the picture's size on both axes replaces the picture.
-constexpr float kReplacingShare = 0.9f;
+// Scales this close count as the same.
+constexpr float kSameScale = 1e-3f;
+// Copies a picture may get; one whose drawn scale keeps moving is drawn scaled after that.
+constexpr int kMostCopies = 6;
 // Below this many pixels a rotated copy's fixed cost (SDL makes a turned surface for each call)
 // outweighs what it saves over a batch of triangles: particles stay in their batch.
 constexpr float kSmallestTurnedCopy = 24 * 24;
@@ -178,8 +180,16 @@ SDL_Rect DrawListPainter::sourceRect(const DrawCommand& c, const SdlTexture& tex
 SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& texture, float width, float height,
                                        SDL_Rect& src, bool& wholeImage, bool& unscaled) {
     src = sourceRect(c, texture, wholeImage);
-    const float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
-    const float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
+    float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
+    float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
+    if (texture.reduced() && (width > fromW + 0.5f || height > fromH + 0.5f) && restorer_ && restorer_(texture)) {
+        // A picture that keeps only a smaller copy is drawn larger: its own pixels come back from
+        // its file (and stay), so nothing is enlarged from the smaller copy.
+        texture.keepOriginal = true;
+        src = sourceRect(c, texture, wholeImage);
+        fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
+        fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
+    }
     unscaled = std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f;
     if (unscaled || !resizeCopies_ || fromW <= 0 || fromH <= 0) return &texture;
     SdlTexture* scaled = scaledCopy(texture, width / fromW, height / fromH);
@@ -251,7 +261,7 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
 }
 
 SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float scaleY) {
-    auto near = [](float a, float b) { return std::abs(a - b) <= 1e-3f * std::max(a, b); };
+    auto near = [](float a, float b) { return std::abs(a - b) <= kSameScale * std::max(a, b); };
     if (texture.resized && near(texture.resizedScaleX, scaleX) && near(texture.resizedScaleY, scaleY)) {
         texture.resizedLastFrame = frame_;
         return texture.resized.get();
@@ -271,9 +281,10 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
     const int asksInARow = entry->framesInARow;
     const int width = static_cast<int>(std::lround(texture.pixelWidth() * scaleX));
     const int height = static_cast<int>(std::lround(texture.pixelHeight() * scaleY));
-    // One copy a picture: while the one there is still in use, other scales are drawn scaled.
+    // One copy a picture: while the one there is still in use, other scales are drawn scaled, and
+    // a picture whose parts keep changing scale stops getting copies.
     const bool copyInUse = texture.resized && texture.resizedLastFrame + kAsksBeforeResizing >= frame_;
-    if (asksInARow < kAsksBeforeResizing || copyInUse || width <= 0 || height <= 0 ||
+    if (asksInARow < kAsksBeforeResizing || copyInUse || texture.copiesMade >= kMostCopies || width <= 0 || height <= 0 ||
         static_cast<long long>(width) * height > kLargestResizedPixels) {
         return nullptr;
     }
@@ -290,8 +301,12 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
     SDL_RenderCopy(renderer_, texture.handle(), nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, drawingOn);
     SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
-    const bool close = scaleX >= kReplacingShare && scaleY >= kReplacingShare && scaleX <= 1 && scaleY <= 1;
-    if (close && !texture.source && texture.encoded.empty() && !texture.file.empty()) {
+    ++texture.copiesMade;
+    // A smaller copy of a picture that can be loaded again from its file takes its place; the
+    // picture's own pixels come back if it is ever drawn larger.
+    const bool shrinks = scaleX <= 1 + kSameScale && scaleY <= 1 + kSameScale;
+    if (shrinks && !texture.reduced() && !texture.keepOriginal && !texture.source && texture.encoded.empty() &&
+        !texture.file.empty()) {
         texture.replaceHandle(handle);
         texture.resized.reset();
         texture.asked = {};

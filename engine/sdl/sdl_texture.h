@@ -86,6 +86,10 @@ public:
     std::unique_ptr<SdlTexture> resized;
     float resizedScaleX = 1, resizedScaleY = 1;
     std::uint64_t resizedLastFrame = 0;
+    int copiesMade = 0;
+    bool keepOriginal = false;   // was drawn larger than its smaller copy: never replaced again
+    // Holds a smaller copy in place of its own pixels.
+    bool reduced() const { return handle_ && (pixelWidth_ < width || pixelHeight_ < height) && source == std::nullopt; }
     struct Asked {
         float scaleX = 0, scaleY = 0;
         std::uint64_t lastFrame = 0;
