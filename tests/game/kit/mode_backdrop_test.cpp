@@ -307,4 +307,25 @@ TEST(ModeBackdrop, AnHourLaterTheSceneHoldsNoMoreNodesThanAfterAMinute) {
     }
 }
 
+// An input window: the dispatch goes off, a tap inside the window is dropped, and TOUCHON turns
+// it back on when the window is over.
+TEST(ModeBackdrop, AnInputWindowDropsTapsUntilTOUCHON) {
+    ModeStage stage;
+    TestModeScene& scene = stage.open(kit::kCountBackdrop);
+    stage.run.harness.advance(0.5);
+    scene.backdrop.blockInputFor(1.2f);
+    EXPECT_FALSE(eng::director().isDispatchEnabled());
+    stage.run.harness.tap({400, 600});
+    stage.advanceTo(1.6);
+    EXPECT_EQ(gametest::childShowing(scene, "Bubble_Particle.plist"), nullptr) << "the tap was dropped";
+    stage.advanceTo(1.8);
+    EXPECT_TRUE(eng::director().isDispatchEnabled());
+    stage.run.harness.tap({400, 600});
+    stage.run.harness.frames(1);
+    const eng::Node* burst = gametest::childShowing(scene, "Bubble_Particle.plist");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->getLocalZOrder(), 50);
+    EXPECT_EQ(burst->getPosition(), (eng::Vec2{400, 600}));
+}
+
 }  // namespace
