@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "characters/animation_common_class.h"
+#include "characters/character_views.h"
 #include "kit/busy_mark.h"
 #include "kit/mode_backdrop.h"
 #include "shell/black_strip.h"
@@ -53,7 +55,8 @@ public:
     bool init(const kit::BackdropRow& row) {
         if (!Layer::init()) return false;
         backdrop.build(*this, {.row = row,
-                               .layers = kit::layersInto(panelReference, charactersReference),
+                               .layers = realCharacters ? kit::layersInto(panelReference, animView1)
+                                                        : kit::layersInto(panelReference, charactersReference),
                                .content = [this] { addOwnContent(); },
                                .touchBegan = [this](eng::Vec2 p) { return onTouch(p); }});
         if (!row.ambientOnTimer)
@@ -62,6 +65,7 @@ public:
     }
     std::string_view className() const override { return "TestModeScene"; }
 
+    static inline bool realCharacters = false;   // the game's character layer instead of the stand-in
     kit::ModeBackdrop backdrop;
     eng::SpritePtr own;
     int beforeStepsRan = 0;
@@ -286,13 +290,21 @@ TEST(ModeBackdrop, TheBackButtonLocksInputAndLeavesHalfASecondLater) {
     }
 }
 
-// Ambient emitters every 8 s and a tap burst every few seconds: after an hour the scene holds no
-// more nodes than after its first minute, give or take the emitters alive at that moment.
+// Ambient emitters every 8 s and a tap burst every few seconds (and, once, the game's own
+// character layer with its reactions and gestures): after an hour the scene holds no more nodes
+// than after its first minute, give or take the emitters alive at that moment.
 TEST(ModeBackdrop, AnHourLaterTheSceneHoldsNoMoreNodesThanAfterAMinute) {
-    for (const kit::BackdropRow& row : {kit::kLearnBackdrop, kit::kPlayBackdrop}) {
-        SCOPED_TRACE(rowName(row));
+    struct Case {
+        kit::BackdropRow row;
+        bool realCharacters;
+    };
+    for (const Case& c : {Case{kit::kLearnBackdrop, false}, Case{kit::kPlayBackdrop, false}, Case{kit::kPopBackdrop, true}}) {
+        SCOPED_TRACE(std::string(rowName(c.row)) + (c.realCharacters ? " with the character layer" : ""));
         ModeStage stage;
-        stage.open(row);
+        Which_Animation_Selected = 4;
+        TestModeScene::realCharacters = c.realCharacters;
+        stage.open(c.row);
+        TestModeScene::realCharacters = false;
         auto runMinutes = [&](int minutes) {
             for (int i = 0; i < minutes * 12; ++i) {
                 stage.run.harness.tap({400, 600});
