@@ -2,6 +2,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "kit/leave.h"
 #include "shell/demo_class.h"
 #include "shell/metrics.h"
 #include "shell/navigation.h"
@@ -95,7 +96,6 @@ void SettingPanel::Navigation() {
     unscheduleAllCallbacks();
     eng::audio().stopAllEffects();
     demoClass::ShowFullScreenAd();
-    runAction(act::sequence({act::delay(0.1), act::call([] {
-                                 eng::director().replaceScene(shell::openScreen(shell::Screen::Level));
-                             })}));
+    auto toCategories = [] { kit::leaveTo(shell::Screen::Level, eng::Transition::none()); };
+    runAction(act::sequence({act::delay(0.1), act::call(toCategories)}));
 }

@@ -8,6 +8,8 @@
 #include "content/catalogue.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "kit/back_key.h"
+#include "kit/leave.h"
 #include "shell/black_strip.h"
 #include "shell/demo_class.h"
 #include "shell/globals.h"
@@ -129,7 +131,7 @@ bool Setting_Screen::init() {
     touchListener_->onEnded = [this](const eng::Touch& t) { lastTouch_ = convertToNodeSpace(t.getLocation()); };
     addTouchListener(touchListener_);
     eng::director().setDispatchEnabled(true);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, "EnabledKeyBack", 3.0f);
+    kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
     return true;
 }
 
@@ -183,10 +185,7 @@ void Setting_Screen::addBackButton() {
 }
 
 void Setting_Screen::EnabledKeyBack() {
-    if (keyListener_) return;
-    keyListener_ = std::make_shared<eng::KeyListener>();
-    keyListener_->onReleased = [this](eng::KeyCode) { leaveByBackKey(); };
-    addKeyListener(keyListener_);
+    if (!keyListener_) keyListener_ = kit::addBackKey(*this, [this] { leaveByBackKey(); });
 }
 
 // --- taps ----------------------------------------------------------------------------------------
@@ -257,5 +256,5 @@ void Setting_Screen::leaveByBackKey() {
 
 void Setting_Screen::OpenMainScreen() {
     unscheduleAllCallbacks();
-    eng::director().replaceScene(shell::openScreen(shell::Screen::Main), eng::Transition::roundFade(1.0f));
+    kit::leaveTo(shell::Screen::Main);
 }
