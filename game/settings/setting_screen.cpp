@@ -62,10 +62,12 @@ constexpr std::array<Setting_Screen::ToggleId, 3> kTapOrder = {
 
 const char* orderName(bool alphabetical) { return alphabetical ? "Alphabetical" : "Random"; }
 
-// The name of a letter case 1 to 3; empty for any other value.
+bool isLetterCase(int value) { return value >= content::kCapitalized && value <= content::kLowercase; }
+
+// The name of a letter case; empty for a value that is none.
 const char* caseName(int letterCase) {
     static constexpr std::array<const char*, 3> kNames = {"Capitalized", "Uppercase", "Lowercase"};
-    return letterCase >= 1 && letterCase <= 3 ? kNames[static_cast<std::size_t>(letterCase - 1)] : "";
+    return isLetterCase(letterCase) ? kNames[static_cast<std::size_t>(letterCase - content::kCapitalized)] : "";
 }
 
 enum class LabelScale { Mean, Design };
@@ -231,11 +233,12 @@ void Setting_Screen::flipObjectOrder() {
     orderValue_->setString(content::VexMultiLanguageString(orderName(objectOrder)));
 }
 
-// 1 → 2 → 3 → 1. A value outside that cycle is never stepped or stored, only clicked.
+// Capitalized → Uppercase → Lowercase → Capitalized. A value outside that cycle is never stepped
+// or stored, only clicked.
 void Setting_Screen::stepLetterCase() {
     playClick();
-    if (letter_case < 1 || letter_case > 3) return;
-    letter_case = letter_case % 3 + 1;
+    if (!isLetterCase(letter_case)) return;
+    letter_case = letter_case == content::kLowercase ? content::kCapitalized : letter_case + 1;
     storeNow(shell::StoredSetting::LetterCase);
     caseValue_->setString(content::VexMultiLanguageString(caseName(letter_case)));
 }
