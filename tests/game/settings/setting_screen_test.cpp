@@ -1,5 +1,6 @@
 // The settings screen: what opening it writes, each control's store lines, pictures and labels,
 // the music volume, the Letter Case choice only for the default language, and the two ways out.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,22 @@ TEST(SettingScreen, BackKeyAnswersFromThreeSecondsAndStopsTheEffects) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "effect stopall");
     EXPECT_EQ(run.harness.countLines("scene Main_Screen round-fade 1"), 1u);
+}
+
+TEST(SettingScreen, WithoutItsPicturesTheScreenStillOpensAndAnswersItsLabels) {
+    const std::string empty = testing::TempDir() + "tumbleroot_settings_no_pictures";
+    std::filesystem::create_directories(empty);
+    SettingsRun settings(nullptr, gametest::withResources(empty));
+    auto& [run, builtAt, screen, builtFrom] = settings;
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(run.harness.hasLine("Setting_screen_ipadbg.png")) << "the missing picture is named in the log";
+    for (float y : {170.0f, 430.0f, 708.0f, 730.0f, 735.0f, 968.0f}) {
+        run.harness.tap(shell::designPoint(385, y));
+        run.harness.frames(1);
+    }
+    EXPECT_FALSE(objectOrder) << "the value label is still a touch target";
+    EXPECT_EQ(letter_case, 2);
+    EXPECT_TRUE(is_sndON && is_Hint_On && isBackground_SoundOn) << "an empty sprite is never hit";
 }
 
 }  // namespace
