@@ -2,6 +2,7 @@
 
 #include "screens/main_screen.h"
 #include "screens/placeholder_screens.h"
+#include "settings/setting_screen.h"
 #include "shell/entry.h"
 #include "shell/navigation.h"
 #include "shell/splash_screen.h"
