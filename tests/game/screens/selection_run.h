@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "shell/navigation.h"
@@ -31,11 +32,18 @@ struct ScreenRun {
     T* screen = nullptr;
 };
 
+// The lines containing `needle` written at or after `since`.
+inline std::vector<std::string> linesSince(const gametest::GameRun& run, std::string_view needle, double since) {
+    std::vector<std::string> out;
+    for (const std::string& line : run.linesWith(needle))
+        if (gametest::timeOf(line) >= since - 1e-9) out.push_back(line);
+    return out;
+}
+
 // Seconds from `since` to the first line containing `needle` written after it; -1 when none.
 inline double secondsUntil(const gametest::GameRun& run, std::string_view needle, double since) {
-    for (const std::string& line : run.linesWith(needle))
-        if (gametest::timeOf(line) >= since - 1e-9) return gametest::timeOf(line) - since;
-    return -1;
+    const std::vector<std::string> lines = linesSince(run, needle, since);
+    return lines.empty() ? -1 : gametest::timeOf(lines.front()) - since;
 }
 
 }  // namespace screentest
