@@ -1,6 +1,10 @@
 #include "game/game_screens.h"
 
+#include "screens/animal_selection_screen.h"
+#include "screens/animal_sub_level_selection_screen.h"
+#include "screens/level_screen.h"
 #include "screens/main_screen.h"
+#include "screens/mode_stand_ins.h"
 #include "screens/placeholder_screens.h"
 #include "settings/setting_screen.h"
 #include "shell/entry.h"
@@ -15,6 +19,12 @@ void registerScreens() {
     shell::registerScreen(Screen::Splash, &SplashScreen::scene);
     shell::registerScreen(Screen::Main, &Main_Screen::scene);
     shell::registerScreen(Screen::Level, &Level_Screen::scene);
+    shell::registerScreen(Screen::AnimalSelection, &Animal_Selection_Screen::scene);
+    shell::registerScreen(Screen::ModeSelection, &Animal_Sub_Level_Selection_Screen::scene);
+    shell::registerScreen(Screen::Learn, &ModeStandIn::scene<Screen::Learn>);
+    shell::registerScreen(Screen::Count, &ModeStandIn::scene<Screen::Count>);
+    shell::registerScreen(Screen::Play, &ModeStandIn::scene<Screen::Play>);
+    shell::registerScreen(Screen::Pop, &ModeStandIn::scene<Screen::Pop>);
     shell::registerScreen(Screen::Score, &Score_Screen::scene);
     shell::registerScreen(Screen::Settings, &Setting_Screen::scene);
 }

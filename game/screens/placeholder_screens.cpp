@@ -23,11 +23,4 @@ void PlaceholderScreen::EnabledKeyBack() {
     addKeyListener(listener);
 }
 
-bool Level_Screen::init() {
-    if (!PlaceholderScreen::init()) return false;
-    isMainScreen = false;
-    return true;
-}
-
-eng::ScenePtr Level_Screen::scene() { return shell::sceneWith<Level_Screen>(); }
 eng::ScenePtr Score_Screen::scene() { return shell::sceneWith<Score_Screen>(); }

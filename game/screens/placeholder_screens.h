@@ -1,6 +1,6 @@
-// Stand-ins for the screens the main screen leads to (the category and score screens):
-// a scene whose main layer carries the real screen's class name, with the top strip and a back
-// key that returns to the main screen. They keep the title screen's exits working end to end
+// Stand-ins for the screens the main screen leads to that are still to come (the score and settings
+// screens): a scene whose main layer carries the real screen's class name, with the top strip and
+// a back key that returns to the main screen. They keep the title screen's exits working end to end
 // until the real screens replace them.
 #pragma once
 
@@ -12,13 +12,6 @@ public:
     bool init() override;
     // Timer callback: from 2.0 s after the build, the back key returns to the main screen.
     void EnabledKeyBack();
-};
-
-class Level_Screen : public PlaceholderScreen {
-public:
-    static eng::ScenePtr scene();
-    bool init() override;
-    std::string_view className() const override { return shell::screenName(shell::Screen::Level); }
 };
 
 class Score_Screen : public PlaceholderScreen {
