@@ -1,5 +1,7 @@
 #include "game/game_screens.h"
 
+#include "learn/view1.h"
+#include "learn/view1_count.h"
 #include "screens/main_screen.h"
 #include "screens/placeholder_screens.h"
 #include "shell/entry.h"
@@ -16,6 +18,8 @@ void registerScreens() {
     shell::registerScreen(Screen::Level, &Level_Screen::scene);
     shell::registerScreen(Screen::Score, &Score_Screen::scene);
     shell::registerScreen(Screen::Settings, &Setting_Screen::scene);
+    shell::registerScreen(Screen::Learn, &view1::scene);
+    shell::registerScreen(Screen::Count, &view1_count::scene);
 }
 
 std::unique_ptr<eng::Application> createApplication() {

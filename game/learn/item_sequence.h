@@ -22,6 +22,7 @@ public:
     // `catalogueOrder` is the `objectOrder` setting. A Category out of range gives an empty walk
     // (no Items, every step refused) and a log line from the catalogue.
     ItemSequence(int category, bool catalogueOrder);
+    ItemSequence() = default;   // no Category: an empty walk
 
     int category() const { return category_; }
     int itemCount() const { return draw_.itemCount(); }
@@ -45,8 +46,8 @@ public:
     bool step(int direction);
 
 private:
-    int category_;
-    bool randomOrder_;
+    int category_ = 0;
+    bool randomOrder_ = false;
     int itemPosition_ = 1;
     int randomItem_ = 0;
     content::RandomDraw draw_;

@@ -1,6 +1,7 @@
 #include "learn/step_buttons.h"
 
 #include "engine/actions.h"
+#include "engine/engine.h"
 #include "shell/metrics.h"
 
 namespace act = eng::act;
@@ -29,6 +30,7 @@ void StepButtons::showStep(int direction, bool reachedEnd) {
     eng::Sprite& pressed = direction > 0 ? *next_ : *previous_;
     eng::Sprite& behind = direction > 0 ? *previous_ : *next_;
     behind.setOpacity(kLit);
+    eng::audio().playEffect("tap button.mp3", false, 1.0f, 0.0f, 1.0f);
     const float mean = designScaleMean();
     pressed.runAction(act::sequence({act::scaleTo(0.2, 1.1f * mean), act::scaleTo(0.2, mean)}));
     if (reachedEnd) pressed.setOpacity(kDimmed);

@@ -28,8 +28,8 @@ public:
     // elsewhere.
     int directionAt(eng::Vec2 point) const;
 
-    // A step was taken in `direction`: the button behind is lit again, the pressed one pulses, and
-    // it is dimmed when the step reached the end of the walk.
+    // A step was taken in `direction`: the button behind is lit again, the press sounds, the
+    // pressed button pulses, and it is dimmed when the step reached the end of the walk.
     void showStep(int direction, bool reachedEnd);
 
     eng::Sprite* next() const { return next_.get(); }

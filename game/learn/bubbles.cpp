@@ -1,4 +1,4 @@
-#include "learn/bubble_motion.h"
+#include "learn/bubbles.h"
 
 #include <array>
 #include <cstddef>
@@ -24,6 +24,31 @@ constexpr const char* kThinkSound = "think pop up.mp3";
 constexpr std::array<eng::Vec2, 4> kWobbleOffsets{{{45, 35}, {-45, 35}, {-45, 0}, {0, 35}}};
 
 }  // namespace
+
+eng::SpritePtr addBubble(eng::Node& layer, eng::Vec2 at) {
+    auto bubble = eng::Sprite::create(kBubblePicture);
+    bubble->setPosition(at);
+    bubble->setScale(0);
+    layer.addChild(bubble);
+    return bubble;
+}
+
+eng::SpritePtr addPictureInside(eng::Sprite& bubble, const std::string& file) {
+    auto picture = eng::Sprite::create(file);
+    const eng::Size size = bubble.getContentSize();
+    picture->setPosition(size.width / 2, size.height / 2);
+    bubble.addChild(picture);
+    return picture;
+}
+
+eng::SpritePtr addSpinningCopy(eng::Node& layer, const std::string& file, eng::Vec2 at) {
+    auto copy = eng::Sprite::create(file);
+    copy->setPosition(at);
+    shell::setDesignScale(*copy);
+    copy->setVisible(false);
+    layer.addChild(copy);
+    return copy;
+}
 
 void popUpThinkCloud(eng::Node& cloud) {
     cloud.setVisible(true);

@@ -1,15 +1,32 @@
-// The motions the Learn and Count scenes share: the think cloud popping up above the bubble and
-// being put away, the bubbles' slow back-and-forth (the wobble, and the Learn scene's wander), and
-// the pop of a bubble (its picture copy spins while the bubble is gone, then the bubble grows back).
+// The bubbles of the Learn and Count scenes and the motions they share: a soap bubble holding a
+// picture, the think cloud popping up above it and being put away, the bubbles' slow
+// back-and-forth (the wobble, and the Learn scene's wander), and the pop of a bubble (its picture
+// copy spins while the bubble is gone, then the bubble grows back).
 //
 // Positions are design units unless said otherwise; each motion stops nothing but what it says, so
 // a scene stops a sprite's actions first where it wants one action running.
 #pragma once
 
+#include <string>
+
 #include "engine/geometry.h"
 #include "engine/node.h"
+#include "engine/sprite.h"
 
 namespace learn {
+
+inline constexpr const char* kBubblePicture = "Bubbles.png";
+inline constexpr const char* kPopSound = "bubble pop.mp3";
+
+// --- pieces -----------------------------------------------------------------------------------------
+
+// A soap bubble at `at` (window units), at scale 0 until it grows in, added to `layer`.
+eng::SpritePtr addBubble(eng::Node& layer, eng::Vec2 at);
+// A picture of `file` inside the bubble, at the middle of the bubble's picture.
+eng::SpritePtr addPictureInside(eng::Sprite& bubble, const std::string& file);
+// The copy of a bubble's picture that spins in its place while it is popped: at `at`, scaled,
+// hidden, added to `layer`.
+eng::SpritePtr addSpinningCopy(eng::Node& layer, const std::string& file, eng::Vec2 at);
 
 // --- think cloud ------------------------------------------------------------------------------------
 
