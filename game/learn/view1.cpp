@@ -46,7 +46,6 @@ bool view1::init() {
                             .layers = learn::sceneLayers(animView1),
                             .content = [this] { addContent(); },
                             .touchBegan = [this](eng::Vec2 p) { return onTouchBegan(p); },
-                            .touchMoved = {},
                             .touchEnded = [this](eng::Vec2) { onTouchEnded(); }});
     return true;
 }

@@ -52,7 +52,6 @@ bool view1_count::init() {
                             .layers = learn::sceneLayers(animView1_count),
                             .content = [this] { addContent(); },
                             .touchBegan = [this](eng::Vec2 p) { return onTouchBegan(p); },
-                            .touchMoved = {},
                             .touchEnded = [this](eng::Vec2) { onTouchEnded(); }});
     return true;
 }

@@ -235,4 +235,20 @@ TEST(LearnScene, BackButtonLeavesForTheModeSelection) {
     EXPECT_EQ(stage.count("scene Animal_Sub_Level_Selection_Screen round-fade 1"), 1u);
 }
 
+TEST(LearnScene, CategoryOutOfRangeGivesAnEmptyWalkAndLogLines) {
+    for (int category : {0, 42}) {
+        SCOPED_TRACE(category);
+        LearnStage stage;
+        view1& scene = stage.openLearn(category, false);
+        stage.advanceTo(1.5);
+        stage.tapOn(*scene.itemBubble());
+        stage.advanceTo(3.0);
+        stage.tapOn(*scene.nextButton());
+        stage.advanceTo(6.5);
+        EXPECT_EQ(scene.sequence().itemCount(), 0);
+        EXPECT_EQ(scene.sequence().itemPosition(), 1);
+        EXPECT_GT(stage.count("log content"), 0u);
+    }
+}
+
 }  // namespace
