@@ -129,11 +129,7 @@ void view1::bubbleEntryEffect() {
 }
 
 void view1::bubbleMoveEffect() {
-    if (sequence_.isRandomOrder()) {
-        generateLabel2();
-    } else {
-        generateLabel();
-    }
+    generateLabel();
     convertCase();
     itemBubble_->stopAllActions();
     wordBubble_->stopAllActions();
@@ -148,11 +144,6 @@ void view1::bubbleMoveEffect() {
 }
 
 void view1::generateLabel() {
-    labels_.write(sequence_);
-    scheduleOnce([this](float) { sndName(); }, "sndName", 0.1f);
-}
-
-void view1::generateLabel2() {
     labels_.write(sequence_);
     scheduleOnce([this](float) { sndName(); }, "sndName", 0.1f);
 }

@@ -31,8 +31,7 @@ public:
     void genRndmObj();          // draws the Item in random order
     void bubbleEntryEffect();   // 0.1 s later: the bubbles grow in
     void bubbleMoveEffect();    // 1.1 s later: labels, letter case, wobble
-    void generateLabel();       // the labels for the position (catalogue order, letters)
-    void generateLabel2();      // the name label for the drawn Item (random order)
+    void generateLabel();       // the labels of the shown Item (the position, or the drawn Item)
     void convertCase();         // the name label in the letter case (language 13 only)
     void sndName();             // 0.1 s after the labels, and after a cloud tap: says the name
     void changeBubbleEff();     // the wander, after the third pop in a named Category
