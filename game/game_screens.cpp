@@ -1,5 +1,7 @@
 #include "game/game_screens.h"
 
+#include "learn/view1.h"
+#include "learn/view1_count.h"
 #include "screens/animal_selection_screen.h"
 #include "screens/animal_sub_level_selection_screen.h"
 #include "screens/level_screen.h"
@@ -21,8 +23,8 @@ void registerScreens() {
     shell::registerScreen(Screen::Level, &Level_Screen::scene);
     shell::registerScreen(Screen::AnimalSelection, &Animal_Selection_Screen::scene);
     shell::registerScreen(Screen::ModeSelection, &Animal_Sub_Level_Selection_Screen::scene);
-    shell::registerScreen(Screen::Learn, &ModeStandIn::scene<Screen::Learn>);
-    shell::registerScreen(Screen::Count, &ModeStandIn::scene<Screen::Count>);
+    shell::registerScreen(Screen::Learn, &view1::scene);
+    shell::registerScreen(Screen::Count, &view1_count::scene);
     shell::registerScreen(Screen::Play, &ModeStandIn::scene<Screen::Play>);
     shell::registerScreen(Screen::Pop, &ModeStandIn::scene<Screen::Pop>);
     shell::registerScreen(Screen::Score, &Score_Screen::scene);
