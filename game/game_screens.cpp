@@ -1,5 +1,6 @@
 #include "game/game_screens.h"
 
+#include "play/score_screen.h"
 #include "screens/main_screen.h"
 #include "screens/placeholder_screens.h"
 #include "shell/entry.h"

@@ -30,5 +30,4 @@ bool Level_Screen::init() {
 }
 
 eng::ScenePtr Level_Screen::scene() { return shell::sceneWith<Level_Screen>(); }
-eng::ScenePtr Score_Screen::scene() { return shell::sceneWith<Score_Screen>(); }
 eng::ScenePtr Setting_Screen::scene() { return shell::sceneWith<Setting_Screen>(); }

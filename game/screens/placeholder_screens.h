@@ -1,4 +1,4 @@
-// Stand-ins for the screens the main screen leads to (the category, score and settings screens):
+// Stand-ins for the screens the main screen leads to (the category and settings screens):
 // a scene whose main layer carries the real screen's class name, with the top strip and a back
 // key that returns to the main screen. They keep the title screen's exits working end to end
 // until the real screens replace them.
@@ -19,12 +19,6 @@ public:
     static eng::ScenePtr scene();
     bool init() override;
     std::string_view className() const override { return shell::screenName(shell::Screen::Level); }
-};
-
-class Score_Screen : public PlaceholderScreen {
-public:
-    static eng::ScenePtr scene();
-    std::string_view className() const override { return shell::screenName(shell::Screen::Score); }
 };
 
 class Setting_Screen : public PlaceholderScreen {
