@@ -1,5 +1,6 @@
 #include "game/game_screens.h"
 
+#include "play/play_scene.h"
 #include "play/score_screen.h"
 #include "screens/main_screen.h"
 #include "screens/placeholder_screens.h"
@@ -15,6 +16,7 @@ void registerScreens() {
     shell::registerScreen(Screen::Splash, &SplashScreen::scene);
     shell::registerScreen(Screen::Main, &Main_Screen::scene);
     shell::registerScreen(Screen::Level, &Level_Screen::scene);
+    shell::registerScreen(Screen::Play, &view2_LetsPlay::scene);
     shell::registerScreen(Screen::Score, &Score_Screen::scene);
     shell::registerScreen(Screen::Settings, &Setting_Screen::scene);
 }

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "play/design_nodes.h"
 #include "play/score_store.h"
 #include "shell/black_strip.h"
 #include "shell/demo_class.h"
@@ -54,24 +55,6 @@ std::string characterPicture(int character) {
         character = 0;
     }
     return "Ch" + std::to_string(character) + ".png";
-}
-
-eng::SpritePtr designSprite(const std::string& file, eng::Vec2 designPos) {
-    auto sprite = eng::Sprite::create(file);
-    sprite->setPosition(shell::designPoint(designPos.x, designPos.y));
-    shell::setDesignScale(*sprite);
-    return sprite;
-}
-
-eng::LabelPtr designLabel(const std::string& text, float size, eng::Color3B color, eng::Vec2 designPos) {
-    eng::TextStyle style;
-    style.font = kFont;
-    style.size = size;
-    style.color = color;
-    auto label = eng::create<eng::Label>(text, style);
-    label->setPosition(shell::designPoint(designPos.x, designPos.y));
-    shell::setDesignScale(*label);
-    return label;
 }
 
 // A press: grow to `up` × designScaleMean, then settle at `rest` × designScaleMean, each half in
@@ -131,7 +114,7 @@ void Score_Screen::addPopup() {
     board->setPosition(windowCenter());
     shell::setDesignScale(*board);
     popup_->addChild(board);
-    popup_->addChild(designLabel(content::VexMultiLanguageString("Reset?"), 35, eng::kBlack, {380, 600}));
+    popup_->addChild(play::designLabel(content::VexMultiLanguageString("Reset?"), kFont, 35, eng::kBlack, {380, 600}));
 
     auto button = [this](const char* picture, eng::Vec2 designPos, int tag) {
         auto item = eng::MenuItem::create(picture, picture, [this](eng::MenuItem* sender) { ResetScore(sender); });
@@ -150,16 +133,16 @@ void Score_Screen::addPopup() {
 }
 
 void Score_Screen::addTitle() {
-    addChild(designSprite("high_score_Txt_Back.png", {386, 1012}));
-    addChild(designLabel(content::VexMultiLanguageString("High Score "), 65, eng::kBlack, {385, 983}));
-    addChild(designSprite("Level_Name_Back.png", {469, 851}));
-    addChild(designLabel(content::VexMultiLanguageString("For"), 35, kBlue, {461, 882}));
+    addChild(play::designSprite("high_score_Txt_Back.png", {386, 1012}));
+    addChild(play::designLabel(content::VexMultiLanguageString("High Score "), kFont, 65, eng::kBlack, {385, 983}));
+    addChild(play::designSprite("Level_Name_Back.png", {469, 851}));
+    addChild(play::designLabel(content::VexMultiLanguageString("For"), kFont, 35, kBlue, {461, 882}));
 }
 
 void Score_Screen::addCategoryNames() {
     for (int category = 1; category <= content::kCategoryCount; ++category) {
         const float size = content::isLetterCategory(category) ? 30 : 45;
-        auto label = designLabel(content::VexMultiLanguageString(content::categoryName(category)), size, kBlue, {466, 834});
+        auto label = play::designLabel(content::VexMultiLanguageString(content::categoryName(category)), kFont, size, kBlue, {466, 834});
         label->setVisible(false);
         addChild(label);
         names_[static_cast<std::size_t>(category - 1)] = std::move(label);
@@ -171,34 +154,34 @@ void Score_Screen::addCategoryNames() {
 }
 
 void Score_Screen::addPageButtons() {
-    next_ = designSprite("ScoreNxt.png", {703, 851});
+    next_ = play::designSprite("ScoreNxt.png", {703, 851});
     addChild(next_);
-    previous_ = designSprite("Scorepre.png", {234, 851});
+    previous_ = play::designSprite("Scorepre.png", {234, 851});
     addChild(previous_);
-    icon_ = designSprite("score_lvl" + std::to_string(category_) + ".png", {116, 845});
+    icon_ = play::designSprite("score_lvl" + std::to_string(category_) + ".png", {116, 845});
     addChild(icon_);
 }
 
 void Score_Screen::addCells() {
-    for (const CellLayout& cell : kCells) addChild(designSprite(cell.frame, cell.framePos));
+    for (const CellLayout& cell : kCells) addChild(play::designSprite(cell.frame, cell.framePos));
 
     const play::ScoreTable& table = play::loadScores(category_);
     for (int j = 0; j < kCellCount; ++j) {
         const auto slot = static_cast<std::size_t>(j);
-        addChild(designSprite("Score_and_Number.png", kCells[slot].platePos));
-        characters_[slot] = designSprite(characterPicture(table[slot].character), kCells[slot].characterPos);
+        addChild(play::designSprite("Score_and_Number.png", kCells[slot].platePos));
+        characters_[slot] = play::designSprite(characterPicture(table[slot].character), kCells[slot].characterPos);
         addChild(characters_[slot]);
     }
     for (int j = 0; j < kCellCount; ++j) {
         const auto slot = static_cast<std::size_t>(j);
-        addChild(designLabel(std::to_string(j), 35, kBrown, kCells[slot].numberPos));
-        scores_[slot] = designLabel(std::to_string(table[slot].score), 35, kBrown, kCells[slot].scorePos);
+        addChild(play::designLabel(std::to_string(j), kFont, 35, kBrown, kCells[slot].numberPos));
+        scores_[slot] = play::designLabel(std::to_string(table[slot].score), kFont, 35, kBrown, kCells[slot].scorePos);
         addChild(scores_[slot]);
     }
 }
 
 void Score_Screen::addCornerButtons() {
-    reset_ = designSprite("Reset_Score.png", {678, 968});
+    reset_ = play::designSprite("Reset_Score.png", {678, 968});
     addChild(reset_);
     back_ = eng::Sprite::create("Setting_back.png");
     back_->setScale(designScaleMean());
