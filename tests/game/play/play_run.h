@@ -165,6 +165,17 @@ inline bool waitForPanel(PlayRun& play) {
     return up();
 }
 
+// Taps carriers until `count` more have popped (at most `atMost` seconds); whether they did.
+inline bool popCarriers(PlayRun& play, int count, double atMost = 20) {
+    const std::size_t target = play.run.harness.countLines("bubble pop.mp3") + static_cast<std::size_t>(count);
+    for (int frame = 0; frame < static_cast<int>(atMost * 60) && play.run.harness.countLines("bubble pop.mp3") < target;
+         ++frame) {
+        tapACarrier(play.run.harness);
+        play.run.harness.frames(1);
+    }
+    return play.run.harness.countLines("bubble pop.mp3") == target;
+}
+
 // Plays until `level` is reached and its first turn has started.
 inline bool playUntilLevel(PlayRun& play, int level, const std::string& skipPicture = {}) {
     return reachLevel(play, level, skipPicture) && waitForTurn(play);
