@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/animation_common_class.h"
+#include "characters/character_views.h"
 #include "engine/engine.h"
 #include "shell/globals.h"
 #include "shell/metrics.h"
@@ -218,6 +220,43 @@ TEST(PlayTurn, VegetableFourAtAManyCarrierLevelIsAskedForWithTheFifthsVoice) {
     play.run.harness.advance(0.3);
     EXPECT_EQ(play.run.harness.countLines(R"(effect play "sndall_level10_5.mp3")"), 1u);
     EXPECT_EQ(play.run.harness.countLines("sndall_level10_4.mp3"), 0u);
+}
+
+TEST(PlayTurn, TheBackButtonSilencesTheTurnAndLeavesHalfASecondLater) {
+    PlayRun play(4);
+    ASSERT_NE(play.scene, nullptr);
+    play.advanceTo(2.5);
+    const auto characters = animView2.lock();
+    ASSERT_NE(characters, nullptr);
+    ASSERT_TRUE(characters->isScheduled(Animation_Common_Class::kSunGestureTimer));
+    play.tap(*play.scene->backdrop().backButton());
+    const double tapped = lastTimeOf(play.run.harness, R"(effect play "Other button.mp3")");
+    ASSERT_GT(tapped, 0);
+    EXPECT_FALSE(eng::director().isDispatchEnabled());
+    EXPECT_FALSE(characters->isScheduled(Animation_Common_Class::kSunGestureTimer));
+    for (const char* timer : {"genRandmObj", "resetScore", "AnimalSnd", "EnabledKeyBack"})
+        EXPECT_FALSE(play.scene->isScheduled(timer)) << timer;
+    play.run.harness.advance(1.0);
+    const auto left = playtest::linesWith(play.run.harness, "round-fade 1");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(timeOf(left[0]) - tapped, 0.5, kTimeSlack);
+    EXPECT_EQ(play.run.harness.countLines("store set"), 0u);
+}
+
+TEST(PlayTurn, TheBackKeyLeavesOnceAndOnlyFromThreeSecondsOn) {
+    PlayRun play(4);
+    ASSERT_NE(play.scene, nullptr);
+    play.advanceTo(2.8);
+    play.run.harness.back();
+    play.run.harness.frames(1);
+    EXPECT_NE(playtest::runningScreen<view2_LetsPlay>(), nullptr);
+    play.advanceTo(3.1);
+    play.run.harness.back();
+    play.run.harness.frames(1);
+    play.run.harness.back();
+    play.run.harness.advance(1.5);
+    EXPECT_EQ(playtest::linesWith(play.run.harness, "round-fade 1").size(), 1u);
+    EXPECT_EQ(playtest::runningScreen<view2_LetsPlay>(), nullptr);
 }
 
 }  // namespace
