@@ -1,5 +1,6 @@
 #include "game/game_screens.h"
 
+#include "pop/bubble_pop.h"
 #include "screens/main_screen.h"
 #include "screens/placeholder_screens.h"
 #include "shell/entry.h"
@@ -16,6 +17,7 @@ void registerScreens() {
     shell::registerScreen(Screen::Level, &Level_Screen::scene);
     shell::registerScreen(Screen::Score, &Score_Screen::scene);
     shell::registerScreen(Screen::Settings, &Setting_Screen::scene);
+    shell::registerScreen(Screen::Pop, &Bubble_Pop::scene);
 }
 
 std::unique_ptr<eng::Application> createApplication() {
