@@ -175,6 +175,20 @@ TEST(BubblePop, APopShowsTheBurstAtTheTapSaysTheNameOnceAndCannotBeRepeated) {
     EXPECT_EQ(burst->getPosition(), at) << "only a pop moves the burst";
 }
 
+TEST(BubblePop, ATapOnTheBubblesRimOutsideItsPicturePopsIt) {
+    PopRun pop;
+    const int middle = launcherOf(kMiddle, 2);
+    pop.advanceTo(11.0);
+    flyAlone(*pop.screen, {middle});
+    eng::Sprite& picture = pop.picture(middle);
+    const eng::Rect bubble = picture.nodeToParentTransform().applyToRect(picture.getChildren().at(0)->getBoundingBox());
+    const eng::Vec2 rim{bubble.maxX() - 3, centreOf(picture).y};
+    ASSERT_FALSE(picture.getBoundingBox().contains(rim));
+    pop.tap(rim);
+    EXPECT_TRUE(popped(picture));
+    EXPECT_EQ(sceneSounds(pop.run.harness), 1u);
+}
+
 TEST(BubblePop, AMissPlaysNothingAndIsClaimed) {
     PopRun pop;
     pop.advanceTo(14);
