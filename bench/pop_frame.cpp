@@ -2,12 +2,11 @@
 // action and timer passes and the draw-list fill, on the real game and its real assets (headless
 // backend, so no pixels are drawn). The scene must stay as cheap in its tenth minute as in its
 // first; the counters say how big the frame is (nodes in the scene, quads in the draw list) and
-// how many heap allocations a frame makes.
+// how the heap in use changed from the fifth minute of play to the tenth (the first minutes fill
+// the texture cache and the containers' capacities).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <malloc.h>
 
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
@@ -19,7 +18,13 @@
 
 namespace {
 
-std::atomic<long> gAllocations{0};
+// The heap in use, less what the headless backend itself keeps: its event log, and the recording
+// audio's list of playing effects, which never hears a one-shot effect end.
+double heapKilobytes(eng::headless::Harness& harness) {
+    harness.audio().stopAllEffects();
+    harness.clearLines();
+    return static_cast<double>(mallinfo2().uordblks) / 1024.0;
+}
 
 int nodesUnder(const eng::Node& node) {
     int count = 1;
@@ -42,21 +47,21 @@ void BM_PopFrameAfterTenMinutes(benchmark::State& state) {
         which_Level = static_cast<int>(state.range(0));
         eng::director().replaceScene(Bubble_Pop::scene());
         harness.frames(1);
+        double heapAfterFiveMinutes = 0;
         for (int second = 0; second < 600; ++second) {
             const eng::Vec2 spot = kTapSpots[static_cast<std::size_t>(second) % std::size(kTapSpots)];
             harness.tap(shell::designPoint(spot.x, spot.y));
             harness.frames(60);
+            if (second == 299) heapAfterFiveMinutes = heapKilobytes(harness);
         }
-        harness.clearLines();
+        const double heapAfterTenMinutes = heapKilobytes(harness);
 
         eng::Director& director = eng::director();
-        const long before = gAllocations.load();
         for (auto _ : state) {
             director.frame(1.0 / 60);
             benchmark::DoNotOptimize(director.drawList().size());
         }
-        const double frames = static_cast<double>(state.iterations());
-        state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / frames;
+        state.counters["heap_kb_min5_to_min10"] = heapAfterTenMinutes - heapAfterFiveMinutes;
         state.counters["nodes"] = nodesUnder(*director.getRunningScene());
         state.counters["quads"] = static_cast<double>(director.drawList().size());
     }
@@ -68,13 +73,3 @@ void BM_PopFrameAfterTenMinutes(benchmark::State& state) {
 // Category 1 (the letters, 26 Items) and Category 9 (the fruits, 15 Items).
 BENCHMARK(BM_PopFrameAfterTenMinutes)->Arg(1)->Arg(9)->Unit(benchmark::kMicrosecond);
 
-// Counting allocations: every heap allocation of the process goes through these. (GCC cannot
-// see that the replaced new and delete pair up through malloc and free.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
