@@ -17,6 +17,12 @@ namespace {
 constexpr const char* kPopBurst = "Bubble_Particle.plist";
 constexpr int kPopBurstZOrder = 100;
 
+eng::LayerPtr makeCharacters() {
+    auto characters = Animation_Common_Class::create();
+    animView3 = characters;
+    return characters;
+}
+
 }  // namespace
 
 eng::ScenePtr Bubble_Pop::scene() { return shell::sceneWith<Bubble_Pop>(); }
@@ -25,16 +31,10 @@ eng::ScenePtr Bubble_Pop::scene() { return shell::sceneWith<Bubble_Pop>(); }
 
 bool Bubble_Pop::init() {
     if (!Layer::init()) return false;
-    kit::BackdropDef def;
-    def.row = kit::kPopBackdrop;
-    def.layers.makeCharacters = [] {
-        auto characters = Animation_Common_Class::create();
-        animView3 = characters;
-        return eng::LayerPtr(characters);
-    };
-    def.content = [this] { addContent(); };
-    def.touchBegan = [this](eng::Vec2 p) { return onTouchBegan(p); };
-    backdrop_.build(*this, std::move(def));
+    backdrop_.build(*this, {.row = kit::kPopBackdrop,
+                            .layers = {.makePanel = {}, .makeCharacters = &makeCharacters},
+                            .content = [this] { addContent(); },
+                            .touchBegan = [this](eng::Vec2 p) { return onTouchBegan(p); }});
     return true;
 }
 
