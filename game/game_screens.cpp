@@ -4,11 +4,11 @@
 #include "learn/view1_count.h"
 #include "play/play_scene.h"
 #include "play/score_screen.h"
+#include "pop/bubble_pop.h"
 #include "screens/animal_selection_screen.h"
 #include "screens/animal_sub_level_selection_screen.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
-#include "screens/mode_stand_ins.h"
 #include "settings/setting_screen.h"
 #include "shell/entry.h"
 #include "shell/navigation.h"
@@ -27,9 +27,10 @@ void registerScreens() {
     shell::registerScreen(Screen::Learn, &view1::scene);
     shell::registerScreen(Screen::Count, &view1_count::scene);
     shell::registerScreen(Screen::Play, &view2_LetsPlay::scene);
-    shell::registerScreen(Screen::Pop, &ModeStandIn::scene<Screen::Pop>);
+    shell::registerScreen(Screen::Pop, &Bubble_Pop::scene);
     shell::registerScreen(Screen::Score, &Score_Screen::scene);
     shell::registerScreen(Screen::Settings, &Setting_Screen::scene);
+    shell::registerScreen(Screen::Pop, &Bubble_Pop::scene);
 }
 
 std::unique_ptr<eng::Application> createApplication() {
