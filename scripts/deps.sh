@@ -10,6 +10,7 @@ packages=(
   festival festvox-us-slt-hts sox libsox-fmt-mp3 lame abcmidi fluidsynth timgm6mb-soundfont
   xvfb xauth
   pocketsphinx pocketsphinx-en-us
+  openjdk-17-jdk-headless
 )
 missing=()
 for p in "${packages[@]}"; do
