@@ -22,4 +22,14 @@ function(tumbleroot_add_layer target)
   add_library(${target} STATIC ${LAYER_SOURCES})
   target_include_directories(${target} PUBLIC ${root})
   target_link_libraries(${target} PUBLIC ${LAYER_LINKS} PRIVATE ${LAYER_PRIVATE_LINKS})
+  # Recorded for the direction check: target, folder, include prefix, the layers it links.
+  string(REPLACE ";" "," links_text "${LAYER_LINKS}")
+  set_property(GLOBAL APPEND PROPERTY TUMBLEROOT_LAYERS "${target} ${LAYER_FOLDER} ${LAYER_INCLUDE_AS} ${links_text}")
+endfunction()
+
+# Writes every layer recorded so far to FILE, one line each: target folder prefix link,link,...
+function(tumbleroot_write_layers file)
+  get_property(layers GLOBAL PROPERTY TUMBLEROOT_LAYERS)
+  string(REPLACE ";" "\n" text "${layers}")
+  file(WRITE ${file} "${text}\n")
 endfunction()

@@ -30,7 +30,7 @@ void dropDetached(Node& n) {
 
 void ActionManager::attach(Node& node, const ActionPtr& action) {
     if (!action) return;
-    // Stamped with the current pass: an action attached during a pass waits for the next one.
+    // Stamped with the current frame: an action attached in a frame first steps in the next one.
     NI::actions(node).push_back({action, pass_, false, false});
     ++NI::activeActions(node);
     if (NI::actionSlot(node) == NI::kNoSlot) {
@@ -106,7 +106,6 @@ void ActionManager::compact(Node& node) {
 
 void ActionManager::step(double dt) {
     stepping_ = true;
-    ++pass_;
     const std::size_t nodeCount = nodes_.size();
     for (std::size_t i = 0; i < nodeCount; ++i) {
         Node* node = nodes_[i];

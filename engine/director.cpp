@@ -166,8 +166,12 @@ void Director::runPosted() {
 void Director::frame(double dt) {
     ++frames_;
     Impl& m = *impl_;
-    runPosted();
     Engine::Internal* in = Engine::Internal::live();
+    if (in) {
+        in->actions.beginFrame();
+        in->scheduler.beginFrame();
+    }
+    runPosted();
     if (paused_ || !in) {
         m.queue.clear();   // input while paused is dropped, like input while the switch is off
         return;

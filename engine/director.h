@@ -1,8 +1,15 @@
 // The director runs the frame loop over the running scene.
 //
-// One frame, in this order: deliver queued input events; step every running action by dt; fire
-// due timers in the order they were scheduled; apply a pending scene replacement; draw into the
-// frame's draw list.
+// One frame, in this order: run the work posted from other threads; deliver queued input events;
+// step every running action by dt; fire due timers in the order they were scheduled; apply a
+// pending scene replacement; draw into the frame's draw list.
+//
+// Timing rule: the frame at T is the one whose step brings the game time to T. An action of d
+// seconds or a timer of d seconds started anywhere in that frame (posted work, a touch or key
+// handler, an action's callback, a timer, a scene's build at the swap) is first stepped in the
+// next frame and so ends or fires in the frame at T + d, whichever pass started it. Started
+// between frames (before the first one, or by a test between two frames) counts as started in
+// the frame before.
 //
 // Replacing the running scene takes effect at the end of the frame's update in which it is asked
 // for; from the moment it is asked for, the outgoing scene gets no more timers, actions or input.

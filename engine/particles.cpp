@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/trace.h"
@@ -98,12 +99,18 @@ void ParticleSystem::onEnter() {
     if (active_ || !particles_.empty()) scheduleUpdate();
 }
 
-void ParticleSystem::stopSystem() {
+void ParticleSystem::endEmission() {
     active_ = false;
     emitCarry_ = 0;
 }
 
+void ParticleSystem::stopSystem() {
+    removeWhenDone_ = false;
+    endEmission();
+}
+
 void ParticleSystem::resetSystem() {
+    removeWhenDone_ = false;
     particles_.clear();
     elapsed_ = 0;
     emitCarry_ = 0;
@@ -191,7 +198,7 @@ void ParticleSystem::update(float dt) {
                 emitCarry_ -= interval;
             }
         }
-        if (config_.duration >= 0 && elapsed_ >= config_.duration) stopSystem();
+        if (config_.duration >= 0 && elapsed_ >= config_.duration) endEmission();
     }
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -204,7 +211,11 @@ void ParticleSystem::update(float dt) {
             particles_.pop_back();
         }
     }
-    if (!active_ && particles_.empty()) unscheduleUpdate();
+    if (!active_ && particles_.empty()) {
+        unscheduleUpdate();
+        // Through an action, so the emitter is not released inside its own update.
+        if (removeWhenDone_ && getParent() != nullptr) runAction(act::removeSelf());
+    }
 }
 
 void ParticleSystem::draw(DrawList& out, const Affine& world, Color4B color) {

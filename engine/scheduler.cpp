@@ -77,7 +77,6 @@ void Scheduler::compact() {
 
 void Scheduler::step(double dt) {
     stepping_ = true;
-    ++pass_;
     const std::size_t count = timers_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Timer* t = timers_[i].get();

@@ -3,8 +3,9 @@
 // A timer calls its function once after a delay, then `repeat` more times every `interval`
 // (kRepeatForever: without end; interval 0: every frame). It counts only while its target is
 // running (part of the running scene and not frozen); scheduled earlier, it waits and starts
-// counting when the target enters. Like an action, it first counts in the first timer pass that
-// begins after it was scheduled. Due timers fire in the order they were scheduled, at most once
+// counting when the target enters. Like an action, it first counts in the frame after the one it
+// was scheduled in, whichever pass of that frame scheduled it (see Director: a timer of d seconds
+// scheduled in the frame at T fires in the frame at T + d). Due timers fire in the order they were scheduled, at most once
 // per frame each; leftover time is carried so periodic timers do not drift. Times are compared
 // with a tolerance of 1e-6 s, so sixty frames of 1/60 s make one second exactly.
 //
@@ -40,6 +41,9 @@ public:
     // The node is being destroyed: drop its timers without calling anything.
     void forget(Node& target) { unscheduleAll(target); }
 
+    // The director opens every frame with this, before anything of the frame runs: a timer
+    // scheduled from then on is stamped with this frame and not counted in it.
+    void beginFrame() { ++pass_; }
     void step(double dt);
 
 private:
@@ -51,7 +55,7 @@ private:
         double untilNext = 0;     // the delay before the first call, then the interval
         double elapsed = 0;
         unsigned remaining = 0;   // calls after the next one (kRepeatForever: no end)
-        std::uint64_t pass = 0;   // the timer pass it was scheduled in (not counted in that pass)
+        std::uint64_t pass = 0;   // the frame it was scheduled in (not counted in that frame)
         bool alive = true;
     };
     void cancel(Timer& t);

@@ -1,6 +1,8 @@
 #include "shell/android_jni.h"
 
+#include <cctype>
 #include <charconv>
+#include <limits>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -39,6 +41,24 @@ bool parseDecimalInt(const std::string& text, int& out) {
     const auto [end, ec] = std::from_chars(first, last, value, 10);
     if (ec != std::errc() || end != last || first == last) return false;
     out = value;
+    return true;
+}
+
+bool parseLeadingInt(const std::string& text, int& out) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t digits = i;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return false;
+    }
+    if (i == digits) return false;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(value);
     return true;
 }
 
@@ -100,8 +120,8 @@ void SignOutSuccessfully() {}
 
 void ScaleMyView(const std::string& n) {
     int v = 0;
-    if (!parseDecimalInt(n, v)) {
-        log("ScaleMyView: \"" + shortened(n) + "\" is not a decimal integer, taken as 0");
+    if (!parseLeadingInt(n, v)) {
+        log("ScaleMyView: \"" + shortened(n) + "\" has no integer in int range, taken as 0");
         v = 0;
     }
     // In float, so that v = INT_MAX cannot overflow.

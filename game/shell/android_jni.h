@@ -27,12 +27,17 @@ void InternetTrueCallback();
 void InternetFalseCallback();
 void SignInSuccessfully();
 void SignOutSuccessfully();
-// `n` is a decimal integer as text; anything else (or a number out of int range) counts as 0.
+// `n` is read as the usual decimal readers do (parseLeadingInt): "99.0", " 99" and "99px" are 99;
+// text without digits, or a number out of int range, counts as 0 with a log line.
 void ScaleMyView(const std::string& n);
 
 // The decimal-integer reading ScaleMyView uses: an optional sign and digits, nothing else; false
 // for other text and for values outside int.
 bool parseDecimalInt(const std::string& text, int& out);
+
+// The leading integer of a text: leading white space, an optional sign, digits, stopping at the
+// first other character. False (out untouched) when there are no digits or the value is outside int.
+bool parseLeadingInt(const std::string& text, int& out);
 
 // A host text as a log line shows it: cut after 200 characters (marked "..."), so that a runaway
 // text from the host keeps the log readable.

@@ -12,27 +12,32 @@
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
 #include "skeleton/skeleton_node.h"
-#include "tests/support/engine_on.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
-class SkeletonAssets : public ::testing::Test, public test_support::EngineOn<eng::headless::HeadlessRender> {
+class SkeletonAssets : public ::testing::Test {
 protected:
-    SkeletonAssets() : EngineOn(TUMBLEROOT_DEFAULT_RESOURCES) {}
-    void traceLine(std::string_view line) override {
-        if (line.rfind("log ", 0) == 0) logs.emplace_back(line);
-    }
+    gametest::BareRun run{eng::headless::defaultResourceDir()};
+    eng::Layer& scene = run.layer();
 
-    std::vector<std::string> logs;
+    // The log lines written since the last clearLogs().
+    std::vector<std::string> logsSince() const {
+        std::vector<std::string> out;
+        for (const std::string& line : run.harness.lines())
+            if (line.find(" log ") != std::string::npos) out.push_back(line);
+        return out;
+    }
+    void clearLogs() { run.harness.clearLines(); }
 };
 
 TEST_F(SkeletonAssets, EverySkeletonLoadsWithTheAnimationsAndSkinsItIsUsedWith) {
     for (const asset_test::SkeletonUse& use : asset_test::skeletonUses()) {
         SCOPED_TRACE(use.name);
-        logs.clear();
+        clearLogs();
         auto node = skel::SkeletonNode::create(use.name + ".json", use.name + ".atlas");
         ASSERT_NE(node, nullptr);
-        EXPECT_TRUE(logs.empty()) << logs.front();
+        EXPECT_TRUE(logsSince().empty()) << logsSince().front();
         EXPECT_GT(node->getContentSize().width, 10.0f);
         EXPECT_GT(node->getContentSize().height, 10.0f);
         for (const std::string& anim : use.animations) EXPECT_TRUE(node->hasAnimation(anim)) << anim;
@@ -49,15 +54,15 @@ TEST_F(SkeletonAssets, EveryAnimationPlaysAndTheFigureIsDrawn) {
         auto node = skel::SkeletonNode::create(use.name + ".json", use.name + ".atlas");
         ASSERT_NE(node, nullptr);
         node->setPosition({373, 300});
-        scene->addChild(node);
-        logs.clear();
+        scene.addChild(node);
+        clearLogs();
         for (const std::string& anim : use.animations) {
             ASSERT_TRUE(node->setAnimation(1, anim, true)) << anim;
-            frames(20);
+            run.harness.frames(20);
             EXPECT_EQ(node->currentAnimation(1), anim);
-            EXPECT_GT(engine->director().drawList().size(), 0u) << anim;
+            EXPECT_GT(eng::director().drawList().size(), 0u) << anim;
         }
-        EXPECT_TRUE(logs.empty()) << logs.front();
+        EXPECT_TRUE(logsSince().empty()) << logsSince().front();
         node->removeFromParent();
     }
 }

@@ -32,33 +32,59 @@ TEST_F(CoreTest, RunningActionCountFollowsSequencesDelaysAndFinishedActions) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1);
 }
 
-TEST_F(CoreTest, AnActionFirstStepsInThePassAfterItWasRun) {
-    auto node = eng::create<eng::Node>();
-    scene->addChild(node);
-    // Run from a touch handler: steps in the same frame.
+// The timing rule: a half-second action or timer started in frame k ends or fires in frame k + 30,
+// whichever pass of frame k started it.
+TEST_F(CoreTest, AnActionOrTimerStartedInAFrameEndsExactlyItsDurationLater) {
+    struct Started {
+        std::uint64_t at = 0, actionEnded = 0, timerFired = 0;
+    };
+    const auto frameNow = [this] { return t.director().frameCount(); };
+    // Starts a 0.5 s delay and a 0.5 s timer on `node` and notes the frames.
+    const auto startOn = [&](eng::Node& node, Started& s) {
+        s.at = frameNow();
+        node.runAction(act::sequence({act::delay(0.5), act::call([&] { s.actionEnded = frameNow(); })}));
+        node.scheduleOnce([&](float) { s.timerFired = frameNow(); }, "half", 0.5f);
+    };
+
+    Started fromTouch, fromTimer, fromAction, fromBuild;
+    auto touched = eng::create<eng::Node>();
+    scene->addChild(touched);
     auto listener = std::make_shared<eng::TouchListener>();
     listener->onBegan = [&](const eng::Touch&) {
-        node->runAction(act::moveBy(1.0, {60, 0}));
+        startOn(*touched, fromTouch);
         return false;
     };
-    node->addTouchListener(listener);
+    touched->addTouchListener(listener);
     t.director().queueTouch(eng::TouchPhase::Began, {1, 1});
-    t.frames(1);
-    EXPECT_FLOAT_EQ(node->getPosition().x, 1);
 
-    // Run from a timer or from another action: steps in the next frame.
-    auto other = eng::create<eng::Node>();
-    scene->addChild(other);
-    other->scheduleOnce([&](float) { other->runAction(act::moveBy(1.0, {0, 60})); }, "later", 0);
-    auto third = eng::create<eng::Node>();
-    scene->addChild(third);
-    third->runAction(act::call([&] { third->runAction(act::moveBy(1.0, {60, 0})); }));
-    t.frames(1);
-    EXPECT_FLOAT_EQ(other->getPosition().y, 0);
-    EXPECT_FLOAT_EQ(third->getPosition().x, 0);
-    t.frames(1);
-    EXPECT_FLOAT_EQ(other->getPosition().y, 1);
-    EXPECT_FLOAT_EQ(third->getPosition().x, 1);
+    auto timed = eng::create<eng::Node>();
+    scene->addChild(timed);
+    timed->scheduleOnce([&](float) { startOn(*timed, fromTimer); }, "start", 0);
+    auto acting = eng::create<eng::Node>();
+    scene->addChild(acting);
+    acting->runAction(act::call([&] { startOn(*acting, fromAction); }));
+
+    t.frames(40);
+    // Last, as it replaces the scene the others run in.
+    // A scene built in a timer callback and swapped in at the end of that frame.
+    eng::NodePtr built;
+    scene->scheduleOnce([&](float) {
+        auto next = namedScene("Next");
+        built = eng::create<eng::Node>();
+        next->addChild(built);
+        startOn(*built, fromBuild);
+        t.director().replaceScene(next);
+    }, "build", 0);
+
+    t.frames(40);
+    const std::pair<const char*, Started*> paths[] = {
+        {"touch", &fromTouch}, {"timer", &fromTimer}, {"action", &fromAction}, {"build", &fromBuild}};
+    for (const auto& [name, s] : paths) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(s->at, 0u);
+        EXPECT_EQ(s->actionEnded, s->at + 30);
+        EXPECT_EQ(s->timerFired, s->at + 30);
+    }
 }
 
 TEST_F(CoreTest, ActionsOfASceneBuiltBeforeItRunsStartWhenItEnters) {

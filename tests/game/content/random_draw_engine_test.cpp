@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "content/catalogue.h"
-#include "tests/support/engine_on.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
 TEST(RandomDraw, DefaultSourceIsTheEnginesInjectableRandom) {
-    test_support::EngineOn<test_support::NoRender> run("");
+    gametest::BareRun run;
 
-    run.engine->random().inject({14, 29, 3});
+    run.harness.engine().random().inject({14, 29, 3});
     content::RandomDraw draw(content::itemCount(content::kFruits));
     EXPECT_EQ(draw.draw(), 15);   // 14 mod 15 + 1
     draw.markUsed(15);

@@ -137,14 +137,16 @@ TEST(ScaleMyView, AnEqualScaleOnlyMovesTheAnchor) {
     EXPECT_EQ(run.linesWith("store set").size(), 0u);
 }
 
-TEST(ScaleMyView, TextThatIsNotAnIntegerCountsAsZero) {
+TEST(ScaleMyView, ReadsTheLeadingIntegerAndCountsTextWithoutOneAsZero) {
     struct Case {
         const char* text;
         float pixels;
     };
     const Case cases[] = {
-        {"abc", 1}, {"", 1}, {"1e99", 1}, {"99999999999999999999", 1}, {"-99999999999", 1}, {"12abc", 1},
-        {" 5", 1}, {"0x10", 1}, {"-", 1}, {"-5", -4}, {"+7", 8}, {"2147483647", 2147483648.0f},
+        {"abc", 1}, {"", 1}, {"-", 1}, {" ", 1}, {"px99", 1}, {"99999999999999999999", 1}, {"-99999999999", 1},
+        {"2147483648", 1}, {"99.0", 100}, {" 99", 100}, {"99px", 100}, {"\t\n 91", 92}, {"1e99", 2},
+        {"12abc", 13}, {"0x10", 1}, {"-5", -4}, {"+7", 8}, {"- 5", 1}, {"2147483647", 2147483648.0f},
+        {"-2147483648", -2147483647.0f},
     };
     GameRun run;
     run.harness.frames(1);
@@ -153,7 +155,8 @@ TEST(ScaleMyView, TextThatIsNotAnIntegerCountsAsZero) {
         EXPECT_FLOAT_EQ(ScalePixels, c.pixels) << '"' << c.text << '"';
     }
     EXPECT_TRUE(run.harness.hasLine(R"(log main "0 View Scale")"));
-    EXPECT_TRUE(run.harness.hasLine("is not a decimal integer"));
+    EXPECT_TRUE(run.harness.hasLine(R"(log main "ScaleMyView: \"px99\" has no integer in int range, taken as 0")"));
+    EXPECT_FALSE(run.harness.hasLine(R"(ScaleMyView: \"99px\")"));
 }
 
 TEST(ScaleMyView, WithoutARunningSceneTheHostIsToldInstead) {

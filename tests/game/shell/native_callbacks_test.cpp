@@ -180,7 +180,20 @@ TEST(MoreAppButton, AppearsOnTheFrameAfterTheHostsImageExists) {
     EXPECT_TRUE(button.isVisible());
     EXPECT_EQ(button.file(), path);
     EXPECT_EQ(button.getContentSize(), (eng::Size{40, 30}));
+
+    // Shown once, it stops polling for good: a new image, a withdrawn permission or a vanished
+    // file change nothing any more.
+    const std::string other = testing::TempDir() + "tumbleroot_more_apps_2.png";
+    std::filesystem::copy_file(kFixture, other, std::filesystem::copy_options::overwrite_existing);
+    call("getMorePath", {other});
+    run.harness.frames(3);
+    EXPECT_EQ(button.file(), path);
+    call("isMoreAppShowFromService", {"false"});
     std::filesystem::remove(path);
+    run.harness.frames(3);
+    EXPECT_TRUE(button.isVisible());
+    EXPECT_EQ(button.file(), path);
+    std::filesystem::remove(other);
 }
 
 }  // namespace

@@ -57,42 +57,40 @@ TEST(Splash, TapsAndKeysDuringTheSplashChangeNothing) {
     EXPECT_EQ(run.harness.lines(), quiet);
 }
 
+// Background mutes both volumes; foreground brings back exactly the ones whose switch is on, so a
+// child who muted music or effects does not get them back by switching apps. Twice, so a second
+// round trip behaves as the first.
 TEST(Lifecycle, BackgroundMutesAndForegroundRestoresOnlyTheSwitchedOnVolumes) {
-    GameRun run;
-    isBackground_SoundOn = false;   // the main screen then starts no music
-    run.harness.advance(1.5);
-    ASSERT_EQ(run.linesWith("music play").size(), 0u);
+    struct Case {
+        bool music, effects;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string("music ") + (c.music ? "on" : "off") + ", effects " + (c.effects ? "on" : "off"));
+        GameRun run;
+        isBackground_SoundOn = c.music;
+        isEffect_SoundOn = c.effects;
+        run.harness.advance(1.5);
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            SCOPED_TRACE(cycle);
+            run.harness.clearLines();
+            run.harness.background();
+            EXPECT_TRUE(eng::director().isPaused());
+            EXPECT_FALSE(eng::store().getBool("isResumeOnLangChange"));
+            EXPECT_EQ(run.harness.audio().getEffectsVolume(), 0.0f);
+            EXPECT_EQ(run.harness.audio().getBackgroundMusicVolume(), 0.0f);
+            EXPECT_EQ(run.linesWith("effect pauseall").size(), 1u);
+            EXPECT_EQ(run.linesWith("music pause").size(), 0u);   // muted, not paused
 
-    for (int cycle = 0; cycle < 2; ++cycle) {
-        SCOPED_TRACE(cycle);
-        run.harness.clearLines();
-        run.harness.background();
-        EXPECT_TRUE(eng::director().isPaused());
-        EXPECT_FALSE(eng::store().getBool("isResumeOnLangChange"));
-        EXPECT_EQ(run.harness.audio().getEffectsVolume(), 0.0f);
-        EXPECT_EQ(run.harness.audio().getBackgroundMusicVolume(), 0.0f);
-        EXPECT_EQ(run.linesWith("effect pauseall").size(), 1u);
-        EXPECT_EQ(run.linesWith("music pause").size(), 0u);   // muted, not paused
-
-        run.harness.advance(0.5);
-        run.harness.foreground();
-        EXPECT_FALSE(eng::director().isPaused());
-        EXPECT_TRUE(eng::store().getBool("isResumeOnLangChange"));
-        EXPECT_EQ(run.harness.audio().getEffectsVolume(), 1.0f);
-        EXPECT_EQ(run.harness.audio().getBackgroundMusicVolume(), 0.0f);
-        EXPECT_EQ(run.linesWith("effect resumeall").size(), 1u);
-        EXPECT_EQ(run.linesWith("store flush").size(), 2u);
+            run.harness.advance(0.5);
+            run.harness.foreground();
+            EXPECT_FALSE(eng::director().isPaused());
+            EXPECT_TRUE(eng::store().getBool("isResumeOnLangChange"));
+            EXPECT_EQ(run.harness.audio().getBackgroundMusicVolume(), c.music ? 1.0f : 0.0f);
+            EXPECT_EQ(run.harness.audio().getEffectsVolume(), c.effects ? 1.0f : 0.0f);
+            EXPECT_EQ(run.linesWith("effect resumeall").size(), 1u);
+            EXPECT_EQ(run.linesWith("store flush").size(), 2u);
+        }
     }
-}
-
-TEST(Lifecycle, ForegroundWithBothSwitchesOnRestoresFullVolume) {
-    GameRun run;
-    run.harness.advance(1.5);
-    EXPECT_EQ(run.harness.audio().getBackgroundMusicVolume(), 0.5f);
-    run.harness.background();
-    run.harness.foreground();
-    EXPECT_EQ(run.harness.audio().getBackgroundMusicVolume(), 1.0f);
-    EXPECT_EQ(run.harness.audio().getEffectsVolume(), 1.0f);
 }
 
 }  // namespace
