@@ -15,6 +15,9 @@ namespace {
 std::recursive_mutex g_mutex;
 std::unique_ptr<HostedGame> g_game;
 std::atomic<std::thread::id> g_engineThread{};
+// Engine thread only: how deep the bridge is in game code, and a shutdown waiting for it.
+int g_depth = 0;
+bool g_endPending = false;
 
 bool onEngineThread() { return std::this_thread::get_id() == g_engineThread.load(); }
 
@@ -27,6 +30,22 @@ void logRefusal(const std::string& message) {
         eng::logLine("JNI", message);
 }
 
+void endGame() {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    g_game.reset();
+    g_engineThread = std::thread::id();
+    g_endPending = false;
+    shell::setHost(nullptr);
+}
+
+// One entry into game code on the engine thread.
+template <class Work>
+void inGameCode(Work&& work) {
+    ++g_depth;
+    work();
+    if (--g_depth == 0 && g_endPending) endGame();
+}
+
 }  // namespace
 
 bool startGame(const GameStart& start, shell::HostInterface* host) {
@@ -37,29 +56,43 @@ bool startGame(const GameStart& start, shell::HostInterface* host) {
     }
     shell::setHost(host);
     g_engineThread = std::this_thread::get_id();
-    g_game = std::make_unique<HostedGame>(start);
+    inGameCode([&] { g_game = std::make_unique<HostedGame>(start); });
     return true;
 }
 
 bool shutDownGame() {
     if (gameOnThisThread("shutdown") == nullptr) return false;
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
-    g_game.reset();
-    g_engineThread = std::thread::id();
-    shell::setHost(nullptr);
+    if (g_depth > 0) {
+        eng::logLine("JNI", "shutdown from inside game code: the game ends once that code has returned");
+        g_endPending = true;
+        return true;
+    }
+    endGame();
+    return true;
+}
+
+bool stepGame() {
+    HostedGame* game = gameOnThisThread("step");
+    if (game == nullptr) return false;
+    if (g_depth > 0) {
+        eng::logLine("JNI", "step: refused inside a frame or a callback (frames do not nest)");
+        return false;
+    }
+    inGameCode([game] { game->step(); });
     return true;
 }
 
 HostedGame* gameOnThisThread(const char* what) {
-    if (onEngineThread() && g_game != nullptr) return g_game.get();
+    if (onEngineThread() && g_game != nullptr && !g_endPending) return g_game.get();
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
-    logRefusal(std::string(what) + (g_game == nullptr ? ": no game is running" : ": refused off the engine thread"));
+    logRefusal(std::string(what) + (g_game == nullptr || g_endPending ? ": no game is running"
+                                                                     : ": refused off the engine thread"));
     return nullptr;
 }
 
 void deliver(std::function<void()> work) {
     if (onEngineThread()) {
-        work();
+        inGameCode(work);
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(g_mutex);

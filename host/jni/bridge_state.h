@@ -9,6 +9,10 @@
 // they arrived. Before a game is started (and after it is shut down) there is no engine thread,
 // and a callback runs at once on the caller's thread, one caller at a time.
 //
+// Host methods run inside game code, so a host may call back into the bridge from one: a step
+// asked for there is refused (frames do not nest), and a shutdown waits until the game code
+// under way has returned, so the game is never torn down beneath it.
+//
 // Nothing here holds a JNI type.
 #pragma once
 
@@ -24,11 +28,16 @@ namespace host::jni {
 // the game's host calls until shutdown (the launch calls it already). False (and a log line)
 // when a game runs already.
 bool startGame(const GameStart& start, shell::HostInterface* host);
-// Ends the game and removes its host; false when called off the engine thread or with no game running.
+// Ends the game and removes its host; false when called off the engine thread or with no game
+// running. Asked for from inside game code, it happens once that code has returned.
 bool shutDownGame();
 
+// Runs one frame; false (and a log line) off the engine thread, with no game, or inside a frame
+// or a callback.
+bool stepGame();
+
 // The running game when the caller is on its engine thread; otherwise null, with a log line
-// naming `what` was refused.
+// naming `what` was refused. For readers that reach no host method.
 HostedGame* gameOnThisThread(const char* what);
 
 // Runs `work` now or queues it for the engine thread, by the rule above.

@@ -44,10 +44,7 @@ JNIEXPORT jboolean JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, start)(JNIEnv* env, j
 }
 
 JNIEXPORT jboolean JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, step)(JNIEnv*, jclass) {
-    HostedGame* game = gameOnThisThread("step");
-    if (game == nullptr) return JNI_FALSE;
-    game->step();
-    return JNI_TRUE;
+    return host::jni::stepGame() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, touchBegan)(JNIEnv*, jclass, jfloat x, jfloat y) {

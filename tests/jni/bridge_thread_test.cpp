@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
 #include "host/jni/bridge_state.h"
 #include "shell/android_jni.h"
 #include "shell/globals.h"
@@ -95,6 +98,32 @@ TEST_F(StartedGame, TheLaunchCallsTheHostItWasStartedWith) {
     ASSERT_NE(game, nullptr);
     ASSERT_FALSE(host.calls().empty());
     EXPECT_EQ(host.calls().front().method, "setTrackerWithTrackingId");
+}
+
+// A host whose method calls back into the bridge, as a Java host method may.
+struct CallingBackHost : shell::HostInterface {
+    bool callStatic(const std::string&, const std::string& method, const std::string&,
+                    const std::optional<std::string>&) override {
+        if (method != "taskbarRemoveCallback") return true;
+        nestedStep = host::jni::stepGame();
+        nestedShutdown = host::jni::shutDownGame();
+        engineStillThere = eng::Engine::current() != nullptr;
+        return true;
+    }
+    bool nestedStep = true, nestedShutdown = false, engineStillThere = false;
+};
+
+TEST(BridgeReentry, AShutdownFromAHostMethodWaitsUntilTheGameCodeHasReturned) {
+    shell::resetGlobals();
+    CallingBackHost host;
+    ASSERT_TRUE(host::jni::startGame({}, &host));
+    // Before the first frame no scene runs, so the view-scale callback calls the host.
+    deliver([] { AndroidJNI::ScaleMyView("5"); });
+    EXPECT_FALSE(host.nestedStep);        // frames do not nest
+    EXPECT_TRUE(host.nestedShutdown);     // accepted, and done once the callback returned
+    EXPECT_TRUE(host.engineStillThere);   // the game code on the stack still had its engine
+    EXPECT_FALSE(host::jni::stepGame());
+    EXPECT_EQ(shell::currentHost(), nullptr);
 }
 
 TEST(ViewToWindow, TheDesignWindowIsStretchedOverTheViewWithYUp) {
