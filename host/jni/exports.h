@@ -13,7 +13,9 @@
 // another thread (the UI thread, a service's thread) they are queued and run on the engine thread
 // at the start of the next frame, in the order they arrived, so they never race with a frame.
 // isSoundFIleExist answers at once on every thread: it reads no game state. Before start and
-// after shutdown callbacks run at once on the calling thread.
+// after shutdown callbacks run at once on the calling thread. Inside a host method (the game
+// calls the host, the host calls back) a step is refused and a shutdown waits until the game
+// code under way has returned.
 //
 // Every argument may be anything: null strings, arrays and elements read as empty; any text is
 // taken, NUL and characters outside the basic plane included.
