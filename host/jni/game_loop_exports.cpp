@@ -3,6 +3,7 @@
 #include "host/jni/exports.h"
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 #include "host/jni/bridge_state.h"
@@ -40,6 +41,7 @@ JNIEXPORT jboolean JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, start)(JNIEnv* env, j
     start.viewHeight = viewHeight;
     start.storePath = host::jni::toStdString(env, storePath);
     start.resourceDir = host::jni::toStdString(env, resourceDir);
+    start.seed = std::random_device{}();   // a child should not meet the same draws every time
     return host::jni::startGame(start, &g_jniHost) ? JNI_TRUE : JNI_FALSE;
 }
 

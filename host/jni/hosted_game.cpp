@@ -19,6 +19,7 @@ eng::headless::HarnessOptions harnessOptions(const GameStart& start) {
     eng::headless::HarnessOptions options;
     options.storePath = start.storePath;
     options.resourceDir = start.resourceDir;
+    options.seed = start.seed;
     options.designSize = {shell::kDesignWidth, shell::kDesignHeight};
     return options;
 }

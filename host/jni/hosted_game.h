@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct GameStart {
     int viewHeight = 0;
     std::string storePath;    // the settings-store file; empty: a temporary one, gone at shutdown
     std::string resourceDir;  // pictures, sounds, particles, skeletons; empty: the build's own
+    std::uint32_t seed = 1;   // the game's random source (the phone bridge draws a new one each start)
 };
 
 // A point in the host's view (pixels, origin top left, y down) in the game's window units
