@@ -8,9 +8,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "settings/setting_panel.h"
 #include "shell/globals.h"
 #include "shell/metrics.h"
-#include "settings/setting_panel.h"
 #include "shell/screen_scene.h"
 
 namespace {
