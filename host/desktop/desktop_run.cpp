@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "host/desktop/desktop_host.h"
+#include "host/desktop/resource_location.h"
 #include "host/desktop/screenshot_script.h"
 #include "host/desktop/single_instance.h"
 #include "host/desktop/user_paths.h"
@@ -66,10 +67,13 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     session.window.width = options.width;
     session.window.height = options.height;
     session.window.fullscreen = options.fullscreen && !screenshot;
+    session.window.kiosk = options.kiosk && !screenshot;
+    session.kiosk = options.kiosk;
     session.window.offscreen = screenshot;
     session.window.renderer = options.renderer;
     session.window.processRestartAllowed = extras.relaunchArgs.has_value();
-    session.resourceDir = options.resourceDir.empty() ? std::string(TUMBLEROOT_DEFAULT_RESOURCES) : options.resourceDir;
+    session.resourceDir = options.resourceDir.empty() ? host::defaultResourceDir() : options.resourceDir;
+    eng::logLine("desktop", "resources " + session.resourceDir);
     session.seed = options.seed.value_or(seedFromClock());
     session.trace = extras.trace;
     session.printFirstFrame = options.printFirstFrame || envFlag("TUMBLEROOT_PRINT_FIRST_FRAME");
