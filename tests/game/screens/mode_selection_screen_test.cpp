@@ -1,5 +1,5 @@
 // The mode selection: each bubble's voice, wait and scene (Count for the numbers), the scene kind
-// and the hidden, quiet suns, and the ways back.
+// and the hidden, quiet suns, the ways back, and the mode scenes' own way back.
 #include <gtest/gtest.h>
 
 #include "characters/animation_common_class.h"
@@ -102,6 +102,31 @@ TEST(ModeSelection, BackButtonAndBackKeyReturnToTheCharacters) {
         if (byKey) {
             EXPECT_NEAR(secondsUntil(run, "effect stopall", pressedAt), 0, kTimeSlack);
         }
+    }
+}
+
+// Each mode scene the bubbles open carries its class name and its back key returns to the mode
+// selection, from 3.0 s on.
+TEST(ModeSelection, EachModeSceneGoesBackToTheModeSelection) {
+    struct Case {
+        shell::Screen screen;
+        const char* name;
+    };
+    for (const Case& c : {Case{shell::Screen::Learn, "view1"}, Case{shell::Screen::Count, "view1_count"},
+                          Case{shell::Screen::Play, "view2_LetsPlay"}, Case{shell::Screen::Pop, "Bubble_Pop"}}) {
+        SCOPED_TRACE(c.name);
+        gametest::GameRun run;
+        eng::director().replaceScene(shell::openScreen(c.screen));
+        run.harness.frames(1);
+        EXPECT_EQ(run.harness.countLines(std::string("scene ") + c.name + " none 0"), 1u);
+        run.harness.advance(2.9);
+        run.harness.back();
+        run.harness.frames(1);
+        EXPECT_EQ(run.harness.countLines("scene Animal_Sub_Level_Selection_Screen"), 0u);
+        run.harness.advance(0.2);
+        run.harness.back();
+        run.harness.frames(1);
+        EXPECT_EQ(run.harness.countLines("scene Animal_Sub_Level_Selection_Screen round-fade 1"), 1u);
     }
 }
 
