@@ -87,11 +87,11 @@ BackdropLayers layersInto(std::weak_ptr<Panel>& panelReference, std::weak_ptr<Ch
 }
 
 struct BackdropDef {
-    BackdropRow row;
-    BackdropLayers layers;
-    std::function<void()> content;                      // the scene's own build, between the backdrop and its finish
-    std::function<bool(eng::Vec2)> touchBegan;          // layer coordinates; whether the touch is claimed (none: claimed)
-    std::function<void(eng::Vec2)> touchMoved, touchEnded;   // after the touch point is stored
+    BackdropRow row{};
+    BackdropLayers layers{};
+    std::function<void()> content{};                    // the scene's own build, between the backdrop and its finish
+    std::function<bool(eng::Vec2)> touchBegan{};        // layer coordinates; whether the touch is claimed (none: claimed)
+    std::function<void(eng::Vec2)> touchMoved{}, touchEnded{};   // after the touch point is stored
 };
 
 class ModeBackdrop {
