@@ -4,6 +4,7 @@
 #include "play/score_screen.h"
 #include "screens/main_screen.h"
 #include "screens/placeholder_screens.h"
+#include "settings/setting_screen.h"
 #include "shell/entry.h"
 #include "shell/navigation.h"
 #include "shell/splash_screen.h"

@@ -13,10 +13,7 @@
 #include "kit/name_label.h"
 #include "kit/sound_action.h"
 #include "play/design_nodes.h"
-#if __has_include("settings/setting_panel.h")
 #include "settings/setting_panel.h"
-#define PLAY_HAS_PANEL 1
-#endif
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "shell/screen_scene.h"
@@ -59,11 +56,7 @@ bool view2_LetsPlay::init() {
     streak_ = {};
     kit::BackdropDef def;
     def.row = kit::kPlayBackdrop;
-#ifdef PLAY_HAS_PANEL
     def.layers = kit::layersInto(stng_view2, animView2);
-#else
-    def.layers.makeCharacters = [] { auto c = Animation_Common_Class::create(); animView2 = c; return eng::LayerPtr(c); };
-#endif
     def.content = [this] { addOwnContent(); };
     def.touchBegan = [this](eng::Vec2 p) { return onTouchBegan(p); };
     backdrop_.build(*this, std::move(def));

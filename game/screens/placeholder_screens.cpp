@@ -30,4 +30,3 @@ bool Level_Screen::init() {
 }
 
 eng::ScenePtr Level_Screen::scene() { return shell::sceneWith<Level_Screen>(); }
-eng::ScenePtr Setting_Screen::scene() { return shell::sceneWith<Setting_Screen>(); }

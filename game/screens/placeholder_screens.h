@@ -1,7 +1,7 @@
-// Stand-ins for the screens the main screen leads to (the category and settings screens):
+// A stand-in for the screen the main screen leads to (the category screen):
 // a scene whose main layer carries the real screen's class name, with the top strip and a back
-// key that returns to the main screen. They keep the title screen's exits working end to end
-// until the real screens replace them.
+// key that returns to the main screen. It keeps the title screen's exit working end to end
+// until the real screen replaces it.
 #pragma once
 
 #include "engine/scene.h"
@@ -21,8 +21,3 @@ public:
     std::string_view className() const override { return shell::screenName(shell::Screen::Level); }
 };
 
-class Setting_Screen : public PlaceholderScreen {
-public:
-    static eng::ScenePtr scene();
-    std::string_view className() const override { return shell::screenName(shell::Screen::Settings); }
-};

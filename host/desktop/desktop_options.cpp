@@ -41,6 +41,9 @@ const char* desktopUsage() {
            "       tumbleroot --headless [--seed N] [--store FILE] [--resources DIR] [--script FILE]\n"
            "\n"
            "  --fullscreen                 start fullscreen (F11 switches)\n"
+           "  --kiosk                      for a small child at the keyboard: fullscreen, the desktop's\n"
+           "                               shortcuts, Ctrl+Q, F11 and closing do nothing, no link opens;\n"
+           "                               a parent leaves by holding Ctrl+Alt+Q for two seconds\n"
            "  --windowed WxH               window size in pixels (default: fit the display)\n"
            "  --store FILE                 settings file (default: $XDG_DATA_HOME/tumbleroot/settings.json)\n"
            "  --resources DIR              game resources (default: PREFIX/share/tumbleroot beside an installed\n"
@@ -54,7 +57,8 @@ const char* desktopUsage() {
            "  --verbose                    write the log to standard error\n"
            "  --help, --version\n"
            "\n"
-           "Keys: Escape or Backspace is the back key; F11 fullscreen; Ctrl+Q quits.\n";
+           "Keys: Escape or Backspace is the back key; F11 fullscreen; Ctrl+Q quits (in kiosk mode: hold\n"
+           "Ctrl+Alt+Q for two seconds).\n";
 }
 
 ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& options, std::string& error) {
@@ -73,6 +77,8 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
         if (arg == "--version") return ParseOutcome::Version;
         if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--kiosk") {
+            options.kiosk = true;
         } else if (arg == "--print-first-frame") {
             options.printFirstFrame = true;
         } else if (arg == "--verbose") {

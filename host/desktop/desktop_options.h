@@ -1,6 +1,6 @@
 // The desktop game's command line.
 //
-//   tumbleroot [--fullscreen] [--windowed WxH] [--store FILE] [--resources DIR] [--seed N]
+//   tumbleroot [--fullscreen | --kiosk] [--windowed WxH] [--store FILE] [--resources DIR] [--seed N]
 //              [--renderer auto|software|accelerated] [--screenshot FILE --at SECONDS]
 //              [--record-draw-list FILE [--at SECONDS]] [--print-first-frame] [--verbose]
 //   tumbleroot --help | --version
@@ -17,6 +17,7 @@ namespace host::desktop {
 
 struct DesktopOptions {
     bool fullscreen = false;
+    bool kiosk = false;   // fullscreen, keyboard grabbed, no way out but the parent's gesture
     int width = 0;    // 0: fit the display
     int height = 0;
     std::string storePath;     // empty: the default under the XDG data folder

@@ -66,6 +66,8 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     session.window.width = options.width;
     session.window.height = options.height;
     session.window.fullscreen = options.fullscreen && !screenshot;
+    session.window.kiosk = options.kiosk && !screenshot;
+    session.kiosk = options.kiosk;
     session.window.offscreen = screenshot;
     session.window.renderer = options.renderer;
     session.window.processRestartAllowed = extras.relaunchArgs.has_value();
