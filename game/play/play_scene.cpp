@@ -9,6 +9,7 @@
 #include "characters/character_views.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "kit/name_label.h"
 #include "kit/sound_action.h"
@@ -51,6 +52,11 @@ eng::ScenePtr view2_LetsPlay::scene() { return shell::sceneWith<view2_LetsPlay>(
 
 bool view2_LetsPlay::init() {
     if (!Layer::init()) return false;
+    if (!content::isCategory(which_Level)) {
+        // Only a broken run gets here; the letters give it a game that works.
+        eng::logLine("main", "view2_LetsPlay: Category " + std::to_string(which_Level) + " unknown, playing Category 1");
+        which_Level = content::kUppercaseLetters;
+    }
     levelUpPending_ = false;
     playLevel_ = play::kFirstLevel;
     streak_ = {};
