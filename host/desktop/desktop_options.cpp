@@ -52,6 +52,7 @@ const char* desktopUsage() {
            "  --renderer auto|software|accelerated\n"
            "                               how to draw (default auto: the GPU unless it draws on the CPU)\n"
            "  --screenshot FILE --at S     run S seconds offscreen (no display needed), save the frame as PNG\n"
+           "  --script FILE                with --screenshot: play a driver script (advance, tap, back, ...) first\n"
            "  --record-draw-list FILE      write one frame's draw commands as text (at --at S, default 5)\n"
            "  --print-first-frame          print `first-frame EPOCH_SECONDS` when the first frame is shown\n"
            "  --verbose                    write the log to standard error\n"
@@ -115,6 +116,8 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
             }
         } else if (arg == "--screenshot") {
             if (!value(i, options.screenshotPath)) return ParseOutcome::Error;
+        } else if (arg == "--script") {
+            if (!value(i, options.scriptPath)) return ParseOutcome::Error;
         } else if (arg == "--record-draw-list") {
             if (!value(i, options.recordDrawListPath)) return ParseOutcome::Error;
         } else if (arg == "--at") {
@@ -132,6 +135,10 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
     }
     if (!options.screenshotPath.empty() && !options.at) {
         error = "--screenshot needs --at SECONDS";
+        return ParseOutcome::Error;
+    }
+    if (!options.scriptPath.empty() && options.screenshotPath.empty()) {
+        error = "--script goes with --screenshot FILE --at SECONDS";
         return ParseOutcome::Error;
     }
     if (options.at && options.screenshotPath.empty() && options.recordDrawListPath.empty()) {

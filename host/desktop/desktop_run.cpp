@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/resource_location.h"
+#include "host/desktop/screenshot_script.h"
 #include "host/desktop/single_instance.h"
 #include "host/desktop/user_paths.h"
 #include "game/game_screens.h"
@@ -102,10 +103,21 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         }
     }
 
+    ScreenshotScript script;
+    if (!options.scriptPath.empty()) {
+        std::vector<std::string> problems;
+        if (!ScreenshotScript::load(options.scriptPath, script, problems)) {
+            std::fprintf(stderr, "tumbleroot: cannot read the script %s\n", options.scriptPath.c_str());
+            return 2;
+        }
+        for (const std::string& problem : problems) std::fprintf(stderr, "tumbleroot: %s\n", problem.c_str());
+    }
+
     DesktopHost host;
     shell::setHost(&host);
     int turns = 0;
     const eng::sdl::LoopHook hook = [&](eng::sdl::Session& running) {
+        script.play(running);
         // In the background every turn is already a quarter-second sleep: ask each time then.
         const bool poll = running.inBackground() || ++turns % kRaisePollTurns == 0;
         if (guard && poll && guard->raiseRequested()) running.raiseWindow();
@@ -118,6 +130,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         relaunchOnSoftware(*extras.relaunchArgs);
         shell::setHost(&host);
         session.window.renderer = eng::sdl::RendererChoice::Software;
+        script.rewind();
         result = eng::sdl::runSession(session, game::createApplication, hook);
     }
     shell::setHost(nullptr);

@@ -18,6 +18,7 @@
 namespace {
 
 using desktop_test::Picture;
+using desktop_test::resources;
 using desktop_test::Rgb;
 using desktop_test::ScopedEnv;
 using desktop_test::TempFolder;
