@@ -30,7 +30,6 @@ void registerScreens() {
     shell::registerScreen(Screen::Pop, &Bubble_Pop::scene);
     shell::registerScreen(Screen::Score, &Score_Screen::scene);
     shell::registerScreen(Screen::Settings, &Setting_Screen::scene);
-    shell::registerScreen(Screen::Pop, &Bubble_Pop::scene);
 }
 
 std::unique_ptr<eng::Application> createApplication() {
