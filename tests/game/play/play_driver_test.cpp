@@ -88,7 +88,7 @@ std::string recordWholeGame() {
 TEST(PlayDriver, AWholeGameFromTheTitleToTheScoreScreenInOneScript) {
     ASSERT_RESOURCES("mainscreen_Play.png", "Bubbles.png", "Ch5.png");
     const std::string text = recordWholeGame();
-    if (text.empty()) GTEST_SKIP() << "the walk did not reach the Play scene: the selection screens are not in this build";
+    ASSERT_FALSE(text.empty()) << "the walk from the title did not reach the Play scene";
     const std::string path = testing::TempDir() + "tumbleroot_whole_game.txt";
     std::ofstream(path) << text;
 
