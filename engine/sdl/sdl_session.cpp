@@ -36,6 +36,9 @@ bool startVideo(const SessionOptions& options, std::string& error) {
         // An offscreen run is for pictures: it stays quiet unless the caller chose an audio driver.
         if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // In kiosk mode every SDL_QUIT is ignored, so SDL must not turn SIGTERM and SIGINT into one:
+    // the system's request to end the program (a logout, a shutdown) keeps its default effect.
+    if (options.kiosk) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool named = asked && *asked;
     if (!options.window.offscreen && !named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -133,10 +136,12 @@ void Session::handleEvent(const SDL_Event& event) {
     const ExactFit points{engine_->director().getWinSize(), static_cast<float>(w), static_cast<float>(h)};
     switch (loop_->input.handle(event, points)) {
         case WindowRequest::Quit:
-            if (kioskExit_)
-                logLine("engine", "kiosk mode: the request to quit is ignored (hold Ctrl+Alt+Q for two seconds)");
-            else
+            if (!kioskExit_) {
                 quit_ = true;
+            } else if (!quitIgnoredLogged_) {
+                quitIgnoredLogged_ = true;   // once: a held Ctrl+Q repeats many times a second
+                logLine("engine", "kiosk mode: requests to quit are ignored (hold Ctrl+Alt+Q for two seconds)");
+            }
             break;
         case WindowRequest::ToggleFullscreen:
             if (!kioskExit_) window_->toggleFullscreen();

@@ -104,6 +104,7 @@ private:
     bool background_ = false;
     bool quit_ = false;
     std::unique_ptr<KioskExit> kioskExit_;   // in kiosk mode only
+    bool quitIgnoredLogged_ = false;
     bool recorded_ = false;
     bool shownFirst_ = false;
     std::uint64_t framesRun_ = 0;
