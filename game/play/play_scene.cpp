@@ -30,7 +30,6 @@ constexpr const char* kLitFlower = "flower2.png";
 constexpr const char* kDarkFlower = "flower1.png";
 constexpr const char* kPlaceholderPicture = "view1_alpha1_1.png";
 constexpr eng::Vec2 kPictureInBubble{117, 115};   // in the bubble's own space
-constexpr float kBubbleScaleX = 1.2f, kBubbleScaleY = 0.9f;
 
 // The Categories whose "tap all" request is spoken in two parts: "tap all the …", then the name.
 bool asksInTwoParts(int category) {
@@ -255,9 +254,9 @@ void view2_LetsPlay::showCharacters(bool shown) {
 }
 
 void view2_LetsPlay::parkNextLevelPanel() {
-    for (eng::Node* node : {static_cast<eng::Node*>(panelBackdrop_.get()), static_cast<eng::Node*>(panelBoard_.get()),
-                            static_cast<eng::Node*>(panelLabel_.get())})
-        node->setPosition(kParked);
+    panelBackdrop_->setPosition(kParked);
+    panelBoard_->setPosition(kParked);
+    panelLabel_->setPosition(kParked);
 }
 
 // The turn's own one-shot timers and the steps of the award that follows it. The backdrop's
