@@ -20,6 +20,10 @@ namespace eng::headless {
 using NativeDispatch = std::function<bool(const std::string& name, const std::vector<std::string>& args,
                                           std::optional<std::string>& result)>;
 
+// The longest one `advance` runs: a longer one runs this long, after an `error` line saying so,
+// so that a mistyped figure cannot keep a run busy for hours of wall time.
+constexpr double kMaxAdvanceSeconds = 3600;
+
 struct DriverOptions {
     HarnessOptions harness;
     std::string scriptPath;   // empty or "-": standard input

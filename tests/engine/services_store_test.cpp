@@ -1,7 +1,11 @@
 // The settings store: typed reads, flush and atomic replace, and files it cannot parse.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
+#include <memory>
 
 #include "engine/store.h"
 #include "tests/engine/services_support.h"
@@ -88,8 +92,22 @@ TEST(SettingsStoreTest, FailedFlushKeepsTheOldFileAndTheMemoryCopy) {
     }
     const std::string before = readFile(path);
 
-    // The temporary file cannot be created: its name is taken by a folder.
-    std::filesystem::create_directory(path + ".tmp");
+    // The disk is full: no file may grow past 0 bytes (and the signal that says so is ignored).
+    struct FullDisk {
+        rlimit before {};
+        void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
+        FullDisk() {
+            ::getrlimit(RLIMIT_FSIZE, &before);
+            rlimit none = before;
+            none.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        ~FullDisk() {
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            ::signal(SIGXFSZ, previous);
+        }
+    };
+    auto full = std::make_unique<FullDisk>();
     svctest::CaptureSink sink;
     SettingsStore store(path);
     store.setInt("score", 2);
@@ -99,8 +117,8 @@ TEST(SettingsStoreTest, FailedFlushKeepsTheOldFileAndTheMemoryCopy) {
     EXPECT_EQ(store.getInt("score"), 2);
     EXPECT_EQ(SettingsStore(path).getInt("score"), 1);
 
-    // Once the obstacle is gone the next flush goes through.
-    std::filesystem::remove(path + ".tmp");
+    // Once there is room again the next flush goes through.
+    full.reset();
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(SettingsStore(path).getInt("score"), 2);
 }
