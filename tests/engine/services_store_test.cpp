@@ -1,14 +1,12 @@
 // The settings store: typed reads, flush and atomic replace, and files it cannot parse.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <memory>
 
 #include "engine/store.h"
 #include "tests/engine/services_support.h"
+#include "tests/robust/robust_support.h"
 
 namespace {
 using eng::SettingsStore;
@@ -92,22 +90,8 @@ TEST(SettingsStoreTest, FailedFlushKeepsTheOldFileAndTheMemoryCopy) {
     }
     const std::string before = readFile(path);
 
-    // The disk is full: no file may grow past 0 bytes (and the signal that says so is ignored).
-    struct FullDisk {
-        rlimit before {};
-        void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
-        FullDisk() {
-            ::getrlimit(RLIMIT_FSIZE, &before);
-            rlimit none = before;
-            none.rlim_cur = 0;
-            ::setrlimit(RLIMIT_FSIZE, &none);
-        }
-        ~FullDisk() {
-            ::setrlimit(RLIMIT_FSIZE, &before);
-            ::signal(SIGXFSZ, previous);
-        }
-    };
-    auto full = std::make_unique<FullDisk>();
+    // The disk is full.
+    auto full = std::make_unique<robust::FullDisk>();
     svctest::CaptureSink sink;
     SettingsStore store(path);
     store.setInt("score", 2);
