@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream lintian dpkg-dev
   pocketsphinx pocketsphinx-en-us
+  openjdk-17-jdk-headless
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/resource_location.h"
+#include "host/desktop/screenshot_script.h"
 #include "host/desktop/single_instance.h"
 #include "host/desktop/user_paths.h"
 #include "game/game_screens.h"
@@ -66,6 +67,8 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     session.window.width = options.width;
     session.window.height = options.height;
     session.window.fullscreen = options.fullscreen && !screenshot;
+    session.window.kiosk = options.kiosk && !screenshot;
+    session.kiosk = options.kiosk;
     session.window.offscreen = screenshot;
     session.window.renderer = options.renderer;
     session.window.processRestartAllowed = extras.relaunchArgs.has_value();
@@ -100,10 +103,21 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         }
     }
 
+    ScreenshotScript script;
+    if (!options.scriptPath.empty()) {
+        std::vector<std::string> problems;
+        if (!ScreenshotScript::load(options.scriptPath, script, problems)) {
+            std::fprintf(stderr, "tumbleroot: cannot read the script %s\n", options.scriptPath.c_str());
+            return 2;
+        }
+        for (const std::string& problem : problems) std::fprintf(stderr, "tumbleroot: %s\n", problem.c_str());
+    }
+
     DesktopHost host;
     shell::setHost(&host);
     int turns = 0;
     const eng::sdl::LoopHook hook = [&](eng::sdl::Session& running) {
+        script.play(running);
         // In the background every turn is already a quarter-second sleep: ask each time then.
         const bool poll = running.inBackground() || ++turns % kRaisePollTurns == 0;
         if (guard && poll && guard->raiseRequested()) running.raiseWindow();
@@ -116,6 +130,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         relaunchOnSoftware(*extras.relaunchArgs);
         shell::setHost(&host);
         session.window.renderer = eng::sdl::RendererChoice::Software;
+        script.rewind();
         result = eng::sdl::runSession(session, game::createApplication, hook);
     }
     shell::setHost(nullptr);

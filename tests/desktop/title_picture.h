@@ -42,18 +42,7 @@ inline void expectTitleScreen(const Picture& shot, const std::string& resourceDi
     ASSERT_TRUE(button.loaded());
     const float pulse = (746.0f / 768 + 1) / 2 * 1.15f;
     auto agreement = [&](float centreX, float centreY, float scaleY) {
-        int compared = 0, agreeing = 0;
-        for (int gy = -10; gy <= 10; ++gy) {
-            for (int gx = -10; gx <= 10; ++gx) {
-                const float dx = gx * button.width() * 0.045f, dy = gy * button.height() * 0.045f;
-                const int ix = static_cast<int>(button.width() / 2 + dx), iy = static_cast<int>(button.height() / 2 + dy);
-                if (button.alphaAt(ix, iy) < 250) continue;
-                ++compared;
-                const Rgb seen = shot.at(static_cast<int>(centreX + dx * pulse), static_cast<int>(centreY + dy * scaleY));
-                if (seen.near(button.at(ix, iy), 50)) ++agreeing;
-            }
-        }
-        return compared > 0 ? static_cast<double>(agreeing) / compared : 0.0;
+        return desktop_test::agreement(shot, button, centreX, centreY, pulse, scaleY);
     };
     const float px = kPlayX, py = 1024 - kPlayY;
     const double there = agreement(px, py, pulse * 0.91f);
