@@ -32,9 +32,9 @@ bool parseUnsigned32(const std::string& token, std::uint32_t& out) {
     return res.ec == std::errc{} && res.ptr == token.data() + token.size() && !token.empty();
 }
 
-class ScriptRunner {
+class LineRunner {
 public:
-    ScriptRunner(Harness& harness, NativeDispatch dispatch, std::ostream& out)
+    LineRunner(Harness& harness, NativeDispatch dispatch, std::ostream& out)
         : harness_(harness), dispatch_(std::move(dispatch)), out_(out) {}
 
     // Runs one line; false after `quit`.
@@ -171,6 +171,18 @@ private:
     std::size_t number_ = 0;   // the line being run
 };
 
+}  // namespace
+
+struct ScriptRunner::Impl : LineRunner {
+    using LineRunner::LineRunner;
+};
+
+ScriptRunner::ScriptRunner(Harness& harness, NativeDispatch dispatch, std::ostream& out)
+    : impl_(std::make_unique<Impl>(harness, std::move(dispatch), out)) {}
+ScriptRunner::~ScriptRunner() = default;
+bool ScriptRunner::run(const std::string& line, std::size_t number) { return impl_->run(line, number); }
+
+namespace {
 int runScript(const HarnessOptions& harnessOptions, EntryPoint entryPoint, NativeDispatch dispatch,
               std::istream& script, std::ostream& out) {
     Harness harness(harnessOptions, std::move(entryPoint));

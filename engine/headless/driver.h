@@ -4,7 +4,9 @@
 // pipe. A line that cannot be parsed or run prints `error LINE_NUMBER "message"` and the run goes on.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,22 @@ constexpr double kMaxAdvanceSeconds = 3600;
 struct DriverOptions {
     HarnessOptions harness;
     std::string scriptPath;   // empty or "-": standard input
+};
+
+// Runs script lines against a harness, one at a time, writing `dump` and `store` listings to
+// `out` and `error` lines to the log: what runDriver does with each line it reads.
+class ScriptRunner {
+public:
+    ScriptRunner(Harness& harness, NativeDispatch dispatch, std::ostream& out);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+    // Runs line `number` of the script; false after `quit`.
+    bool run(const std::string& line, std::size_t number);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Splits a script line into tokens: spaces separate, double quotes group (\" and \\ escapes).
