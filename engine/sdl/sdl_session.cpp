@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <malloc.h>
+
 #include "engine/log.h"
 #include "engine/sdl/desktop_platform.h"
 #include "engine/sdl/draw_list_recorder.h"
@@ -36,6 +38,9 @@ bool startVideo(const SessionOptions& options, std::string& error) {
         // An offscreen run is for pictures: it stays quiet unless the caller chose an audio driver.
         if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // In kiosk mode every SDL_QUIT is ignored, so SDL must not turn SIGTERM and SIGINT into one:
+    // the system's request to end the program (a logout, a shutdown) keeps its default effect.
+    if (options.kiosk) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool named = asked && *asked;
     if (!options.window.offscreen && !named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -113,7 +118,13 @@ void Session::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED:
+                    // What the window showed may be gone: the next frame is drawn whole.
+                    render_->invalidate();
                     enterForeground();
+                    return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    render_->invalidate();
                     return;
                 default:
                     break;
@@ -125,6 +136,10 @@ void Session::handleEvent(const SDL_Event& event) {
         case SDL_APP_DIDENTERFOREGROUND:
             enterForeground();
             return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            render_->invalidate();
+            return;
         default:
             break;
     }
@@ -133,17 +148,33 @@ void Session::handleEvent(const SDL_Event& event) {
     const ExactFit points{engine_->director().getWinSize(), static_cast<float>(w), static_cast<float>(h)};
     switch (loop_->input.handle(event, points)) {
         case WindowRequest::Quit:
-            if (kioskExit_)
-                logLine("engine", "kiosk mode: the request to quit is ignored (hold Ctrl+Alt+Q for two seconds)");
-            else
+            if (!kioskExit_) {
                 quit_ = true;
+            } else if (!quitIgnoredLogged_) {
+                quitIgnoredLogged_ = true;   // once: a held Ctrl+Q repeats many times a second
+                logLine("engine", "kiosk mode: requests to quit are ignored (hold Ctrl+Alt+Q for two seconds)");
+            }
             break;
         case WindowRequest::ToggleFullscreen:
-            if (!kioskExit_) window_->toggleFullscreen();
+            if (!kioskExit_) {
+                window_->toggleFullscreen();
+                render_->invalidate();
+            }
             break;
         case WindowRequest::None:
             break;
     }
+}
+
+void Session::releaseWhenSceneChanged() {
+    Director& director = engine_->director();
+    const Scene* scene = director.getRunningScene();
+    if (!scene || scene == settledScene_ || director.isInTransition()) return;
+    // The scene before has been released: what only the caches still hold is let go.
+    const bool first = settledScene_ == nullptr;
+    settledScene_ = scene;
+    if (first) return;
+    if (render_->releaseUnusedPictures() > 0) malloc_trim(0);
 }
 
 void Session::runFrame(double dt, bool lastOfFixedRun) {
@@ -157,7 +188,12 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
         return;
     }
     render_->setDesignSize(director.getWinSize());
-    render_->drawFrame(director.drawList());
+    const Scene* scene = director.getRunningScene();
+    render_->setSceneTransform(scene ? scene->nodeToWorldTransform() : Affine::identity());
+    releaseWhenSceneChanged();
+    const bool screenshot = lastOfFixedRun && !options_->screenshotPath.empty();
+    // An unchanged frame is not drawn again: the window already holds it.
+    const bool drawn = render_->drawFrame(director.drawList(), screenshot);
     if (!recorded_ && !options_->recordDrawListPath.empty() && director.gameTime() + 1e-9 >= options_->recordAt) {
         recorded_ = true;
         recordDrawList(director.drawList(), director.getWinSize(), *render_, options_->recordDrawListPath);
@@ -167,7 +203,8 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
                               " from resized copies), " + std::to_string(drawn.geometryCalls) + " triangle batches, " +
                               std::to_string(drawn.fills) + " fills, " + std::to_string(drawn.culled) + " culled");
     }
-    if (lastOfFixedRun && !options_->screenshotPath.empty()) render_->saveScreenshot(options_->screenshotPath);
+    if (screenshot) render_->saveScreenshot(options_->screenshotPath);
+    if (!drawn) return;
     render_->show();
     if (!shownFirst_) {
         shownFirst_ = true;

@@ -58,7 +58,9 @@ const char* const kInstalledFiles[] = {
     "share/doc/tumbleroot/copyright",
 };
 
-TEST(Install, TheInstalledBinaryRunsFromAnyFolderOnItsOwnResources) {
+// Both steps install from the same build tree (which writes its install manifest there), so they
+// run one after the other in one test.
+void expectInstalledBinaryRunsFromAnyFolder() {
     TempFolder prefix, elsewhere;
     const Ran installed = run("cmake --install " + shellQuoted(TEST_BINARY_DIR) + " --prefix " + shellQuoted(prefix.path()));
     ASSERT_EQ(installed.status, 0) << installed.output;
@@ -82,7 +84,7 @@ TEST(Install, TheInstalledBinaryRunsFromAnyFolderOnItsOwnResources) {
     desktop_test::expectTitleScreen(picture, prefix.file("share/tumbleroot"));
 }
 
-TEST(Package, TheDebianPackageHoldsTheInstallationAndPassesTheValidators) {
+void expectPackageHoldsTheInstallationAndPassesTheValidators() {
     for (const char* tool : {"cpack", "dpkg-deb", "desktop-file-validate", "appstreamcli", "lintian"})
         ASSERT_TRUE(haveTool(tool)) << tool << " is missing: scripts/deps.sh installs it";
     TempFolder out;
@@ -112,6 +114,15 @@ TEST(Package, TheDebianPackageHoldsTheInstallationAndPassesTheValidators) {
     const Ran lint = run("lintian --allow-root " + shellQuoted(deb));
     std::istringstream lines(lint.output);
     for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+}
+
+TEST(Install, TheInstalledBinaryRunsFromAnyFolderAndThePackagePassesTheValidators) {
+    {
+        SCOPED_TRACE("cmake --install");
+        expectInstalledBinaryRunsFromAnyFolder();
+    }
+    SCOPED_TRACE("the Debian package");
+    expectPackageHoldsTheInstallationAndPassesTheValidators();
 }
 
 }  // namespace

@@ -25,12 +25,6 @@ using desktop_test::TempFolder;
 using host::desktop::DesktopOptions;
 using host::desktop::RunExtras;
 
-// The build's resources, or another copy named by TUMBLEROOT_TEST_RESOURCES.
-std::string resources() {
-    const char* other = std::getenv("TUMBLEROOT_TEST_RESOURCES");
-    return other && *other ? other : TUMBLEROOT_DEFAULT_RESOURCES;
-}
-
 using desktop_test::kPlayX;
 using desktop_test::kPlayY;
 

@@ -222,6 +222,29 @@ TEST(PlayTurn, VegetableFourAtAManyCarrierLevelIsAskedForWithTheFifthsVoice) {
     EXPECT_EQ(play.run.harness.countLines("sndall_level10_4.mp3"), 0u);
 }
 
+TEST(PlayTurn, AnUnknownCategoryIsLoggedAndPlayedAsTheLetters) {
+    PlayRun play(0);
+    ASSERT_NE(play.scene, nullptr);
+    EXPECT_TRUE(play.run.harness.hasLine("Category 0 unknown"));
+    play.advanceTo(3.0);
+    EXPECT_GE(play.scene->targetItem(), 1);
+    EXPECT_EQ(play.scene->bubblePicture(1)->file(), "view1_alpha1_" + std::to_string(play.scene->targetItem()) + ".png");
+}
+
+TEST(PlayTurn, LettersAtAManyCarrierLevelAreAskedForInTwoParts) {
+    PlayRun play(1);
+    ASSERT_NE(play.scene, nullptr);
+    ASSERT_TRUE(playtest::reachLevel(play, 4));
+    ASSERT_TRUE(playtest::waitForPanel(play));
+    play.run.harness.clearLines();
+    ASSERT_TRUE(playtest::waitForTurn(play));
+    const double start = play.run.harness.now();
+    play.run.harness.advance(1.2);
+    const std::string name = "sndall_level1_" + std::to_string(play.scene->targetItem()) + ".mp3";
+    EXPECT_NEAR(lastTimeOf(play.run.harness, R"(effect play "tap all the.mp3")") - start, 0.2, kTimeSlack);
+    EXPECT_NEAR(lastTimeOf(play.run.harness, name) - start, 1.0, kTimeSlack);
+}
+
 TEST(PlayTurn, TheBackButtonSilencesTheTurnAndLeavesHalfASecondLater) {
     PlayRun play(4);
     ASSERT_NE(play.scene, nullptr);

@@ -101,7 +101,9 @@ TEST(AnimalSelection, BackButtonAndBackKeyAskForTheAdAndReachTheCategoriesWithou
         EXPECT_EQ(run.host.count("showInterstitialAd"), 1u);
         EXPECT_EQ(run.harness.countLines("scene Level_Screen"), 1u);
         EXPECT_NEAR(secondsUntil(run, "scene Level_Screen none 0", pressedAt), adAt + 0.1, kTimeSlack);
-        if (byKey) EXPECT_NEAR(secondsUntil(run, "effect stopall", pressedAt), 0, kTimeSlack);
+        if (byKey) {
+            EXPECT_NEAR(secondsUntil(run, "effect stopall", pressedAt), 0, kTimeSlack);
+        }
     }
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "screens/main_screen.h"
-#include "screens/placeholder_screens.h"
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "tests/game/screens/main_screen_run.h"

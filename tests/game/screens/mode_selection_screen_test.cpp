@@ -1,5 +1,5 @@
 // The mode selection: each bubble's voice, wait and scene (Count for the numbers), the scene kind
-// and the hidden, quiet suns, the ways back, and the stand-in mode scenes' own way back.
+// and the hidden, quiet suns, the ways back, and the mode scenes' own way back.
 #include <gtest/gtest.h>
 
 #include "characters/animation_common_class.h"
@@ -99,13 +99,15 @@ TEST(ModeSelection, BackButtonAndBackKeyReturnToTheCharacters) {
         run.harness.advance(0.6);
         EXPECT_EQ(run.harness.countLines("scene Animal_Selection_Screen"), 1u);
         EXPECT_NEAR(secondsUntil(run, "scene Animal_Selection_Screen round-fade 1", pressedAt), byKey ? 0 : 0.5, kTimeSlack);
-        if (byKey) EXPECT_NEAR(secondsUntil(run, "effect stopall", pressedAt), 0, kTimeSlack);
+        if (byKey) {
+            EXPECT_NEAR(secondsUntil(run, "effect stopall", pressedAt), 0, kTimeSlack);
+        }
     }
 }
 
-// Until the mode scenes exist, each stand-in carries the real class name and goes back to the
-// mode selection from 3.0 s on.
-TEST(ModeSelection, EachStandInModeSceneGoesBackToTheModeSelection) {
+// Each mode scene the bubbles open carries its class name and its back key returns to the mode
+// selection, from 3.0 s on.
+TEST(ModeSelection, EachModeSceneGoesBackToTheModeSelection) {
     struct Case {
         shell::Screen screen;
         const char* name;

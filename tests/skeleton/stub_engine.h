@@ -1,4 +1,5 @@
-// A running engine for tests: an Engine on the given render backend with recording audio, a
+// A running engine for the skeleton runtime's own tests (below the headless backend, like the
+// engine core's core_fixture.h): an Engine on the given render backend with recording audio, a
 // platform that opens nothing, a resource folder, a running empty scene, and every trace line kept.
 #pragma once
 
