@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/texture_cache.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -81,9 +83,9 @@ TexturePtr ParticleSystem::loadTexture() const {
         if (files.exists(name)) return engine->textures().get(name);
     }
     if (!config_.textureImageData.empty()) {
-        if (auto t = engine->render().loadTextureData(files.fullPath(file_) + "#textureImageData",
-                                                      config_.textureImageData))
-            return t;
+        const std::string key = files.fullPath(file_) + "#textureImageData";
+        if (!TextureCache::withinBudget(key, config_.textureImageData)) return nullptr;   // logged
+        if (auto t = engine->render().loadTextureData(key, config_.textureImageData)) return t;
         logLine("particles", "the embedded texture of " + file_ + " does not decode; drawing plain squares");
         return nullptr;
     }
@@ -98,12 +100,18 @@ void ParticleSystem::onEnter() {
     if (active_ || !particles_.empty()) scheduleUpdate();
 }
 
-void ParticleSystem::stopSystem() {
+void ParticleSystem::endEmission() {
     active_ = false;
     emitCarry_ = 0;
 }
 
+void ParticleSystem::stopSystem() {
+    removeWhenDone_ = false;
+    endEmission();
+}
+
 void ParticleSystem::resetSystem() {
+    removeWhenDone_ = false;
     particles_.clear();
     elapsed_ = 0;
     emitCarry_ = 0;
@@ -191,7 +199,7 @@ void ParticleSystem::update(float dt) {
                 emitCarry_ -= interval;
             }
         }
-        if (config_.duration >= 0 && elapsed_ >= config_.duration) stopSystem();
+        if (config_.duration >= 0 && elapsed_ >= config_.duration) endEmission();
     }
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -204,7 +212,11 @@ void ParticleSystem::update(float dt) {
             particles_.pop_back();
         }
     }
-    if (!active_ && particles_.empty()) unscheduleUpdate();
+    if (!active_ && particles_.empty()) {
+        unscheduleUpdate();
+        // Through an action, so the emitter is not released inside its own update.
+        if (removeWhenDone_ && getParent() != nullptr) runAction(act::removeSelf());
+    }
 }
 
 void ParticleSystem::draw(DrawList& out, const Affine& world, Color4B color) {

@@ -1,7 +1,14 @@
 // A particle system loaded from a particle-designer .plist (XML property list): gravity and radial
 // modes, the common keys (see the loader for the list). A missing or malformed file gives an empty
-// emitter (emits nothing, draws nothing) and one log line; never a crash. A duration of −1 emits
-// forever. The emitter's source is the node's position; particles live in the node's space (the
+// emitter (emits nothing, draws nothing) and one log line; never a crash. A duration of −1
+// (kEndless) emits forever.
+//
+// A one-shot emitter cleans up after itself: once its emission has ended because its duration ran
+// out and its last particle has died, it leaves its parent (in the next action pass), so effects
+// fired again and again never pile up in a layer. An endless emitter is never done and stays. The
+// switch setRemoveWhenDone(false) keeps a finished emitter, and an emitter that the game stops or
+// restarts itself (stopSystem, resetSystem) is one it manages and reuses, so those calls turn the
+// switch off too. The emitter's source is the node's position; particles live in the node's space (the
 // plist's sourcePositionx/y, a place on the designer's canvas, is read but not used as an offset).
 //
 // The system updates itself every frame while it runs and has particles or is emitting; a finished
@@ -56,8 +63,12 @@ public:
     std::string_view kind() const override { return "particles"; }
     std::string dumpExtra() const override;
 
-    void stopSystem();     // no new particles; the living ones finish
-    void resetSystem();    // restart emission from zero elapsed time, clearing particles
+    static constexpr float kEndless = -1;   // the duration of an emitter that never stops
+
+    void stopSystem();     // no new particles; the living ones finish (and the emitter stays)
+    void resetSystem();    // restart emission from zero elapsed time, clearing particles (it stays)
+    void setRemoveWhenDone(bool remove) { removeWhenDone_ = remove; }
+    bool removesWhenDone() const { return removeWhenDone_; }
     bool isActive() const { return active_; }
     void setDuration(float d) { config_.duration = d; }
     std::size_t particleCount() const { return particles_.size(); }
@@ -78,6 +89,7 @@ private:
         float life = 0;
     };
     void emitOne();
+    void endEmission();
     void updateParticle(Particle& p, float dt) const;
     TexturePtr loadTexture() const;
     std::string file_;
@@ -87,6 +99,7 @@ private:
     float elapsed_ = 0;
     float emitCarry_ = 0;
     bool active_ = false;
+    bool removeWhenDone_ = true;
     BlendMode blend_ = BlendMode::Normal;
     RandomSource rng_;
 };

@@ -28,6 +28,10 @@ bool DesktopPlatform::isWebAddress(const std::string& address) {
 
 void DesktopPlatform::openUrl(const std::string& address) {
     reap();
+    if (!opening_) {
+        logLine("engine", "kiosk mode: not opening \"" + address + "\"");
+        return;
+    }
     if (!isWebAddress(address)) {
         logLine("engine", "not opening \"" + address + "\": only http and https addresses are opened");
         return;

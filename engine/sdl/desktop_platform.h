@@ -23,6 +23,8 @@ public:
     ~DesktopPlatform() override;
 
     void openUrl(const std::string& address) override;
+    // Off: addresses are logged, never opened (kiosk mode: a browser is a way out of the game).
+    void setOpening(bool on) { opening_ = on; }
     // Collects openers that have finished; cheap when none is running.
     void reap();
     std::size_t runningOpeners() const { return children_.size(); }
@@ -32,6 +34,7 @@ public:
 
 private:
     std::string opener_;
+    bool opening_ = true;
     std::vector<pid_t> children_;
 };
 

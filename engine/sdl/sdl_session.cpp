@@ -14,6 +14,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_render.h"
+#include "engine/sdl/kiosk_exit.h"
 #include "engine/sdl/sdl_window.h"
 
 namespace eng::sdl {
@@ -38,6 +39,9 @@ bool startVideo(const SessionOptions& options, std::string& error) {
         // An offscreen run is for pictures: it stays quiet unless the caller chose an audio driver.
         if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // In kiosk mode every SDL_QUIT is ignored, so SDL must not turn SIGTERM and SIGINT into one:
+    // the system's request to end the program (a logout, a shutdown) keeps its default effect.
+    if (options.kiosk) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool named = asked && *asked;
     if (!options.window.offscreen && !named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -103,6 +107,7 @@ void Session::enterForeground() {
 }
 
 void Session::handleEvent(const SDL_Event& event) {
+    if (kioskExit_) kioskExit_->observe(event, SDL_GetTicks64());
     switch (event.type) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -144,11 +149,18 @@ void Session::handleEvent(const SDL_Event& event) {
     const ExactFit points{engine_->director().getWinSize(), static_cast<float>(w), static_cast<float>(h)};
     switch (loop_->input.handle(event, points)) {
         case WindowRequest::Quit:
-            quit_ = true;
+            if (!kioskExit_) {
+                quit_ = true;
+            } else if (!quitIgnoredLogged_) {
+                quitIgnoredLogged_ = true;   // once: a held Ctrl+Q repeats many times a second
+                logLine("engine", "kiosk mode: requests to quit are ignored (hold Ctrl+Alt+Q for two seconds)");
+            }
             break;
         case WindowRequest::ToggleFullscreen:
-            window_->toggleFullscreen();
-            render_->invalidate();
+            if (!kioskExit_) {
+                window_->toggleFullscreen();
+                render_->invalidate();
+            }
             break;
         case WindowRequest::None:
             break;
@@ -227,6 +239,8 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
         session.render_ = std::make_unique<SdlRender>(session.window_->renderer(), options.window.design);
         session.audio_ = std::make_unique<SdlAudio>(false);   // opened once the first frame shows
         session.platform_ = std::make_unique<DesktopPlatform>();
+        session.platform_->setOpening(!options.kiosk);
+        if (options.kiosk) session.kioskExit_ = std::make_unique<KioskExit>();
         EngineConfig config;
         config.resourceDir = options.resourceDir;
         config.storePath = options.storePath;
@@ -258,6 +272,10 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
             }
             while (SDL_PollEvent(&event)) session.handleEvent(event);
             session.loop_->input.flushMove();
+            if (session.kioskExit_ && session.kioskExit_->due(SDL_GetTicks64())) {
+                logLine("engine", "kiosk mode: left by the parent's gesture");
+                session.quit_ = true;
+            }
             if (hook) hook(session);
             session.platform_->reap();
             if (session.quit_ || session.background_) continue;

@@ -35,6 +35,7 @@ class SdlWindow;
 class SdlRender;
 class SdlAudio;
 class DesktopPlatform;
+class KioskExit;
 
 struct SessionOptions {
     WindowOptions window;
@@ -50,6 +51,11 @@ struct SessionOptions {
     std::string recordDrawListPath; // the first frame at or after recordAt seconds of game time
     double recordAt = 0;
     bool printFirstFrame = false;   // a line `first-frame EPOCH_SECONDS` on stdout at the first show
+
+    // Kiosk mode for a child at the keyboard (with window.kiosk): closing the window, Ctrl+Q, F11
+    // and every other chord do nothing, web addresses are logged instead of opened, and the run
+    // ends only by the parent's gesture (KioskExit: Ctrl+Alt+Q held for two seconds).
+    bool kiosk = false;
 };
 
 class Session;
@@ -100,6 +106,8 @@ private:
     std::unique_ptr<Loop> loop_;
     bool background_ = false;
     bool quit_ = false;
+    std::unique_ptr<KioskExit> kioskExit_;   // in kiosk mode only
+    bool quitIgnoredLogged_ = false;
     bool recorded_ = false;
     bool shownFirst_ = false;
     const Scene* settledScene_ = nullptr;   // the running scene when no transition ran, last seen

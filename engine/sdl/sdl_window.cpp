@@ -111,7 +111,11 @@ bool SdlWindow::open(const WindowOptions& options, bool software, std::string& e
         }
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.fullscreen || options.kiosk) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.kiosk) {
+        flags |= SDL_WINDOW_INPUT_GRABBED;
+        SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");   // Alt+Tab and the Super key come to us
+    }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();

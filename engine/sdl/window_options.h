@@ -16,6 +16,9 @@ struct WindowOptions {
     int width = 0;    // 0: fit the display at the design aspect
     int height = 0;
     bool fullscreen = false;
+    // Kiosk mode: fullscreen with the keyboard (and pointer) grabbed, so the desktop's shortcuts
+    // reach the window instead of the desktop. What the session then ignores: SessionOptions::kiosk.
+    bool kiosk = false;
     bool offscreen = false;   // no display (SDL's offscreen driver): the software renderer, design size
     // The caller restarts the process on the software path when the GL probe finds a CPU
     // rasteriser (SdlWindow::create then returns null with restartOnSoftware set).

@@ -10,6 +10,7 @@ void addBurst(eng::Node& layer, const char* sound, const char* plist, eng::Vec2 
     eng::audio().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
     auto emitter = eng::ParticleSystem::create(plist);
     if (!emitter) return;
+    emitter->setRemoveWhenDone(false);   // the layer keeps its bursts until it goes
     shell::setDesignScale(*emitter);
     emitter->setPosition(at);
     layer.addChild(emitter, z);

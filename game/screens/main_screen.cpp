@@ -5,9 +5,13 @@
 #include "content/catalogue.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
-#include "engine/particles.h"
+#include "kit/back_key.h"
+#include "kit/busy_mark.h"
+#include "kit/buttons.h"
+#include "kit/leave.h"
 #include "kit/particle_setup.h"
 #include "kit/sound_action.h"
+#include "kit/tap_burst.h"
 #include "shell/black_strip.h"
 #include "shell/demo_class.h"
 #include "shell/globals.h"
@@ -26,17 +30,6 @@ constexpr const char* kTitleVoice = "Pellorin.mp3";
 constexpr const char* kMainMusic = "MAIN SCRREN.mp3";
 constexpr const char* kButtonSound = "Other button.mp3";
 constexpr const char* kPopSound = "bubble pop.mp3";
-constexpr const char* kBubbleBurst = "Bubble_Particle.plist";
-
-// Every button rests at scale (designScaleX · 1.15, designScaleY · 0.95).
-eng::Vec2 buttonRestScale() { return {designScaleX() * 1.15f, designScaleY() * 0.95f}; }
-
-// A press, and the play button's pulse: to designScaleMean · factor, then back to the resting
-// scale, each half in `seconds`.
-act::IntervalPtr bounce(double seconds, float factor) {
-    const eng::Vec2 rest = buttonRestScale();
-    return act::sequence({act::scaleTo(seconds, designScaleMean() * factor), act::scaleTo(seconds, rest.x, rest.y)});
-}
 
 // The two sound toggles' pictures, by their switch.
 struct TogglePictures {
@@ -87,7 +80,7 @@ bool Main_Screen::init() {
 
     scheduleOnce([this](float) { Json_Created(); }, "Json_Created", 1.0f);
     schedule([this](float) { Animation_Random_Play(); }, "Animation_Random_Play", 5.0f);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, "EnabledKeyBack", 2.0f);
+    kit::scheduleBackKey(*this, 2.0f, [this] { EnabledKeyBack(); });
     schedule([this](float) { Title_Effect(); }, "Title_Effect", 2.0f);
 
     touchListener_ = std::make_shared<eng::TouchListener>();
@@ -109,7 +102,7 @@ void Main_Screen::addBackdrop() {
     shell::setDesignScale(*background_);
     addChild(background_, 0);
     // The play button's guard: it answers only while the background runs no action.
-    background_->runAction(act::delay(2.5));
+    kit::markBusy(*background_, 2.5);
 
     grass_ = eng::Sprite::create("mainscreen_grassipad.png");
     grass_->setPosition(shell::designPoint(384, 85));
@@ -141,14 +134,14 @@ void Main_Screen::addButtons() {
         audio.setBackgroundMusicVolume(0.0f);
     }
 
-    const eng::Vec2 rest = buttonRestScale();
+    const eng::Vec2 rest = kit::buttonRestScale();
     for (const eng::SpritePtr& button : {effectsToggle_, play_, score_, settings_, musicToggle_}) {
         button->setScale(rest.x, rest.y);
         addChild(button, 3);
     }
 
     effectsToggle_->runAction(sway(2, -15, 0, 15));
-    play_->runAction(act::repeatForever(bounce(1, 1.15f)));
+    play_->runAction(act::repeatForever(kit::pressBounce(1, 1.15f)));
     score_->runAction(sway(2, 15, 0, -15));
     settings_->runAction(act::repeatForever(act::easeBackInOut(
         act::sequence({act::scaleTo(0.5, mean * 1.15f), act::scaleTo(0.5, mean), act::scaleTo(0.5, mean * 1.1f)}))));
@@ -209,10 +202,8 @@ void Main_Screen::ShowPopUP() {
 
 void Main_Screen::EnabledKeyBack() {
     if (keyListener_) return;
-    keyListener_ = std::make_shared<eng::KeyListener>();
-    // Any key counts as the back key; the host decides what happens, the game stays.
-    keyListener_->onReleased = [](eng::KeyCode) { demoClass::getInstance(); };
-    addKeyListener(keyListener_);
+    // The host decides what the back key does here; the game stays.
+    keyListener_ = kit::addBackKey(*this, [] { demoClass::getInstance(); });
 }
 
 void Main_Screen::Title_Effect() { title_->runAction(act::jumpBy(1, {0, 0}, 10, 1)); }
@@ -259,27 +250,19 @@ bool Main_Screen::onTouchBegan(const eng::Touch& touch) {
     return true;
 }
 
-void Main_Screen::addBubbleBurst(eng::Vec2 at) {
-    auto burst = eng::ParticleSystem::create(kBubbleBurst);
-    if (!burst) return;
-    burst->setScale(designScaleMean());
-    burst->setPosition(at);
-    addChild(burst, 50);
-}
-
 void Main_Screen::popBubble(eng::Sprite& bubble) {
     eng::audio().playEffect(kPopSound, false, 1.0f, 0.0f, 1.0f);
-    addBubbleBurst(bubble.getPosition());
+    kit::addTapBurst(*this, bubble.getPosition());
     bubble.runAction(act::sequence({act::easeBackOut(act::scaleTo(0.5, 0)), act::delay(2.0), act::scaleTo(0, designScaleMean())}));
 }
 
 // False when the play button is still guarded (the first 2.5 s, or after an earlier play tap).
 bool Main_Screen::pressPlay() {
-    if (background_->getNumberOfRunningActions() > 0) return false;
+    if (kit::isBusy(*background_)) return false;
     const float mean = designScaleMean();
     eng::audio().playEffect(kPopSound, false, 1.0f, 0.0f, 1.0f);
-    background_->runAction(act::repeatForever(act::delay(1.0)));   // later play taps are ignored
-    addBubbleBurst(play_->getPosition());
+    kit::markLeaving(*background_);   // later play taps are ignored
+    kit::addTapBurst(*this, play_->getPosition());
     demoClass::VexPromotion_ShowHomeScreenPopup(false);
     play_->stopAllActions();
     play_->runAction(act::sequence({act::scaleTo(0.2, mean * 0.85f), act::scaleTo(0.2, mean)}));
@@ -310,7 +293,7 @@ void Main_Screen::flipToggle(eng::Sprite& toggle, bool& isOn, float pressFactor,
                              const char* offPicture, void (eng::AudioEngine::*setVolume)(float)) {
     eng::AudioEngine& audio = eng::audio();
     audio.playEffect(kButtonSound, false, 1.0f, 0.0f, 1.0f);
-    toggle.runAction(bounce(0.3, pressFactor));
+    toggle.runAction(kit::pressBounce(0.3, pressFactor));
     isOn = !isOn;
     toggle.setTexture(isOn ? onPicture : offPicture);
     (audio.*setVolume)(isOn ? 1.0f : 0.0f);
@@ -319,7 +302,7 @@ void Main_Screen::flipToggle(eng::Sprite& toggle, bool& isOn, float pressFactor,
 // The score and settings buttons: press, stop every timer of the screen, leave after 0.2 s.
 void Main_Screen::pressLeavingButton(eng::Sprite& button, void (Main_Screen::*leave)(), const char* key) {
     eng::audio().playEffect(kButtonSound, false, 1.0f, 0.0f, 1.0f);
-    button.runAction(bounce(0.1, 1.2f));
+    button.runAction(kit::pressBounce(0.1, 1.2f));
     unscheduleAllCallbacks();
     scheduleOnce([this, leave](float) { (this->*leave)(); }, key, 0.2f);
 }
@@ -345,16 +328,12 @@ void Main_Screen::LevelScreen() {
     unscheduleAllCallbacks();
     if (isshowFullAdAtLevelScreenFromService) {
         demoClass::ShowFullScreenAd();
-        eng::director().replaceScene(shell::openScreen(shell::Screen::Level), eng::Transition::fade(0.1f));
+        kit::leaveTo(shell::Screen::Level, eng::Transition::fade(0.1f));
     } else {
-        eng::director().replaceScene(shell::openScreen(shell::Screen::Level), eng::Transition::roundFade(1.0f));
+        kit::leaveTo(shell::Screen::Level);
     }
 }
 
-void Main_Screen::openSettingScreen() {
-    eng::director().replaceScene(shell::openScreen(shell::Screen::Settings), eng::Transition::roundFade(1.0f));
-}
+void Main_Screen::openSettingScreen() { kit::leaveTo(shell::Screen::Settings); }
 
-void Main_Screen::openScoreScreen() {
-    eng::director().replaceScene(shell::openScreen(shell::Screen::Score), eng::Transition::roundFade(1.0f));
-}
+void Main_Screen::openScoreScreen() { kit::leaveTo(shell::Screen::Score); }

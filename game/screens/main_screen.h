@@ -80,7 +80,6 @@ private:
                     void (eng::AudioEngine::*setVolume)(float));
     void pressLeavingButton(eng::Sprite& button, void (Main_Screen::*leave)(), const char* key);
     void tapTitle();
-    void addBubbleBurst(eng::Vec2 at);
 
     // The animals' helpers.
     skel::SkeletonNodePtr addSkeleton(const char* name, float k, eng::Vec2 designPos, int z);

@@ -9,6 +9,7 @@
 #include "shell/google_analytics.h"
 #include "shell/metrics.h"
 #include "shell/splash_screen.h"
+#include "shell/stored_settings.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ bool GameApp::launchFinished() {
     chooseLanguage();
     resetSpineFlags();
     writeAdKeys();
+    shell::readStoredSettings();
     GoogleAnalytics::setTrackerWithTrackingId(TUMBLEROOT_TRACKING_ID);
     isIphone5 = true;
 

@@ -15,7 +15,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace shell {
 
@@ -37,6 +39,20 @@ std::string hostClassPath(HostClass role);
 inline constexpr const char* kVoidSignature = "()V";
 inline constexpr const char* kTextSignature = "(Ljava/lang/String;)V";
 
+// One static method of the host that the game calls. hostMethods() is the single list of them:
+// the phone bridge's documentation, the desktop host's answers and the tests all read it, so a
+// host method cannot be added or renamed in one place and forgotten in another.
+struct HostMethod {
+    HostClass role;
+    std::string_view name;        // "hideMore"
+    std::string_view signature;   // kVoidSignature or kTextSignature
+    std::string_view purpose;     // what the game asks of the host with it, in a few words
+};
+
+std::span<const HostMethod> hostMethods();
+// The listed method with this class path, name and signature; null when the game has none such.
+const HostMethod* findHostMethod(std::string_view classPath, std::string_view method, std::string_view signature);
+
 class HostInterface {
 public:
     virtual ~HostInterface() = default;
@@ -50,6 +66,10 @@ public:
 // The current host (not owned). Null means no host: every call is a failed lookup.
 void setHost(HostInterface* host);
 HostInterface* currentHost();
+
+// Writes the trace line `host CLASS METHOD SIGNATURE ["ARG"]` that every real host writes per call.
+void traceHostCall(const std::string& classPath, const std::string& method, const std::string& signature,
+                   const std::optional<std::string>& text);
 
 // Calls through the current host; false when there is none or the lookup failed.
 bool callHost(HostClass role, const std::string& method, const std::string& signature,

@@ -41,19 +41,25 @@ const char* desktopUsage() {
            "       tumbleroot --headless [--seed N] [--store FILE] [--resources DIR] [--script FILE]\n"
            "\n"
            "  --fullscreen                 start fullscreen (F11 switches)\n"
+           "  --kiosk                      for a small child at the keyboard: fullscreen, the desktop's\n"
+           "                               shortcuts, Ctrl+Q, F11 and closing do nothing, no link opens;\n"
+           "                               a parent leaves by holding Ctrl+Alt+Q for two seconds\n"
            "  --windowed WxH               window size in pixels (default: fit the display)\n"
            "  --store FILE                 settings file (default: $XDG_DATA_HOME/tumbleroot/settings.json)\n"
-           "  --resources DIR              game resources (default: the build's resources)\n"
+           "  --resources DIR              game resources (default: PREFIX/share/tumbleroot beside an installed\n"
+           "                               binary, else the build's resources)\n"
            "  --seed N                     seed of the random source (default: from the clock)\n"
            "  --renderer auto|software|accelerated\n"
            "                               how to draw (default auto: the GPU unless it draws on the CPU)\n"
            "  --screenshot FILE --at S     run S seconds offscreen (no display needed), save the frame as PNG\n"
+           "  --script FILE                with --screenshot: play a driver script (advance, tap, back, ...) first\n"
            "  --record-draw-list FILE      write one frame's draw commands as text (at --at S, default 5)\n"
            "  --print-first-frame          print `first-frame EPOCH_SECONDS` when the first frame is shown\n"
            "  --verbose                    write the log to standard error\n"
            "  --help, --version\n"
            "\n"
-           "Keys: Escape or Backspace is the back key; F11 fullscreen; Ctrl+Q quits.\n";
+           "Keys: Escape or Backspace is the back key; F11 fullscreen; Ctrl+Q quits (in kiosk mode: hold\n"
+           "Ctrl+Alt+Q for two seconds).\n";
 }
 
 ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& options, std::string& error) {
@@ -72,6 +78,8 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
         if (arg == "--version") return ParseOutcome::Version;
         if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--kiosk") {
+            options.kiosk = true;
         } else if (arg == "--print-first-frame") {
             options.printFirstFrame = true;
         } else if (arg == "--verbose") {
@@ -108,6 +116,8 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
             }
         } else if (arg == "--screenshot") {
             if (!value(i, options.screenshotPath)) return ParseOutcome::Error;
+        } else if (arg == "--script") {
+            if (!value(i, options.scriptPath)) return ParseOutcome::Error;
         } else if (arg == "--record-draw-list") {
             if (!value(i, options.recordDrawListPath)) return ParseOutcome::Error;
         } else if (arg == "--at") {
@@ -125,6 +135,10 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
     }
     if (!options.screenshotPath.empty() && !options.at) {
         error = "--screenshot needs --at SECONDS";
+        return ParseOutcome::Error;
+    }
+    if (!options.scriptPath.empty() && options.screenshotPath.empty()) {
+        error = "--script goes with --screenshot FILE --at SECONDS";
         return ParseOutcome::Error;
     }
     if (options.at && options.screenshotPath.empty() && options.recordDrawListPath.empty()) {

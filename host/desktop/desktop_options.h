@@ -1,7 +1,7 @@
 // The desktop game's command line.
 //
-//   tumbleroot [--fullscreen] [--windowed WxH] [--store FILE] [--resources DIR] [--seed N]
-//              [--renderer auto|software|accelerated] [--screenshot FILE --at SECONDS]
+//   tumbleroot [--fullscreen | --kiosk] [--windowed WxH] [--store FILE] [--resources DIR] [--seed N]
+//              [--renderer auto|software|accelerated] [--screenshot FILE --at SECONDS [--script FILE]]
 //              [--record-draw-list FILE [--at SECONDS]] [--print-first-frame] [--verbose]
 //   tumbleroot --help | --version
 #pragma once
@@ -17,6 +17,7 @@ namespace host::desktop {
 
 struct DesktopOptions {
     bool fullscreen = false;
+    bool kiosk = false;   // fullscreen, keyboard grabbed, no way out but the parent's gesture
     int width = 0;    // 0: fit the display
     int height = 0;
     std::string storePath;     // empty: the default under the XDG data folder
@@ -24,6 +25,7 @@ struct DesktopOptions {
     std::optional<std::uint32_t> seed;   // none: from the clock
     eng::sdl::RendererChoice renderer = eng::sdl::RendererChoice::Automatic;
     std::string screenshotPath;
+    std::string scriptPath;    // a driver script played before the screenshot is taken
     std::string recordDrawListPath;
     std::optional<double> at;
     bool printFirstFrame = false;

@@ -10,6 +10,8 @@
 
 #include "engine/log.h"
 #include "host/desktop/desktop_host.h"
+#include "host/desktop/resource_location.h"
+#include "host/desktop/screenshot_script.h"
 #include "host/desktop/single_instance.h"
 #include "host/desktop/user_paths.h"
 #include "game/game_screens.h"
@@ -65,10 +67,13 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     session.window.width = options.width;
     session.window.height = options.height;
     session.window.fullscreen = options.fullscreen && !screenshot;
+    session.window.kiosk = options.kiosk && !screenshot;
+    session.kiosk = options.kiosk;
     session.window.offscreen = screenshot;
     session.window.renderer = options.renderer;
     session.window.processRestartAllowed = extras.relaunchArgs.has_value();
-    session.resourceDir = options.resourceDir.empty() ? std::string(TUMBLEROOT_DEFAULT_RESOURCES) : options.resourceDir;
+    session.resourceDir = options.resourceDir.empty() ? host::defaultResourceDir() : options.resourceDir;
+    eng::logLine("desktop", "resources " + session.resourceDir);
     session.seed = options.seed.value_or(seedFromClock());
     session.trace = extras.trace;
     session.printFirstFrame = options.printFirstFrame || envFlag("TUMBLEROOT_PRINT_FIRST_FRAME");
@@ -98,10 +103,21 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         }
     }
 
+    ScreenshotScript script;
+    if (!options.scriptPath.empty()) {
+        std::vector<std::string> problems;
+        if (!ScreenshotScript::load(options.scriptPath, script, problems)) {
+            std::fprintf(stderr, "tumbleroot: cannot read the script %s\n", options.scriptPath.c_str());
+            return 2;
+        }
+        for (const std::string& problem : problems) std::fprintf(stderr, "tumbleroot: %s\n", problem.c_str());
+    }
+
     DesktopHost host;
     shell::setHost(&host);
     int turns = 0;
     const eng::sdl::LoopHook hook = [&](eng::sdl::Session& running) {
+        script.play(running);
         // In the background every turn is already a quarter-second sleep: ask each time then.
         const bool poll = running.inBackground() || ++turns % kRaisePollTurns == 0;
         if (guard && poll && guard->raiseRequested()) running.raiseWindow();
@@ -114,6 +130,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         relaunchOnSoftware(*extras.relaunchArgs);
         shell::setHost(&host);
         session.window.renderer = eng::sdl::RendererChoice::Software;
+        script.rewind();
         result = eng::sdl::runSession(session, game::createApplication, hook);
     }
     shell::setHost(nullptr);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/headless/driver.h"
+#include "host/desktop/resource_location.h"
 #include "host/entry.h"
 #include "game/game_screens.h"
 #include "shell/entry.h"
@@ -10,7 +11,12 @@
 
 namespace host {
 
-int runHeadless(const std::vector<std::string>& args) {
+int runHeadless(const std::vector<std::string>& given) {
+    // An installed binary reads the installed resources unless the script run names others.
+    std::vector<std::string> args = given;
+    bool named = false;
+    for (const std::string& arg : args) named = named || arg == "--resources";
+    if (!named) args.insert(args.begin(), {"--resources", defaultResourceDir()});
     shell::LoggingHost loggingHost;
     shell::setHost(&loggingHost);
     const int status =

@@ -132,9 +132,10 @@ inline std::vector<std::string> allPictures() {
     return names;
 }
 
+// The optional files (the Pop scene's miss sounds) are not made: a miss plays nothing.
 inline std::vector<std::string> allEffects() {
     std::vector<std::string> names = fixedSounds();
-    for (const std::string& f : content::allAssetFiles(true)) {
+    for (const std::string& f : content::allAssetFiles()) {
         if (endsWith(f, ".mp3")) names.push_back(f);
     }
     std::sort(names.begin(), names.end());

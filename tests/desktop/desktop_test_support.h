@@ -15,6 +15,12 @@ namespace desktop_test {
 
 inline std::string fixture(const std::string& name) { return std::string(TEST_FIXTURES) + "/" + name; }
 
+// The build's resources, or another copy named by TUMBLEROOT_TEST_RESOURCES.
+inline std::string resources() {
+    const char* other = std::getenv("TUMBLEROOT_TEST_RESOURCES");
+    return other && *other ? other : TUMBLEROOT_DEFAULT_RESOURCES;
+}
+
 class TempFolder {
 public:
     TempFolder() {
@@ -104,5 +110,28 @@ public:
 private:
     SDL_Surface* surface_ = nullptr;
 };
+
+// How well a screenshot shows `sprite` drawn with its centre at pixel (centreX, centreY) of the
+// screenshot (rows counted from the top) and scaled by (scaleX, scaleY): the share of a grid of
+// (2·steps + 1)² points over the middle 90 % of the sprite, its opaque ones, whose colour the
+// screenshot shows there, within 50 a channel. Other things drawn over the sprite lower it; so
+// does any shift of place or size. A thin sprite (a ring) wants a finer grid.
+inline double agreement(const Picture& shot, const Picture& sprite, float centreX, float centreY, float scaleX, float scaleY,
+                        int steps = 10) {
+    int compared = 0, agreeing = 0;
+    const float spacing = 0.45f / static_cast<float>(steps);
+    for (int gy = -steps; gy <= steps; ++gy) {
+        for (int gx = -steps; gx <= steps; ++gx) {
+            const float dx = gx * sprite.width() * spacing, dy = gy * sprite.height() * spacing;
+            const int ix = static_cast<int>(sprite.width() / 2 + dx), iy = static_cast<int>(sprite.height() / 2 + dy);
+            if (sprite.alphaAt(ix, iy) < 250) continue;
+            const int sx = static_cast<int>(centreX + dx * scaleX), sy = static_cast<int>(centreY + dy * scaleY);
+            if (sx < 0 || sy < 0 || sx >= shot.width() || sy >= shot.height()) continue;
+            ++compared;
+            if (shot.at(sx, sy).near(sprite.at(ix, iy), 50)) ++agreeing;
+        }
+    }
+    return compared > 0 ? static_cast<double>(agreeing) / compared : 0.0;
+}
 
 }  // namespace desktop_test

@@ -21,7 +21,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     std::string error;
     ASSERT_EQ(parse({"--fullscreen", "--windowed", "600x500", "--store", "/tmp/s.json", "--resources", "/r", "--seed",
                      "4294967295", "--renderer", "software", "--screenshot", "/tmp/a.png", "--at", "4",
-                     "--record-draw-list", "/tmp/d.txt", "--print-first-frame", "--verbose"},
+                     "--script", "/tmp/walk.txt", "--record-draw-list", "/tmp/d.txt", "--print-first-frame", "--verbose"},
                     o, error),
               ParseOutcome::Run)
         << error;
@@ -34,6 +34,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(o.renderer, eng::sdl::RendererChoice::Software);
     EXPECT_EQ(o.screenshotPath, "/tmp/a.png");
     EXPECT_EQ(o.at, 4.0);
+    EXPECT_EQ(o.scriptPath, "/tmp/walk.txt");
     EXPECT_EQ(o.recordDrawListPath, "/tmp/d.txt");
     EXPECT_TRUE(o.printFirstFrame);
     EXPECT_TRUE(o.verbose);
@@ -70,6 +71,9 @@ TEST(DesktopOptions, RejectsBadArgumentsWithAMessage) {
         {"--screenshot", "/tmp/a.png", "--at", "nan"},
         {"--screenshot", "/tmp/a.png", "--at", "4s"},
         {"--at", "4"},
+        {"--script", "/tmp/walk.txt"},
+        {"--record-draw-list", "/tmp/d.txt", "--script", "/tmp/walk.txt"},
+        {"--screenshot", "/tmp/a.png", "--at", "4", "--script"},
         {"--store", ""},
         {"--resources"},
     };

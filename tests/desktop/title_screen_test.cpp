@@ -9,6 +9,7 @@
 #include <set>
 
 #include "desktop_test_support.h"
+#include "title_picture.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_session.h"
 #include "host/desktop/desktop_run.h"
@@ -17,23 +18,15 @@
 namespace {
 
 using desktop_test::Picture;
+using desktop_test::resources;
 using desktop_test::Rgb;
 using desktop_test::ScopedEnv;
 using desktop_test::TempFolder;
 using host::desktop::DesktopOptions;
 using host::desktop::RunExtras;
 
-// The build's resources, or another copy named by TUMBLEROOT_TEST_RESOURCES.
-std::string resources() {
-    const char* other = std::getenv("TUMBLEROOT_TEST_RESOURCES");
-    return other && *other ? other : TUMBLEROOT_DEFAULT_RESOURCES;
-}
-
-// Where the layout puts the play button's centre on the first title screen, in window units:
-// design (390, 390) scaled by (746/768, 1), 30 units to the right, then the scene's 0.91 squeeze
-// about its centre.
-constexpr float kPlayX = 390 * (746.0f / 768) + 30;
-constexpr float kPlayY = 512 + (390 - 512) * 0.91f;
+using desktop_test::kPlayX;
+using desktop_test::kPlayY;
 
 class TraceLines : public eng::TraceSink {
 public:
@@ -94,47 +87,7 @@ TEST_F(TitleScreenTest, TheScreenshotShowsThePlayButtonWhereTheLayoutPutsIt) {
     ASSERT_EQ(shot.width(), 746);
     ASSERT_EQ(shot.height(), 1024);
 
-    // Not blank: many colours, little black.
-    std::set<std::uint32_t> colours;
-    int black = 0;
-    for (int y = 0; y < shot.height(); y += 4) {
-        for (int x = 0; x < shot.width(); x += 4) {
-            colours.insert(shot.argb(x, y) & 0xf0f0f0);
-            if (shot.at(x, y).near({0, 0, 0}, 8)) ++black;
-        }
-    }
-    EXPECT_GT(colours.size(), 50u);
-    EXPECT_LT(black, (shot.width() / 4) * (shot.height() / 4) / 4);
-
-    // The play button's picture shows where the layout puts it: a grid over the picture,
-    // compared with the screenshot at the button's size at 4 s (its idle pulse has it at
-    // designScaleMean × 1.15 then) squeezed with the scene. Bubbles drift across it, so most
-    // points, not all, must agree — and clearly more than at the unsqueezed place or a little
-    // to any side.
-    Picture button(resources() + "/mainscreen_Play.png");
-    ASSERT_TRUE(button.loaded());
-    const float pulse = (746.0f / 768 + 1) / 2 * 1.15f;
-    auto agreement = [&](float centreX, float centreY, float scaleY) {
-        int compared = 0, agreeing = 0;
-        for (int gy = -10; gy <= 10; ++gy) {
-            for (int gx = -10; gx <= 10; ++gx) {
-                const float dx = gx * button.width() * 0.045f, dy = gy * button.height() * 0.045f;
-                const int ix = static_cast<int>(button.width() / 2 + dx), iy = static_cast<int>(button.height() / 2 + dy);
-                if (button.alphaAt(ix, iy) < 250) continue;
-                ++compared;
-                const Rgb seen = shot.at(static_cast<int>(centreX + dx * pulse), static_cast<int>(centreY + dy * scaleY));
-                if (seen.near(button.at(ix, iy), 50)) ++agreeing;
-            }
-        }
-        return compared > 0 ? static_cast<double>(agreeing) / compared : 0.0;
-    };
-    const float px = kPlayX, py = 1024 - kPlayY;
-    const double there = agreement(px, py, pulse * 0.91f);
-    EXPECT_GE(there, 0.72);
-    EXPECT_GT(there, agreement(px, 1024 - 390, pulse) + 0.1) << "the scene's squeeze moves and flattens it";
-    for (auto [ox, oy] : {std::pair{20.0f, 0.0f}, {-20.0f, 0.0f}, {0.0f, 20.0f}, {0.0f, -20.0f}}) {
-        EXPECT_GT(there, agreement(px + ox, py + oy, pulse * 0.91f) + 0.2) << "offset " << ox << "," << oy;
-    }
+    desktop_test::expectTitleScreen(shot, resources());
 }
 
 TEST_F(TitleScreenTest, ATapOnThePlayButtonOfAResizedWindowLandsOnIt) {

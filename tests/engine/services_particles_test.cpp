@@ -113,6 +113,7 @@ TEST(ParticleSystemTest, ABadFileGivesAnEmptyEmitterAndOneLogLine) {
 TEST(ParticleSystemTest, GravityEmitterRunsItsDurationThenItsParticlesDie) {
     ParticleStage stage;
     auto p = stage.add("burst.plist");
+    p->setRemoveWhenDone(false);   // reused below after it is done
     EXPECT_FALSE(p->empty());
     stage.harness.advance(0.25);
     // 20 a second for a quarter second; each quad the texture beside the plist, added blending.
@@ -149,6 +150,35 @@ TEST(ParticleSystemTest, GravityEmitterRunsItsDurationThenItsParticlesDie) {
     const auto living = p->particleCount();
     stage.harness.advance(0.1);
     EXPECT_LE(p->particleCount(), living) << "stopped: no new particles";
+}
+
+// A one-shot emitter leaves its parent once its emission is over and its last particle has died
+// (not while particles still fly); an endless one, one switched to stay, and one the game stopped
+// by hand all stay.
+TEST(ParticleSystemTest, AFinishedOneShotEmitterLeavesItsParentByItself) {
+    struct Case {
+        const char* name;
+        void (*setUp)(ParticleSystem&);
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"one-shot", [](ParticleSystem&) {}, true},
+        {"endless", [](ParticleSystem& p) { p.setDuration(ParticleSystem::kEndless); }, false},
+        {"switched to stay", [](ParticleSystem& p) { p.setRemoveWhenDone(false); }, false},
+        {"stopped by hand", [](ParticleSystem& p) { p.stopSystem(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleStage stage;
+        std::weak_ptr<ParticleSystem> emitter = stage.add("burst.plist");
+        c.setUp(*emitter.lock());
+        stage.harness.advance(0.6);
+        ASSERT_FALSE(emitter.expired());
+        EXPECT_EQ(emitter.lock()->getParent(), stage.scene.get()) << "its particles still fly";
+        stage.harness.advance(3);
+        EXPECT_EQ(emitter.expired(), c.leaves);
+        EXPECT_EQ(stage.scene->getChildren().size(), c.leaves ? 0u : 1u);
+    }
 }
 
 TEST(ParticleSystemTest, RadialEmitterOrbitsInwardForeverAndDrawsSolidSquares) {

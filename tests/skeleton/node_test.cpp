@@ -14,7 +14,7 @@
 #include "skeleton/pose.h"
 #include "skeleton/skeleton_node.h"
 #include "skeleton_support.h"
-#include "tests/support/engine_on.h"
+#include "stub_engine.h"
 
 namespace {
 

@@ -254,8 +254,6 @@ def audio_jobs():
         if name.startswith("_"):
             continue
         out.append(Job("effect", [name], recipe))
-    for k in range(1, 27):   # the Pop scene's miss sounds: short silences (see effects.json)
-        out.append(Job("effect", [f"A_TO_Z_{k}.mp3"], {"sox": ["-n", "synth", "0.05", "sine", "440", "vol", "0"]}))
     return out
 
 

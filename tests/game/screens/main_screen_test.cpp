@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "screens/main_screen.h"
-#include "screens/placeholder_screens.h"
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "tests/game/screens/main_screen_run.h"
@@ -225,10 +224,10 @@ TEST(MainScreen, OnlyTheFirstMainScreenIsSqueezed) {
     EXPECT_FLOAT_EQ(run.scene()->getScaleX(), 1.0f);
     EXPECT_FLOAT_EQ(eng::store().getFloat("Scale_Ratio"), 0.91f);
 
-    eng::director().replaceScene(Score_Screen::scene(), eng::Transition::roundFade(1.0f));
-    run.harness.advance(2.5);
-    ASSERT_NE(run.screen<Score_Screen>(), nullptr);
-    run.harness.back();   // the stand-in score screen leads back to the title
+    eng::director().replaceScene(shell::openScreen(shell::Screen::Score), eng::Transition::roundFade(1.0f));
+    run.harness.advance(3.5);
+    ASSERT_EQ(run.scene()->mainLayerClass(), "Score_Screen");
+    run.harness.back();   // the score screen leads back to the title
     run.harness.advance(1.5);
     Main_Screen* again = run.screen<Main_Screen>();
     ASSERT_NE(again, nullptr);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "screens/main_screen.h"
-#include "screens/placeholder_screens.h"
 #include "shell/black_strip.h"
+#include "shell/navigation.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -15,7 +15,7 @@ TEST(TopStrip, SendsOneAnalyticsScreenPerSceneShown) {
     EXPECT_EQ(run.host.count("sendScreen"), 0u) << "the splash has no strip";
     run.harness.advance(1.5);
     EXPECT_EQ(run.host.count("sendScreen"), 1u);
-    eng::director().replaceScene(Level_Screen::scene(), eng::Transition::roundFade(1.0f));
+    eng::director().replaceScene(shell::openScreen(shell::Screen::Level), eng::Transition::roundFade(1.0f));
     run.harness.advance(1.5);
     ASSERT_EQ(run.host.count("sendScreen"), 2u);
     for (const test_support::HostCall& call : run.host.calls()) {
