@@ -159,7 +159,7 @@ void DrawListPainter::drawCommand(const DrawCommand& c) {
         return;
     }
     if (c.axisAligned && drawPlainCopy(c, texture)) return;
-    if (drawTurnedCopy(c, *texture)) return;
+    if (turnedCopies_ && drawTurnedCopy(c, *texture)) return;
     addToBatch(c, texture);
 }
 

@@ -53,6 +53,10 @@ public:
     // Draws the list only inside the boxes (pixels of the current target), the rest untouched.
     void paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes);
 
+    // Draws every turned quad with triangles, as the plainest painter would (a reference to compare
+    // pictures with).
+    void setTurnedCopies(bool on) { turnedCopies_ = on; }
+
     // Loads the pixels of a picture that gave them back; false when it cannot.
     using Restorer = std::function<bool(SdlTexture&)>;
     void setRestorer(Restorer restorer) { restorer_ = std::move(restorer); }
@@ -93,6 +97,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool resizeCopies_;
+    bool turnedCopies_ = true;
     ExactFit fit_;
     Stats stats_;
 

@@ -18,6 +18,7 @@ constexpr long long kLargestCanvas = 4096LL * 4096;
 SceneCanvas::~SceneCanvas() { release(); }
 
 void SceneCanvas::release() {
+    if (SDL_GetRenderTarget(renderer_) == texture_) SDL_SetRenderTarget(renderer_, nullptr);
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     width_ = height_ = 0;

@@ -44,8 +44,10 @@ public:
     static bool textureSizeFor(Size design, float scaleX, float scaleY, int outputWidth, int outputHeight,
                                int& width, int& height, float& surfaceWidth, float& surfaceHeight);
 
-private:
+    // Lets go of the texture (the window is the target again).
     void release();
+
+private:
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;

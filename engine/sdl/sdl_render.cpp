@@ -196,7 +196,19 @@ ExactFit SdlRender::currentFit() const {
     return ExactFit{designSize_, static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlRender::setReferenceDrawing(bool on) {
+    reference_ = on;
+    painter_.setTurnedCopies(!on);
+    changes_.forget();
+}
+
 bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
+    if (reference_) {
+        canvas_.release();
+        changes_.forget();
+        painter_.paint(list, currentFit());
+        return true;
+    }
     if (!incremental_) {
         const ExactFit fit = currentFit();
         if (changes_.compare(list, fit).unchanged() && !mustDraw) {
