@@ -159,7 +159,7 @@ void DrawListPainter::drawCommand(const DrawCommand& c) {
         return;
     }
     if (c.axisAligned && drawPlainCopy(c, texture)) return;
-    if (turnedCopies_ && drawTurnedCopy(c, *texture)) return;
+    if (!plain_ && drawTurnedCopy(c, *texture)) return;
     addToBatch(c, texture);
 }
 
@@ -191,7 +191,7 @@ SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& textur
         fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
     }
     unscaled = std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f;
-    if (unscaled || !resizeCopies_ || fromW <= 0 || fromH <= 0) return &texture;
+    if (unscaled || !resizeCopies_ || plain_ || fromW <= 0 || fromH <= 0) return &texture;
     SdlTexture* scaled = scaledCopy(texture, width / fromW, height / fromH);
     if (!scaled) return &texture;
     if (!wholeImage) src = sourceRect(c, *scaled, wholeImage);

@@ -53,9 +53,9 @@ public:
     // Draws the list only inside the boxes (pixels of the current target), the rest untouched.
     void paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes);
 
-    // Draws every turned quad with triangles, as the plainest painter would (a reference to compare
-    // pictures with).
-    void setTurnedCopies(bool on) { turnedCopies_ = on; }
+    // Draws as the plainest painter would, a reference to compare pictures with: every turned quad
+    // with triangles, every scaled picture scaled as it is drawn.
+    void setPlain(bool on) { plain_ = on; }
 
     // Loads the pixels of a picture that gave them back; false when it cannot.
     using Restorer = std::function<bool(SdlTexture&)>;
@@ -97,7 +97,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool resizeCopies_;
-    bool turnedCopies_ = true;
+    bool plain_ = false;
     ExactFit fit_;
     Stats stats_;
 

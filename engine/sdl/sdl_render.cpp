@@ -198,7 +198,7 @@ ExactFit SdlRender::currentFit() const {
 
 void SdlRender::setReferenceDrawing(bool on) {
     reference_ = on;
-    painter_.setTurnedCopies(!on);
+    painter_.setPlain(on);
     changes_.forget();
 }
 

@@ -57,7 +57,7 @@ public:
     void setSceneTransform(const Affine& scene) { scene_ = scene; }
     void invalidate() { changes_.forget(); }
     // Reference drawing, to compare pictures with: every frame whole, straight onto the window,
-    // every turned quad with triangles.
+    // every turned quad with triangles, every scaled picture scaled as drawn.
     void setReferenceDrawing(bool on);
     // Lets go of the pixels of every picture that only the texture cache still holds; returns
     // how many.
