@@ -129,6 +129,7 @@ int SdlRender::releaseUnusedPictures() {
             if (auto texture = weak.lock(); texture && texture->handle()) {
                 texture->replaceHandle(nullptr);
                 texture->resized.reset();
+                texture->parts.clear();
                 texture->asked = {};
                 ++released;
             }
