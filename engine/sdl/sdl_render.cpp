@@ -231,10 +231,11 @@ bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
     }
     if (changes.whole) {
         painter_.paint(list, fit);
+        canvas_.finish(true);
     } else {
         painter_.paintBoxes(list, fit, changes.boxes);
+        canvas_.finish(true, &changes.boxes);
     }
-    canvas_.finish(true);
     return true;
 }
 
