@@ -21,6 +21,8 @@ constexpr int kMostCopies = 6;
 // Copies of a picture's regions kept, and the frames one may go undrawn before it is dropped.
 constexpr std::size_t kMostParts = 24;
 constexpr std::uint64_t kIdlePartFrames = 60;
+// What all region copies may hold together; past it, regions are scaled as they are drawn.
+constexpr std::size_t kPartBudget = 1u << 20;
 // Below this many pixels a rotated copy's fixed cost (SDL makes a turned surface for each call)
 // outweighs what it saves over a batch of triangles: particles stay in their batch.
 constexpr float kSmallestTurnedCopy = 24 * 24;
@@ -360,10 +362,12 @@ SdlTexture* DrawListPainter::partCopy(SdlTexture& texture, const SDL_Rect& src, 
     }
     if (it->lastFrame != frame_) it->framesInARow = it->lastFrame + 1 == frame_ ? it->framesInARow + 1 : 1;
     it->lastFrame = frame_;
-    if (!it->copy && it->framesInARow >= kAsksBeforeResizing) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (!it->copy && it->framesInARow >= kAsksBeforeResizing && *partBytes_ + bytes <= kPartBudget) {
         if (SDL_Texture* handle = makeCopy(texture, &src, width, height)) {
             it->copy = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
             it->copy->opaque = texture.opaque;
+            it->charge = SdlTexture::Charge(partBytes_, bytes);
         }
     }
     return it->copy.get();

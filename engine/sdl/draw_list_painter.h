@@ -27,6 +27,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -91,7 +92,7 @@ private:
     // its place (the picture keeps only the copy), so the pixels are not held twice.
     SdlTexture* scaledCopy(SdlTexture& texture, float scaleX, float scaleY);
     // The copy of the region `src` of `texture` at width × height, once asked for in a few frames
-    // in a row; null until then.
+    // in a row and while all such copies stay within kPartBudget bytes; null until then.
     SdlTexture* partCopy(SdlTexture& texture, const SDL_Rect& src, int width, int height);
     // A new texture holding `src` (null: all) of `texture` at width × height; drawing goes on
     // where it was. Null when it cannot be made.
@@ -113,6 +114,7 @@ private:
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
 
     Restorer restorer_;
+    std::shared_ptr<std::size_t> partBytes_ = std::make_shared<std::size_t>(0);   // held by region copies
     std::uint64_t frame_ = 0;
     std::optional<SDL_Rect> clip_;   // the box being drawn by paintBoxes
 
