@@ -244,12 +244,7 @@ TEST(BubblePop, ASecondNameStopsTheFirstBeforeItStarts) {
 
 // Requests for the mode selection through the 1.0 s round fade.
 std::size_t leavings(const PopRun& pop) {
-    std::size_t count = 0;
-    for (const std::string& line : pop.run.linesWith(" scene "))
-        if (line.find(std::string(shell::screenName(shell::Screen::ModeSelection)) + " round-fade 1") != std::string::npos ||
-            line.find(" scene - round-fade 1") != std::string::npos)
-            ++count;
-    return count;
+    return pop.run.linesWith(" scene Animal_Sub_Level_Selection_Screen round-fade 1").size();
 }
 
 TEST(BubblePop, TheBackKeyDoesNothingInTheFirstThreeSecondsThenLeavesOnce) {
