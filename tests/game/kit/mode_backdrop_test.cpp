@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "characters/animation_common_class.h"
 #include "characters/character_views.h"
 #include "kit/busy_mark.h"
@@ -27,9 +28,16 @@ namespace {
 using gametest::BareRun;
 using gametest::timeOf;
 
+// Notes where in the opening it is made: after which host calls, and in the log.
 class StandInPanel : public eng::Layer {
 public:
-    static std::shared_ptr<StandInPanel> create() { return eng::create<StandInPanel>(); }
+    static std::shared_ptr<StandInPanel> create() {
+        hostCallsBefore = host != nullptr ? host->methods() : std::vector<std::string>{};
+        eng::logLine("test", "panel made");
+        return eng::create<StandInPanel>();
+    }
+    static inline const test_support::RecordingHost* host = nullptr;
+    static inline std::vector<std::string> hostCallsBefore;
     std::string_view className() const override { return "SettingPanel"; }
 };
 
@@ -100,7 +108,9 @@ const char* rowName(const kit::BackdropRow& row) {
 struct ModeStage {
     ModeStage() : run(eng::headless::defaultResourceDir()) {
         shell::registerScreen(shell::Screen::ModeSelection, [] { return shell::sceneWith<ModeSelectionStandIn>(); });
+        StandInPanel::host = &run.host;
     }
+    ~ModeStage() { StandInPanel::host = nullptr; }
     TestModeScene& open(const kit::BackdropRow& row, const std::vector<std::uint32_t>& randoms = {}) {
         run.harness.injectRandom(randoms);
         auto scene = eng::create<eng::Scene>();
@@ -158,10 +168,27 @@ TEST(ModeBackdrop, EachRowBuildsItsSceneAndTheThemeFillsEveryPattern) {
             EXPECT_TRUE(stage.run.harness.hasLine("music volume 0.5"));
             if (theme != 1) continue;
 
-            // The row: the scene kind, the host calls, the layers, z-orders and places.
+            // The row: the scene kind, the opening's order, the layers, z-orders and places.
             EXPECT_EQ(VIEW_NO, row.viewNo);
             EXPECT_EQ(stage.run.host.count("hideMore"), 1u);
             EXPECT_EQ(stage.run.host.count("mainScreenFalse"), row.hidesHomeScreenPopup ? 1u : 0u);
+            // The opening: the host calls, the top strip (its analytics call), the stop of all
+            // effects and the panel, in the order of the scene.
+            using Calls = std::vector<std::string>;
+            const bool play = row.viewNo == 2;   // makes its panel before its top strip
+            const Calls beforePanel = play                       ? Calls{"mainScreenFalse", "hideMore"}
+                                      : row.hidesHomeScreenPopup ? Calls{"hideMore", "mainScreenFalse", "sendScreen"}
+                                                                 : Calls{"hideMore", "sendScreen"};
+            EXPECT_EQ(StandInPanel::hostCallsBefore, beforePanel);
+            Calls all = beforePanel;
+            if (play) all.push_back("sendScreen");
+            EXPECT_EQ(stage.run.host.methods(), all);
+            const std::vector<std::string>& lines = stage.run.harness.lines();
+            auto lineOf = [&](std::string_view needle) {
+                return std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.find(needle) != std::string::npos; });
+            };
+            EXPECT_LT(lineOf("effect stopall"), lineOf("panel made"));
             ASSERT_NE(b.panel(), nullptr);
             ASSERT_NE(b.characters(), nullptr);
             EXPECT_EQ(panelReference.lock().get(), b.panel());
