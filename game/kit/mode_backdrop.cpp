@@ -75,11 +75,14 @@ void ModeBackdrop::open(const BackdropLayers& layers) {
     }
 }
 
+// The more-apps button always goes; the home-screen pop-up is refused as the row says.
 void ModeBackdrop::askHost() {
-    const bool popupFirst = row_.opening == Opening::PanelFirst;
-    if (row_.hidesHomeScreenPopup && popupFirst) demoClass::VexPromotion_ShowHomeScreenPopup(false);
+    auto refusePopup = [this] {
+        if (row_.hidesHomeScreenPopup) demoClass::VexPromotion_ShowHomeScreenPopup(false);
+    };
+    if (row_.opening == Opening::PanelFirst) refusePopup();
     demoClass::VexPromotion_HideMoreButton();
-    if (row_.hidesHomeScreenPopup && !popupFirst) demoClass::VexPromotion_ShowHomeScreenPopup(false);
+    if (row_.opening == Opening::StripFirst) refusePopup();
 }
 
 void ModeBackdrop::addStrip() {
