@@ -1,7 +1,7 @@
 // The mode backdrop, built by a small test scene exactly as each of the four mode scenes builds it
-// (one row of the table each), with stand-in setting panel and character layers: the theme, the
-// music switch, the back key and the back button, the clouds' drift, and a scene left running for
-// an hour.
+// (one row of the table each), with stand-in setting panel and character layers: the opening, the
+// theme, the music switch, the back key and the back button, the clouds' drift, the ambient
+// bubbles, and a scene left running for an hour.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -343,6 +343,35 @@ TEST(ModeBackdrop, AnHourLaterTheSceneHoldsNoMoreNodesThanAfterAMinute) {
         runMinutes(59);
         const int afterAnHour = nodesUnder(*eng::director().getRunningScene());
         EXPECT_LE(afterAnHour, afterAMinute + 4) << "after a minute: " << afterAMinute << " nodes, after an hour: " << afterAnHour;
+    }
+}
+
+// The ambient bubbles: on the backdrop's own 8 s timer except in the Play scene, which calls
+// them once per turn; each emitter at (400, 150), z-order 100, the uniform design scale, and the
+// newest one kept as the latest.
+TEST(ModeBackdrop, AmbientBubblesComeEveryEightSecondsWhereTheRowSays) {
+    ASSERT_RESOURCES("Bubble_Rotation_Particle.plist");
+    for (const kit::BackdropRow& row : kit::kBackdropRows) {
+        SCOPED_TRACE(rowName(row));
+        ModeStage stage;
+        TestModeScene& scene = stage.open(row);
+        EXPECT_EQ(scene.isScheduled("Bubble_Particle_Play"), row.viewNo != 2);
+        stage.advanceTo(7.9);
+        EXPECT_EQ(scene.backdrop.latestAmbient(), nullptr);
+        stage.advanceTo(8.1);
+        const eng::Node* first = gametest::childShowing(scene, "Bubble_Rotation_Particle.plist");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(scene.backdrop.latestAmbient(), first);
+        EXPECT_EQ(first->getLocalZOrder(), 100);
+        EXPECT_EQ(first->getPosition(), shell::designPoint(400, 150));
+        EXPECT_FLOAT_EQ(first->getScaleX(), designScaleMean());
+        EXPECT_FLOAT_EQ(first->getScaleY(), designScaleMean());
+        eng::NodePtr held;   // so the next emitter cannot take the first one's address
+        for (const eng::NodePtr& child : scene.getChildren())
+            if (child.get() == first) held = child;
+        stage.advanceTo(16.1);
+        ASSERT_NE(scene.backdrop.latestAmbient(), nullptr);
+        EXPECT_NE(scene.backdrop.latestAmbient(), held.get());
     }
 }
 
