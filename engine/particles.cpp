@@ -6,6 +6,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/texture_cache.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -82,9 +83,9 @@ TexturePtr ParticleSystem::loadTexture() const {
         if (files.exists(name)) return engine->textures().get(name);
     }
     if (!config_.textureImageData.empty()) {
-        if (auto t = engine->render().loadTextureData(files.fullPath(file_) + "#textureImageData",
-                                                      config_.textureImageData))
-            return t;
+        const std::string key = files.fullPath(file_) + "#textureImageData";
+        if (!TextureCache::withinBudget(key, config_.textureImageData)) return nullptr;   // logged
+        if (auto t = engine->render().loadTextureData(key, config_.textureImageData)) return t;
         logLine("particles", "the embedded texture of " + file_ + " does not decode; drawing plain squares");
         return nullptr;
     }

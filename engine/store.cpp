@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string_view>
 #include <nlohmann/json.hpp>
@@ -153,6 +153,54 @@ bool writeAll(int fd, const std::string& data) {
     }
     return true;
 }
+// What the store counts an entry as: more than the entry takes in the file (a byte of a key or
+// text may grow to six when escaped, a bad UTF-8 byte to three), so a store within
+// kMaxContentBytes always writes a file within kMaxFileBytes.
+std::size_t quotedBytes(std::string_view s) {
+    std::size_t n = 2;
+    for (const unsigned char c : s) n += c == '"' || c == '\\' ? 2 : c < 0x20 ? 6 : c >= 0x80 ? 3 : 1;
+    return n;
+}
+
+std::size_t entryBytes(const std::string& key, const SettingsStore::Value& v) {
+    constexpr std::size_t kMemberFrame = 40;   // indentation, "type", "value" and the punctuation
+    constexpr std::size_t kNumberBytes = 24;   // the longest int or shortest-form float
+    const auto* text = std::get_if<std::string>(&v);
+    return quotedBytes(key) + (text ? quotedBytes(*text) : kNumberBytes) + kMemberFrame;
+}
+
+// The file a store path names: the path itself, or where its chain of symbolic links ends.
+std::string linkTarget(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {   // a loop of links ends the search; rename reports it
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(4096, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return current;
+        target.resize(static_cast<std::size_t>(n));
+        current = target.front() == '/' ? target : parentFolder(current) + "/" + target;
+    }
+    return current;
+}
+
+// Reads up to `limit` bytes of `file`; false when it cannot be read.
+bool readAtMost(const std::string& file, std::size_t limit, std::string& out) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    char chunk[16384];
+    bool ok = true;
+    while (out.size() < limit) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - out.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        out.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path) { open(std::move(path)); }
@@ -160,13 +208,45 @@ SettingsStore::SettingsStore(std::string path) { open(std::move(path)); }
 void SettingsStore::open(std::string path) {
     path_ = std::move(path);
     values_.clear();
+    contentBytes_ = 0;
+    dirty_ = true;
     load();
+}
+
+bool SettingsStore::parse(const std::string& text, std::map<std::string, Value>& out, std::string& problem,
+                          std::vector<std::string>& dropped) {
+    out.clear();
+    const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        problem = "not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        problem = "not a JSON object";
+        return false;
+    }
+    for (const auto& [key, member] : doc.items()) {
+        Value v;
+        if (!valueFromJson(member, v)) {
+            problem = "bad entry \"" + key.substr(0, 64) + "\"";
+            out.clear();
+            return false;
+        }
+        const auto* text = std::get_if<std::string>(&v);
+        if (key.size() > kMaxTextBytes || (text && text->size() > kMaxTextBytes)) {
+            dropped.push_back(key.substr(0, 64));
+            continue;
+        }
+        out.emplace(key, std::move(v));
+    }
+    return true;
 }
 
 void SettingsStore::load() {
     if (path_.empty()) return;
+    const std::string file = linkTarget(path_);
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) {
+    if (::stat(file.c_str(), &st) != 0) {
         if (errno != ENOENT) logLine(kLogTag, "cannot open the settings file " + path_ + ": " + errnoText());
         return;   // a first run: no file yet
     }
@@ -174,38 +254,35 @@ void SettingsStore::load() {
         logLine(kLogTag, "the settings file " + path_ + " is not a regular file; starting empty");
         return;
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        logLine(kLogTag, "cannot read the settings file " + path_ + "; starting empty");
-        return;
-    }
-    if (onlyWhitespace(text)) return;   // a freshly created file: nothing stored yet
-
-    std::map<std::string, Value> loaded;
     std::string problem;
-    const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        problem = "not valid JSON";
-    } else if (!doc.is_object()) {
-        problem = "not a JSON object";
+    std::map<std::string, Value> loaded;
+    std::vector<std::string> dropped;
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+        problem = std::to_string(st.st_size) + " bytes, more than the limit of " + std::to_string(kMaxFileBytes);
     } else {
-        for (const auto& [key, member] : doc.items()) {
-            Value v;
-            if (!valueFromJson(member, v)) {
-                problem = "bad entry \"" + key + "\"";
-                break;
-            }
-            loaded.emplace(key, std::move(v));
+        std::string text;
+        if (!readAtMost(file, kMaxFileBytes + 1, text)) {
+            logLine(kLogTag, "cannot read the settings file " + path_ + "; starting empty");
+            return;
         }
+        if (onlyWhitespace(text)) return;   // a freshly created file: nothing stored yet
+        if (text.size() > kMaxFileBytes)
+            problem = "more than the limit of " + std::to_string(kMaxFileBytes) + " bytes";
+        else
+            parse(text, loaded, problem, dropped);
     }
     if (problem.empty()) {
+        for (const auto& key : dropped)
+            logLine(kLogTag, "the settings key " + trace::quoted(key) + " or its text is longer than " +
+                                 std::to_string(kMaxTextBytes) + " bytes; left out");
         values_ = std::move(loaded);
+        for (const auto& [key, value] : values_) contentBytes_ += entryBytes(key, value);
+        dirty_ = !dropped.empty();
         return;
     }
     // Keep the unreadable file for whoever wants to look at it; never overwrite it.
-    const std::string aside = freeCorruptName(path_);
-    if (::rename(path_.c_str(), aside.c_str()) == 0) {
+    const std::string aside = freeCorruptName(file);
+    if (::rename(file.c_str(), aside.c_str()) == 0) {
         logLine(kLogTag, "the settings file " + path_ + " is corrupt (" + problem + "); kept as " + aside +
                              ", starting empty");
     } else {
@@ -239,35 +316,71 @@ void traceSet(const std::string& key, const SettingsStore::Value& v) {
     trace::emit("store", std::string("set ") + SettingsStore::typeName(typeOfValue(v)) + " " + trace::quoted(key) +
                              " " + SettingsStore::formatValue(v));
 }
+
+std::string shortened(const std::string& s) { return s.size() <= 64 ? s : s.substr(0, 64) + "..."; }
 }  // namespace
 
-void SettingsStore::setBool(const std::string& key, bool v) { traceSet(key, values_[key] = v); }
-void SettingsStore::setInt(const std::string& key, int v) { traceSet(key, values_[key] = v); }
-void SettingsStore::setFloat(const std::string& key, float v) { traceSet(key, values_[key] = v); }
-void SettingsStore::setText(const std::string& key, const std::string& v) { traceSet(key, values_[key] = v); }
+template <class T>
+void SettingsStore::set(const std::string& key, const T& v) {
+    const auto* text = [&]() -> const std::string* {
+        if constexpr (std::is_same_v<T, std::string>) return &v;
+        else return nullptr;
+    }();
+    if (key.size() > kMaxTextBytes || (text && text->size() > kMaxTextBytes)) {
+        logLine(kLogTag, "the settings key " + trace::quoted(shortened(key)) + " or its text is longer than " +
+                             std::to_string(kMaxTextBytes) + " bytes; not set");
+        return;
+    }
+    Value value = v;
+    const auto it = values_.find(key);
+    const std::size_t before = it == values_.end() ? 0 : entryBytes(key, it->second);
+    const std::size_t after = entryBytes(key, value);
+    if (after > before && contentBytes_ - before + after > kMaxContentBytes) {
+        logLine(kLogTag, "the settings store is full (" + std::to_string(kMaxContentBytes) + " bytes); " +
+                             trace::quoted(shortened(key)) + " not set");
+        return;
+    }
+    contentBytes_ = contentBytes_ - before + after;
+    if (it == values_.end() || it->second != value) dirty_ = true;
+    traceSet(key, values_[key] = std::move(value));
+}
+
+void SettingsStore::setBool(const std::string& key, bool v) { set(key, v); }
+void SettingsStore::setInt(const std::string& key, int v) { set(key, v); }
+void SettingsStore::setFloat(const std::string& key, float v) { set(key, v); }
+void SettingsStore::setText(const std::string& key, const std::string& v) { set(key, v); }
 
 bool SettingsStore::flush() {
     trace::emit("store", "flush");
-    if (path_.empty()) return true;
+    if (path_.empty() || !dirty_) return true;
+    if (!write()) return false;
+    dirty_ = false;
+    return true;
+}
 
+bool SettingsStore::write() {
     Json doc = Json::object();
     for (const auto& [key, value] : values_) {
         const auto* text = std::get_if<std::string>(&value);
         if (!validUtf8(key) || (text && !validUtf8(*text)))
-            logLine(kLogTag, "the settings key " + trace::quoted(key) +
+            logLine(kLogTag, "the settings key " + trace::quoted(shortened(key)) +
                                  " or its text is not UTF-8; its bad bytes are written as U+FFFD");
         doc[key] = valueToJson(value);
     }
     const std::string data = doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 
-    // Write beside the real file (same file system, so the rename is atomic), sync it, then
-    // rename over the old one and sync the folder so the rename itself survives a power cut.
-    const std::string temp = path_ + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Write beside the real file (same file system, so the rename is atomic) under a name of this
+    // flush's own, sync it, then rename over the old one and sync the folder so the rename itself
+    // survives a power cut. A link keeps pointing where it did: its target is what gets replaced.
+    const std::string target = linkTarget(path_);
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        logLine(kLogTag, "cannot write the settings file " + temp + ": " + errnoText());
+        logLine(kLogTag, "cannot write the settings file " + target + ".tmp-*: " + errnoText());
         return false;
     }
+    struct stat old {};
+    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);   // mkstemp gives 0600
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
     const std::string writeError = written ? std::string() : errnoText();
     const bool closed = ::close(fd) == 0;
@@ -276,12 +389,12 @@ bool SettingsStore::flush() {
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        logLine(kLogTag, "cannot replace the settings file " + path_ + ": " + errnoText());
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        logLine(kLogTag, "cannot replace the settings file " + target + ": " + errnoText());
         ::unlink(temp.c_str());
         return false;
     }
-    const int dir = ::open(parentFolder(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

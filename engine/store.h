@@ -9,6 +9,7 @@
 // Every set writes the trace line `store set TYPE "KEY" VALUE`, every flush `store flush`.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -25,6 +26,10 @@ public:
         Type type;
         Value value;
     };
+
+    static constexpr std::size_t kMaxFileBytes = 256 * 1024;
+    static constexpr std::size_t kMaxContentBytes = kMaxFileBytes / 2;
+    static constexpr std::size_t kMaxTextBytes = 4096;
 
     SettingsStore() = default;
     // Loads `path` if it exists (an empty path keeps the store in memory only).
@@ -43,7 +48,8 @@ public:
     void setFloat(const std::string& key, float v);
     void setText(const std::string& key, const std::string& v);
 
-    // Writes the file; false (and a log line) when it could not be written — the memory copy stays.
+    // Writes the file; false (and a log line) when it could not be written — the memory copy stays
+    // and the next flush tries again.
     bool flush();
 
     std::vector<Entry> entries() const;   // sorted by key
@@ -51,10 +57,20 @@ public:
     // The value as the event log writes it (text quoted, reals shortest).
     static std::string formatValue(const Value& v);
 
+    // Reads a store file's text into `out`; false with `problem` set when it is not a store file.
+    // Entries with a key or text past kMaxTextBytes are left out, each named in `dropped`.
+    static bool parse(const std::string& text, std::map<std::string, Value>& out, std::string& problem,
+                      std::vector<std::string>& dropped);
+
 private:
     void load();
+    template <class T>
+    void set(const std::string& key, const T& v);
+    bool write();
     std::string path_;
     std::map<std::string, Value> values_;
+    std::size_t contentBytes_ = 0;   // the stored entries' share of the file, as kMaxContentBytes counts it
+    bool dirty_ = true;               // something the file does not hold yet
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -31,9 +32,9 @@ bool parseUnsigned32(const std::string& token, std::uint32_t& out) {
     return res.ec == std::errc{} && res.ptr == token.data() + token.size() && !token.empty();
 }
 
-class ScriptRunner {
+class LineRunner {
 public:
-    ScriptRunner(Harness& harness, NativeDispatch dispatch, std::ostream& out)
+    LineRunner(Harness& harness, NativeDispatch dispatch, std::ostream& out)
         : harness_(harness), dispatch_(std::move(dispatch)), out_(out) {}
 
     // Runs one line; false after `quit`.
@@ -46,6 +47,7 @@ public:
             return true;
         }
         LineError failure;
+        number_ = number;
         const bool goOn = command(tokens, failure);
         if (!failure.message.empty()) error(number, failure.message);
         return goOn;
@@ -90,9 +92,16 @@ private:
         if (name == "advance") {
             if (!arity(t, 1, failure)) return true;
             double seconds = 0;
-            if (!parseReal(t[1], seconds) || seconds < 0 || seconds > 1e7) {
+            if (!parseReal(t[1], seconds) || seconds < 0) {
                 failure.message = "advance: bad number \"" + t[1] + "\"";
                 return true;
+            }
+            if (seconds > kMaxAdvanceSeconds) {
+                // Said first, so the line stands where the long advance was asked for.
+                error(number_, "advance: " + t[1] + " s is more than the limit of " +
+                                   trace::real(kMaxAdvanceSeconds) + " s; advancing " +
+                                   trace::real(kMaxAdvanceSeconds) + " s");
+                seconds = kMaxAdvanceSeconds;
             }
             harness_.advance(seconds);
         } else if (name == "tap") {
@@ -159,8 +168,21 @@ private:
     Harness& harness_;
     NativeDispatch dispatch_;
     std::ostream& out_;
+    std::size_t number_ = 0;   // the line being run
 };
 
+}  // namespace
+
+struct ScriptRunner::Impl : LineRunner {
+    using LineRunner::LineRunner;
+};
+
+ScriptRunner::ScriptRunner(Harness& harness, NativeDispatch dispatch, std::ostream& out)
+    : impl_(std::make_unique<Impl>(harness, std::move(dispatch), out)) {}
+ScriptRunner::~ScriptRunner() = default;
+bool ScriptRunner::run(const std::string& line, std::size_t number) { return impl_->run(line, number); }
+
+namespace {
 int runScript(const HarnessOptions& harnessOptions, EntryPoint entryPoint, NativeDispatch dispatch,
               std::istream& script, std::ostream& out) {
     Harness harness(harnessOptions, std::move(entryPoint));
@@ -249,8 +271,12 @@ int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, Nati
     }
     if (options.scriptPath.empty() || options.scriptPath == "-")
         return runDriver(options, std::move(entryPoint), std::move(dispatch), std::cin, out);
-    std::ifstream script(options.scriptPath);
-    if (!script) {
+    // A folder opens as a stream but reads nothing: it is as unreadable as a missing file.
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(options.scriptPath, ec);
+    std::ifstream script;
+    if (!folder) script.open(options.scriptPath);
+    if (folder || !script) {
         err << "tumbleroot --headless: cannot read the script " << options.scriptPath << "\n";
         return 2;
     }

@@ -4,7 +4,9 @@
 // pipe. A line that cannot be parsed or run prints `error LINE_NUMBER "message"` and the run goes on.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +22,29 @@ namespace eng::headless {
 using NativeDispatch = std::function<bool(const std::string& name, const std::vector<std::string>& args,
                                           std::optional<std::string>& result)>;
 
+// The longest one `advance` runs: a longer one runs this long, after an `error` line saying so,
+// so that a mistyped figure cannot keep a run busy for hours of wall time.
+constexpr double kMaxAdvanceSeconds = 3600;
+
 struct DriverOptions {
     HarnessOptions harness;
     std::string scriptPath;   // empty or "-": standard input
+};
+
+// Runs script lines against a harness, one at a time, writing `dump` and `store` listings to
+// `out` and `error` lines to the log: what runDriver does with each line it reads.
+class ScriptRunner {
+public:
+    ScriptRunner(Harness& harness, NativeDispatch dispatch, std::ostream& out);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+    // Runs line `number` of the script; false after `quit`.
+    bool run(const std::string& line, std::size_t number);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Splits a script line into tokens: spaces separate, double quotes group (\" and \\ escapes).

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ostream>
 
-#include "engine/headless/temp_store.h"
 #include "engine/log.h"
 
 namespace eng::headless {
@@ -16,10 +15,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 std::string defaultResourceDir() { return TUMBLEROOT_DEFAULT_RESOURCES; }
 
 Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::move(options)) {
-    if (options_.storePath.empty()) {
-        tempStore_ = std::make_unique<TempStoreFile>();
-        options_.storePath = tempStore_->path();   // empty if it could not be made: memory only
-    }
     if (options_.resourceDir.empty()) options_.resourceDir = defaultResourceDir();
     // Installed before the engine exists, so whatever it logs while starting is recorded too.
     trace::setSink(this);
@@ -34,7 +29,6 @@ Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::
     config.platform = &platform_;
     config.trace = this;
     engine_ = std::make_unique<Engine>(config);
-    if (options_.storePath.empty()) logLine("engine", "no temporary store file; keeping the store in memory");
 
     // The launch, as a platform does it: the entry point creates the application object, then
     // launching finishes. All of it happens before the first frame, so it is stamped 0.000.
@@ -48,7 +42,6 @@ Harness::~Harness() {
     app_.reset();
     engine_.reset();
     if (trace::sink() == this) trace::setSink(nullptr);
-    tempStore_.reset();
 }
 
 void Harness::runFrame() {

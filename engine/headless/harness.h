@@ -24,8 +24,6 @@
 
 namespace eng::headless {
 
-class TempStoreFile;
-
 // Sizes come from the real files: images from their headers (or a decode), text from the real
 // font through SDL2_ttf (which needs no display). Drawing only counts.
 class HeadlessRender : public RenderBackend {
@@ -53,7 +51,8 @@ public:
 
 struct HarnessOptions {
     std::uint32_t seed = 1;
-    std::string storePath;     // empty: a fresh temporary file, removed when the harness ends
+    std::string storePath;     // empty: a store kept in memory (flushes still logged), so a killed
+                               // or aborted run leaves no file behind
     std::string resourceDir;   // empty: the resources the build produced
     Size designSize;           // the design window until the application sets its own at launch
     std::ostream* echo = nullptr;  // also write every log line here as it happens (flushed)
@@ -101,7 +100,6 @@ public:
 private:
     void runFrame();
     HarnessOptions options_;
-    std::unique_ptr<TempStoreFile> tempStore_;   // the run's own store file when none was given
     HeadlessRender render_;
     HeadlessPlatform platform_;
     RecordingAudio audio_;

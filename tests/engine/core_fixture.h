@@ -80,13 +80,24 @@ public:
         std::filesystem::remove_all(dir_, ec);
     }
 
-    // An image file of the given size in the resource folder.
+    // An image file of the given size in the resource folder (a PNG header, which the texture
+    // cache reads before it lets the stub "decode" it).
     void addImage(const std::string& name, float w, float h) {
-        std::ofstream(dir_ + "/" + name) << "image";
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << pngHeader(w, h);
         render.sizes[name] = {w, h};
     }
-    // A file that exists but does not decode.
-    void addBrokenImage(const std::string& name) { std::ofstream(dir_ + "/" + name) << "junk"; }
+    // A file that exists, has a sound header, but does not decode.
+    void addBrokenImage(const std::string& name) {
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << pngHeader(1, 1) << "junk";
+    }
+    static std::string pngHeader(float w, float h) {
+        std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (const float side : {w, h}) {
+            const auto v = static_cast<std::uint32_t>(side);
+            for (int shift = 24; shift >= 0; shift -= 8) head.push_back(static_cast<char>((v >> shift) & 0xFF));
+        }
+        return head;
+    }
 
     eng::Director& director() { return engine->director(); }
     void frames(int n, double dt = 1.0 / 60) {

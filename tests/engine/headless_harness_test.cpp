@@ -126,15 +126,13 @@ TEST(HeadlessHarness, StoreListingAndInjectedRandomValues) {
     EXPECT_EQ(h.storeListing(), "store \"draw\" int 123\nstore \"launches\" int 1\n");
 }
 
-TEST(HeadlessHarness, AFreshTemporaryStoreIsRemovedAndAGivenOneKept) {
-    std::string temp;
+TEST(HeadlessHarness, WithoutAStoreFileTheStoreLivesInMemoryAndAGivenOneIsKept) {
     {
         Harness h(options(), headlesstest::makeApp);
-        temp = h.engine().store().path();
-        ASSERT_FALSE(temp.empty());
-        EXPECT_TRUE(std::filesystem::exists(temp));
+        EXPECT_TRUE(h.engine().store().path().empty());
+        EXPECT_TRUE(h.hasLine("0.000 store flush"));   // the flushes are logged all the same
+        EXPECT_EQ(h.engine().store().getInt("launches"), 1);
     }
-    EXPECT_FALSE(std::filesystem::exists(temp));
 
     svctest::ScratchDir dir;
     HarnessOptions o = options();

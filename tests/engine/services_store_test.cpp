@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/store.h"
 #include "tests/engine/services_support.h"
+#include "tests/robust/robust_support.h"
 
 namespace {
 using eng::SettingsStore;
@@ -88,8 +90,8 @@ TEST(SettingsStoreTest, FailedFlushKeepsTheOldFileAndTheMemoryCopy) {
     }
     const std::string before = readFile(path);
 
-    // The temporary file cannot be created: its name is taken by a folder.
-    std::filesystem::create_directory(path + ".tmp");
+    // The disk is full.
+    auto full = std::make_unique<robust::FullDisk>();
     svctest::CaptureSink sink;
     SettingsStore store(path);
     store.setInt("score", 2);
@@ -99,8 +101,8 @@ TEST(SettingsStoreTest, FailedFlushKeepsTheOldFileAndTheMemoryCopy) {
     EXPECT_EQ(store.getInt("score"), 2);
     EXPECT_EQ(SettingsStore(path).getInt("score"), 1);
 
-    // Once the obstacle is gone the next flush goes through.
-    std::filesystem::remove(path + ".tmp");
+    // Once there is room again the next flush goes through.
+    full.reset();
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(SettingsStore(path).getInt("score"), 2);
 }
