@@ -20,7 +20,9 @@ std::string FileUtils::fullPath(const std::string& name) const {
 }
 
 bool FileUtils::exists(const std::string& name) const {
-    if (name.empty()) return false;
+    // A name holding a NUL names no file: the system call would stop at the NUL and find the file
+    // named by what stands before it.
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
     struct stat st {};
     return ::stat(fullPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

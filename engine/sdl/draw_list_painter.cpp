@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/sdl/sdl_texture.h"
+#include "engine/sdl/turned_rect.h"
 
 namespace eng::sdl {
 namespace {
@@ -13,6 +14,11 @@ constexpr int kIrisMaskSize = 512;
 // A drawn size must hold this many requests in a row before a copy is made at it.
 constexpr int kAsksBeforeResizing = 3;
 constexpr int kLargestResizedPixels = 4096 * 4096;
+// A resized copy at least this share of the picture's size on both axes replaces the picture.
+constexpr float kReplacingShare = 0.9f;
+// Below this many pixels a rotated copy's fixed cost (SDL makes a turned surface for each call)
+// outweighs what it saves over a batch of triangles: particles stay in their batch.
+constexpr float kSmallestTurnedCopy = 24 * 24;
 
 // A quad's box on the output, for culling.
 struct Bounds {
@@ -70,18 +76,49 @@ DrawListPainter::~DrawListPainter() {
     if (irisMask_) SDL_DestroyTexture(irisMask_);
 }
 
-void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
+void DrawListPainter::begin(const ExactFit& fit) {
+    ++frame_;
     fit_ = fit;
     stats_ = {};
-    const auto& commands = list.commands();
+    clip_.reset();
+}
+
+void DrawListPainter::clearArea(const SDL_Rect* area, const DrawList& list) {
     // A full-window opaque background repaints every pixel: clearing first would be wasted work.
-    if (commands.empty() || !coversOutput(commands.front())) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const auto& commands = list.commands();
+    if (!commands.empty() && coversOutput(commands.front())) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (area) {
+        SDL_RenderFillRect(renderer_, area);   // the clear of SDL ignores the clip
+    } else {
         SDL_RenderClear(renderer_);
     }
-    for (const DrawCommand& c : commands) drawCommand(c);
+}
+
+void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
+    begin(fit);
+    clearArea(nullptr, list);
+    for (const DrawCommand& c : list.commands()) drawCommand(c);
     flushBatch();
+}
+
+void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes) {
+    begin(fit);
+    for (const PixelBox& box : boxes) {
+        if (box.empty()) continue;
+        const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        clip_ = area;
+        SDL_RenderSetClipRect(renderer_, &area);
+        clearArea(&area, list);
+        for (const DrawCommand& c : list.commands()) {
+            if (outputBoxOf(c, fit_).overlaps(box)) drawCommand(c);
+        }
+        flushBatch();
+        ++stats_.boxes;
+    }
+    clip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 bool DrawListPainter::coversOutput(const DrawCommand& c) const {
@@ -105,25 +142,90 @@ void DrawListPainter::drawCommand(const DrawCommand& c) {
     SdlTexture* texture = nullptr;
     if (c.texture) {
         texture = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
-        if (!texture || !texture->handle()) {
+        if (!texture) {
             if (!loggedForeignTexture_) {
                 logLine("engine", "a quad's texture was not made by the window's renderer; skipped");
                 loggedForeignTexture_ = true;
             }
             return;
         }
+        if (!texture->handle() && !(restorer_ && restorer_(*texture))) return;
     }
-    if (c.axisAligned && (!texture || plainTextureMapping(c))) {
-        if (drawPlainCopy(c, texture)) return;
+    if (!texture || !plainTextureMapping(c)) {
+        if (c.axisAligned && !texture && drawPlainCopy(c, nullptr)) return;
+        addToBatch(c, texture);
+        return;
     }
+    if (c.axisAligned && drawPlainCopy(c, texture)) return;
+    if (drawTurnedCopy(c, *texture)) return;
     addToBatch(c, texture);
+}
+
+SDL_Rect DrawListPainter::sourceRect(const DrawCommand& c, const SdlTexture& texture, bool& wholeImage) const {
+    const Vertex& bl = c.corners[0];
+    const Vertex& tr = c.corners[2];
+    wholeImage = bl.u == 0 && bl.v == 1 && tr.u == 1 && tr.v == 0;
+    const float w = static_cast<float>(texture.pixelWidth());
+    const float h = static_cast<float>(texture.pixelHeight());
+    SDL_Rect src;
+    src.x = static_cast<int>(std::lround(bl.u * w));
+    src.y = static_cast<int>(std::lround(tr.v * h));
+    src.w = static_cast<int>(std::lround(tr.u * w)) - src.x;
+    src.h = static_cast<int>(std::lround(bl.v * h)) - src.y;
+    return src;
+}
+
+SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& texture, float width, float height,
+                                       SDL_Rect& src, bool& wholeImage, bool& unscaled) {
+    src = sourceRect(c, texture, wholeImage);
+    const float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
+    const float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
+    unscaled = std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f;
+    if (unscaled || !resizeCopies_ || fromW <= 0 || fromH <= 0) return &texture;
+    SdlTexture* scaled = scaledCopy(texture, width / fromW, height / fromH);
+    if (!scaled) return &texture;
+    if (!wholeImage) src = sourceRect(c, *scaled, wholeImage);
+    else src = SDL_Rect{0, 0, scaled->pixelWidth(), scaled->pixelHeight()};
+    unscaled = true;
+    ++stats_.resizedCopies;
+    return scaled;
+}
+
+bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture) {
+    SDL_FPoint points[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = fit_.toSurface(c.corners[i].pos);
+        points[i] = {p.x, p.y};
+    }
+    const Bounds b = boundsOf(points);
+    if (b.minX >= fit_.surfaceWidth || b.minY >= fit_.surfaceHeight || b.maxX <= 0 || b.maxY <= 0) {
+        ++stats_.culled;
+        return true;
+    }
+    std::optional<TurnedRect> turned = turnedRectOf(points);
+    if (!turned || turned->dst.w * turned->dst.h < kSmallestTurnedCopy) return false;
+    SDL_Rect src;
+    bool wholeImage = false, unscaled = false;
+    SdlTexture* from = copySource(c, texture, turned->dst.w, turned->dst.h, src, wholeImage, unscaled);
+    if (src.w <= 0 || src.h <= 0) return false;
+    if (unscaled) {
+        // Exactly the source's size, so SDL turns the pixels without scaling them first.
+        const float cx = turned->dst.x + turned->dst.w / 2, cy = turned->dst.y + turned->dst.h / 2;
+        turned->dst = SDL_FRect{cx - src.w / 2.0f, cy - src.h / 2.0f, static_cast<float>(src.w), static_cast<float>(src.h)};
+    }
+    flushBatch();
+    from->setState(c.color, blendModeFor(c.blend, from->opaque, c.color.a));
+    SDL_RenderCopyExF(renderer_, from->handle(), wholeImage ? nullptr : &src, &turned->dst, turned->degrees, nullptr,
+                      turned->flip);
+    ++stats_.turnedCopies;
+    return true;
 }
 
 bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     const Vec2 topLeft = fit_.toSurface(c.corners[3].pos);
     const Vec2 bottomRight = fit_.toSurface(c.corners[1].pos);
     const SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-    if (dst.w <= 0 || dst.h <= 0) return false;   // mirrored: let the triangles draw it
+    if (dst.w <= 0 || dst.h <= 0) return false;   // mirrored: a flipped copy draws it
     if (dst.x >= fit_.surfaceWidth || dst.y >= fit_.surfaceHeight || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) {
         ++stats_.culled;
         return true;
@@ -133,63 +235,73 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
         fillRect(dst, c.color, blendModeFor(c.blend, true, c.color.a));
         return true;
     }
-    const SDL_BlendMode blend = blendModeFor(c.blend, texture->opaque, c.color.a);
-    const Vertex& bl = c.corners[0];
-    const Vertex& tr = c.corners[2];
-    const bool wholeImage = bl.u == 0 && bl.v == 1 && tr.u == 1 && tr.v == 0;
-    if (resizeCopies_ && wholeImage) {
-        const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-        if ((w != texture->pixelWidth() || h != texture->pixelHeight()) && w > 0 && h > 0) {
-            if (SdlTexture* resized = resizedCopy(*texture, w, h)) {
-                resized->setState(c.color, blend);
-                const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), w, h};
-                SDL_RenderCopy(renderer_, resized->handle(), nullptr, &at);
-                ++stats_.plainCopies;
-                ++stats_.resizedCopies;
-                return true;
-            }
-        }
-    }
-    texture->setState(c.color, blend);
     SDL_Rect src;
-    if (!wholeImage) {
-        const float w = static_cast<float>(texture->pixelWidth());
-        const float h = static_cast<float>(texture->pixelHeight());
-        src.x = static_cast<int>(std::lround(bl.u * w));
-        src.y = static_cast<int>(std::lround(tr.v * h));
-        src.w = static_cast<int>(std::lround(tr.u * w)) - src.x;
-        src.h = static_cast<int>(std::lround(bl.v * h)) - src.y;
+    bool wholeImage = false, unscaled = false;
+    SdlTexture* from = copySource(c, *texture, dst.w, dst.h, src, wholeImage, unscaled);
+    from->setState(c.color, blendModeFor(c.blend, from->opaque, c.color.a));
+    if (from != texture || unscaled) {
+        // Whole pixels, the size of the source: SDL copies them without scaling.
+        const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
+        SDL_RenderCopy(renderer_, from->handle(), wholeImage ? nullptr : &src, &at);
+    } else {
+        SDL_RenderCopyF(renderer_, from->handle(), wholeImage ? nullptr : &src, &dst);
     }
-    SDL_RenderCopyF(renderer_, texture->handle(), wholeImage ? nullptr : &src, &dst);
     ++stats_.plainCopies;
     return true;
 }
 
-SdlTexture* DrawListPainter::resizedCopy(SdlTexture& texture, int width, int height) {
-    if (texture.resized && texture.resized->pixelWidth() == width && texture.resized->pixelHeight() == height) {
+SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float scaleY) {
+    auto near = [](float a, float b) { return std::abs(a - b) <= 1e-3f * std::max(a, b); };
+    if (texture.resized && near(texture.resizedScaleX, scaleX) && near(texture.resizedScaleY, scaleY)) {
+        texture.resizedLastFrame = frame_;
         return texture.resized.get();
     }
-    if (texture.askedWidth == width && texture.askedHeight == height) {
-        ++texture.askedInARow;
-    } else {
-        texture.askedWidth = width;
-        texture.askedHeight = height;
-        texture.askedInARow = 1;
+    // The scale's count of frames in a row (a frame drawn in several boxes asks several times).
+    SdlTexture::Asked* entry = nullptr;
+    for (SdlTexture::Asked& a : texture.asked) {
+        if (near(a.scaleX, scaleX) && near(a.scaleY, scaleY)) entry = &a;
     }
-    if (texture.askedInARow < kAsksBeforeResizing || static_cast<long long>(width) * height > kLargestResizedPixels) {
+    if (!entry) {
+        entry = &*std::min_element(texture.asked.begin(), texture.asked.end(),
+                                   [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; });
+        *entry = SdlTexture::Asked{scaleX, scaleY, 0, 0};
+    }
+    if (entry->lastFrame != frame_) entry->framesInARow = entry->lastFrame + 1 == frame_ ? entry->framesInARow + 1 : 1;
+    entry->lastFrame = frame_;
+    const int asksInARow = entry->framesInARow;
+    const int width = static_cast<int>(std::lround(texture.pixelWidth() * scaleX));
+    const int height = static_cast<int>(std::lround(texture.pixelHeight() * scaleY));
+    // One copy a picture: while the one there is still in use, other scales are drawn scaled.
+    const bool copyInUse = texture.resized && texture.resizedLastFrame + kAsksBeforeResizing >= frame_;
+    if (asksInARow < kAsksBeforeResizing || copyInUse || width <= 0 || height <= 0 ||
+        static_cast<long long>(width) * height > kLargestResizedPixels) {
         return nullptr;
     }
     const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!handle) return nullptr;
     // Copy the pixels as they are (alpha included) into the new size; the pending draws of this
-    // frame are flushed to the window first, so the order on screen does not change.
+    // frame are flushed first, so the order on the output does not change. Drawing then goes on
+    // where it was (the window or a canvas texture), inside the box it was in.
+    flushBatch();
+    SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer_);
     texture.setState(Color4B{}, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(renderer_, handle);
     SDL_RenderCopy(renderer_, texture.handle(), nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, drawingOn);
+    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    const bool close = scaleX >= kReplacingShare && scaleY >= kReplacingShare && scaleX <= 1 && scaleY <= 1;
+    if (close && !texture.source && texture.encoded.empty() && !texture.file.empty()) {
+        texture.replaceHandle(handle);
+        texture.resized.reset();
+        texture.asked = {};
+        return &texture;
+    }
     texture.resized = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
     texture.resized->opaque = texture.opaque;
+    texture.resizedScaleX = scaleX;
+    texture.resizedScaleY = scaleY;
+    texture.resizedLastFrame = frame_;
     return texture.resized.get();
 }
 

@@ -1,25 +1,38 @@
 // Turns the engine's draw list into SDL_Renderer calls for one frame.
 //
 // What a frame costs on the software renderer decides the shape: an unrotated image is one plain
-// copy (SDL_RenderCopyF), drawn without blending when it is fully opaque and untinted in alpha;
-// everything that rotates or deforms (turned sprites, particles, skeleton parts) is gathered into
-// triangle batches, one SDL_RenderGeometry call per run of quads that share a texture and a blend
-// mode, so a frame is a handful of draw calls. Quads wholly outside the window are skipped (the
+// copy (SDL_RenderCopyF), drawn without blending when it is fully opaque and untinted in alpha; a
+// turned image that is still a rectangle on the output (a sprite, a label, a skeleton part whose
+// atlas region is stored upright) is one rotated copy (SDL_RenderCopyExF), about a third of the
+// cost of triangles; what is truly deformed (sheared quads, regions stored turned on their atlas
+// page, solid turned quads) and turned images too small for a copy to pay off (particles) are
+// gathered into triangle batches, one SDL_RenderGeometry call per run of quads that share a texture
+// and a blend mode. Quads wholly outside the window are skipped (the
 // game parks sprites far off screen). On the software renderer a scaled copy costs several times
 // an unscaled one, so an image drawn at the same size frame after frame (a background stretched
-// to the window, a title at design scale) gets a copy made once at that size and is then copied
-// unscaled; an image whose size animates stays on the scaled path. The round fade is a cached circle mask stretched over the
+// to the window, a title or a character's parts at design scale) gets a copy made once at that
+// scale and is then copied unscaled, plainly or turned; an image whose size animates stays on the
+// scaled path. The round fade is a cached circle mask stretched over the
 // circle's square plus four black rectangles around it.
+//
+// A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is cleared
+// and gets, clipped to it, every command that reaches it, in order.
+//
+// A picture whose pixels were let go (see SdlTexture) is loaded again through the restorer when a
+// quad draws it.
 //
 // No allocation in the steady state: the batch buffers keep their capacity across frames.
 #pragma once
 
 #include <SDL.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/sdl/exact_fit.h"
+#include "engine/sdl/frame_changes.h"
 
 namespace eng::sdl {
 
@@ -35,31 +48,48 @@ public:
     DrawListPainter& operator=(const DrawListPainter&) = delete;
 
     // Clears the output and draws the list (does not present). `fit` maps window units to the
-    // renderer's output pixels.
+    // pixels of the renderer's current target.
     void paint(const DrawList& list, const ExactFit& fit);
+    // Draws the list only inside the boxes (pixels of the current target), the rest untouched.
+    void paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes);
+
+    // Loads the pixels of a picture that gave them back; false when it cannot.
+    using Restorer = std::function<bool(SdlTexture&)>;
+    void setRestorer(Restorer restorer) { restorer_ = std::move(restorer); }
 
     // What the last paint sent to SDL, for benchmarks and tests.
     struct Stats {
         int plainCopies = 0;
+        int turnedCopies = 0;    // rotated copies (SDL_RenderCopyExF)
         int geometryCalls = 0;
         int fills = 0;
         int culled = 0;
         int resizedCopies = 0;   // plain copies drawn from a copy made at the drawn size
+        int boxes = 0;           // boxes drawn by paintBoxes (0 for a whole frame)
     };
     const Stats& lastStats() const { return stats_; }
 
 private:
+    void begin(const ExactFit& fit);
+    void clearArea(const SDL_Rect* area, const DrawList& list);
     void drawCommand(const DrawCommand& c);
     bool drawPlainCopy(const DrawCommand& c, SdlTexture* texture);
+    bool drawTurnedCopy(const DrawCommand& c, SdlTexture& texture);
+    SDL_Rect sourceRect(const DrawCommand& c, const SdlTexture& texture, bool& wholeImage) const;
     void addToBatch(const DrawCommand& c, SdlTexture* texture);
     void flushBatch();
     void fillRect(const SDL_FRect& rect, Color4B color, SDL_BlendMode blend);
     void drawIris(const DrawCommand& c);
     SDL_Texture* irisMask();
     bool coversOutput(const DrawCommand& c) const;
-    // The copy of `texture` made at width × height, once that size has been asked for in a few
-    // frames in a row; null until then.
-    SdlTexture* resizedCopy(SdlTexture& texture, int width, int height);
+    // The copy of `texture` made at (scaleX, scaleY) of its pixels, once that scale has been asked
+    // for in a few frames in a row; null until then. A copy a little smaller than the picture takes
+    // its place (the picture keeps only the copy), so the pixels are not held twice.
+    SdlTexture* scaledCopy(SdlTexture& texture, float scaleX, float scaleY);
+    // Where to copy a quad's pixels from when they are drawn at `size` output pixels: the texture
+    // itself, or a copy at that scale (then `src` is the region in it and is drawn unscaled).
+    SdlTexture* copySource(const DrawCommand& c, SdlTexture& texture, float width, float height, SDL_Rect& src,
+                           bool& wholeImage, bool& unscaled);
 
     SDL_Renderer* renderer_;
     bool resizeCopies_;
@@ -70,6 +100,10 @@ private:
     std::vector<int> indices_;
     SdlTexture* batchTexture_ = nullptr;
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+
+    Restorer restorer_;
+    std::uint64_t frame_ = 0;
+    std::optional<SDL_Rect> clip_;   // the box being drawn by paintBoxes
 
     SDL_Texture* irisMask_ = nullptr;
     bool irisMaskFailed_ = false;

@@ -1,5 +1,6 @@
 #include "engine/sdl/font_cache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/fonts/fonts.h"
@@ -13,9 +14,7 @@ FontCache::FontCache() {
 }
 
 FontCache::~FontCache() {
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
-    }
+    for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
     if (ready_) TTF_Quit();
 }
 
@@ -27,15 +26,25 @@ int FontCache::pointSize(const TextStyle& style) {
 TTF_Font* FontCache::get(const TextStyle& style) {
     if (!ready_) return nullptr;
     const std::string file = resolveFontFile(style.font, style.bold);
-    const int points = pointSize(style);
-    const auto key = std::make_pair(file, points);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), points);
+    Key key{file, pointSize(style)};
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.font;
+    }
+    if (failed_.contains(key)) return nullptr;
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), key.second);
     if (!font) {
         logLine("engine", "cannot open the font \"" + style.font + "\" (" + file + "): " + TTF_GetError());
+        failed_.insert(std::move(key));
+        return nullptr;
     }
-    // A failure is remembered too, so a missing face logs once, not once per label.
-    fonts_.emplace(key, font);
+    if (fonts_.size() >= kMostOpen) {
+        auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        TTF_CloseFont(oldest->second.font);
+        fonts_.erase(oldest);
+    }
+    fonts_.emplace(std::move(key), Open{font, ++uses_});
     return font;
 }
 

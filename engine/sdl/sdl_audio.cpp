@@ -61,18 +61,45 @@ SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [path, decoded] : chunks_) Mix_FreeChunk(decoded.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::chunkFor(const std::string& path) {
-    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    if (auto it = chunks_.find(path); it != chunks_.end()) {
+        it->second.lastUse = playCount_ + 1;
+        return it->second.chunk;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     // Failures are not kept: a file that appears later plays then.
-    if (chunk) chunks_.emplace(path, chunk);
+    if (!chunk) return nullptr;
+    chunks_.emplace(path, Decoded{chunk, playCount_ + 1});
+    decodedBytes_ += chunk->alen;
+    keepWithinBudget(chunk);
     return chunk;
+}
+
+bool SdlAudio::chunkPlaying(const Mix_Chunk* chunk) const {
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+    }
+    return false;
+}
+
+void SdlAudio::keepWithinBudget(const Mix_Chunk* keep) {
+    while (decodedBytes_ > kDecodedBudget) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            if (it->second.chunk == keep || chunkPlaying(it->second.chunk)) continue;
+            if (oldest == chunks_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        if (oldest == chunks_.end()) return;   // all that is left is playing
+        decodedBytes_ -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        chunks_.erase(oldest);
+    }
 }
 
 int SdlAudio::takeChannel() {

@@ -1,7 +1,9 @@
 // The desktop AudioEngine on SDL2_mixer: 32 effect channels and one music stream, MP3 through
 // libmpg123.
 //
-// Effects: each decoded file is kept (one chunk per file, decoded on its first play); a play takes
+// Effects: a file is decoded on its first play and kept for the next ones, up to kDecodedBudget
+// bytes of decoded sound (about 45 s); past that the sounds played longest ago that are not
+// playing now are let go (and decoded again if played again). A play takes
 // a free channel (or, when all are busy, the one that started longest ago) and gets a fresh id.
 // The id → channel map is a small table of the channels: a channel that has finished or been
 // taken by a newer play no longer answers to the old id. Gain and the effects volume multiply
@@ -33,6 +35,7 @@ namespace eng::sdl {
 class SdlAudio : public AudioEngine {
 public:
     static constexpr int kChannels = 32;
+    static constexpr std::size_t kDecodedBudget = 8u << 20;
 
     // `openNow` false: silent until openDevice().
     explicit SdlAudio(bool openNow = true);
@@ -62,6 +65,8 @@ public:
 
     // For tests: the channel an id plays on now, or −1.
     int channelOf(unsigned id) const;
+    std::size_t decodedBytes() const { return decodedBytes_; }
+    std::size_t decodedSounds() const { return chunks_.size(); }
 
 private:
     struct Channel {
@@ -70,14 +75,22 @@ private:
         std::uint64_t started = 0;
     };
 
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::uint64_t lastUse = 0;
+    };
     Mix_Chunk* chunkFor(const std::string& path);
+    // Lets go of the sounds played longest ago, not playing and not `keep`, until within budget.
+    void keepWithinBudget(const Mix_Chunk* keep);
+    bool chunkPlaying(const Mix_Chunk* chunk) const;
     int takeChannel();   // a free channel, else the one that started longest ago (halted)
     void applyVolume(int channel);
 
     bool open_ = false;
     bool triedOpen_ = false;
     bool musicLoops_ = true;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Decoded> chunks_;
+    std::size_t decodedBytes_ = 0;
     std::array<Channel, kChannels> channels_{};
     unsigned nextId_ = 1;
     std::uint64_t playCount_ = 0;

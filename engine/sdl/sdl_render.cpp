@@ -41,8 +41,13 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
 }  // namespace
 
 SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize)
-    : renderer_(renderer), designSize_(designSize), painter_(renderer, isSoftwareRenderer(renderer)) {
+    : renderer_(renderer),
+      designSize_(designSize),
+      painter_(renderer, isSoftwareRenderer(renderer)),
+      incremental_(isSoftwareRenderer(renderer)),
+      canvas_(renderer) {
     IMG_Init(IMG_INIT_PNG);
+    painter_.setRestorer([this](SdlTexture& texture) { return restorePicture(texture); });
 }
 
 SdlRender::~SdlRender() {
@@ -51,14 +56,14 @@ SdlRender::~SdlRender() {
     IMG_Quit();
 }
 
-TexturePtr SdlRender::textureFromImage(const std::string& key, SDL_Surface* loaded) {
+SDL_Texture* SdlRender::uploadImage(SDL_Surface* loaded, bool& opaque, int& width, int& height) {
     if (!loaded) return nullptr;
     // The software renderer copies fastest from its own 32-bit layouts: ARGB for images with
     // transparency, XRGB (no alpha at all) for opaque ones, which then need no blending.
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!argb) return nullptr;
-    const bool opaque = allOpaque(argb);
+    opaque = allOpaque(argb);
     SDL_Surface* pixels = argb;
     if (opaque) {
         if (SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0)) {
@@ -67,10 +72,18 @@ TexturePtr SdlRender::textureFromImage(const std::string& key, SDL_Surface* load
         }
     }
     SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, pixels);
-    const int width = pixels->w, height = pixels->h;
+    width = pixels->w;
+    height = pixels->h;
     SDL_FreeSurface(pixels);
+    return handle;
+}
+
+TexturePtr SdlRender::textureFromImage(const std::string& key, SDL_Surface* loaded) {
+    bool opaque = false;
+    int width = 0, height = 0;
+    SDL_Texture* handle = uploadImage(loaded, opaque, width, height);
     if (!handle) {
-        logLine("engine", "cannot make a texture of " + key + ": " + SDL_GetError());
+        if (loaded) logLine("engine", "cannot make a texture of " + key + ": " + SDL_GetError());
         return nullptr;
     }
     auto texture = std::make_shared<SdlTexture>(handle, alive_);
@@ -81,7 +94,49 @@ TexturePtr SdlRender::textureFromImage(const std::string& key, SDL_Surface* load
     return texture;
 }
 
-TexturePtr SdlRender::loadTexture(const std::string& path) { return textureFromImage(path, IMG_Load(path.c_str())); }
+TexturePtr SdlRender::loadTexture(const std::string& path) {
+    TexturePtr texture = textureFromImage(path, IMG_Load(path.c_str()));
+    if (auto sdl = std::dynamic_pointer_cast<SdlTexture>(texture)) {
+        sdl->file = path;
+        std::erase_if(pictures_, [](const std::weak_ptr<SdlTexture>& p) { return p.expired(); });
+        pictures_.push_back(sdl);
+    }
+    return texture;
+}
+
+bool SdlRender::restorePicture(SdlTexture& texture) {
+    if (texture.file.empty()) return false;
+    bool opaque = false;
+    int width = 0, height = 0;
+    SDL_Texture* handle = uploadImage(IMG_Load(texture.file.c_str()), opaque, width, height);
+    if (!handle || width != texture.width || height != texture.height) {
+        if (handle) SDL_DestroyTexture(handle);
+        // Logged once: the texture keeps no handle and the file stays unreadable or changed.
+        logLine("engine", "cannot load the picture " + texture.file + " again; it stays undrawn");
+        texture.file.clear();
+        return false;
+    }
+    texture.replaceHandle(handle);
+    return true;
+}
+
+int SdlRender::releaseUnusedPictures() {
+    int released = 0;
+    std::erase_if(pictures_, [&](const std::weak_ptr<SdlTexture>& weak) {
+        if (weak.expired()) return true;
+        // The cache's own reference is the only one: no sprite, label or particle holds it.
+        if (weak.use_count() == 1) {
+            if (auto texture = weak.lock(); texture && texture->handle()) {
+                texture->replaceHandle(nullptr);
+                texture->resized.reset();
+                texture->asked = {};
+                ++released;
+            }
+        }
+        return false;
+    });
+    return released;
+}
 
 TexturePtr SdlRender::loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) {
     if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
@@ -141,7 +196,34 @@ ExactFit SdlRender::currentFit() const {
     return ExactFit{designSize_, static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlRender::drawFrame(const DrawList& list) { painter_.paint(list, currentFit()); }
+bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
+    if (!incremental_) {
+        const ExactFit fit = currentFit();
+        if (changes_.compare(list, fit).unchanged() && !mustDraw) {
+            ++framesSkipped_;
+            return false;
+        }
+        painter_.paint(list, fit);
+        return true;
+    }
+    // The software renderer's surfaces keep their pixels: only what changed is drawn again.
+    bool fresh = false;
+    const ExactFit fit = canvas_.begin(designSize_, scene_, fresh);
+    if (fresh) changes_.forget();
+    const FrameChanges::Result changes = changes_.compare(list, fit);
+    if (changes.unchanged()) {
+        canvas_.finish(false);
+        ++framesSkipped_;
+        return false;
+    }
+    if (changes.whole) {
+        painter_.paint(list, fit);
+    } else {
+        painter_.paintBoxes(list, fit, changes.boxes);
+    }
+    canvas_.finish(true);
+    return true;
+}
 
 void SdlRender::show() {
     SDL_RenderPresent(renderer_);
@@ -149,8 +231,7 @@ void SdlRender::show() {
 }
 
 void SdlRender::present(const DrawList& list) {
-    drawFrame(list);
-    show();
+    if (drawFrame(list)) show();
 }
 
 bool SdlRender::saveScreenshot(const std::string& path) {

@@ -7,7 +7,16 @@
 // its text asks again.
 //
 // A frame: present() draws and shows; drawFrame()/show() split it for screenshots, which must read
-// the pixels before the frame is shown.
+// the pixels before the frame is shown. A frame whose draw list equals the one drawn last (same
+// commands, textures, corners, colours) is neither drawn nor shown: the window still holds it. On
+// the software renderer a frame is drawn only where it differs from the last one (FrameChanges),
+// on the canvas the running scene's proportions ask for (SceneCanvas); a GPU draws changed frames
+// whole. Anything that may have spoilt what the window holds (an expose, a resize, a switch to
+// fullscreen) calls invalidate(), and the next frame is drawn whole.
+//
+// Memory: pictures the texture cache alone still holds (no node draws them) give their pixels back
+// when the session says the running scene changed, and are loaded again from their file if a
+// later scene draws them.
 #pragma once
 
 #include <SDL.h>
@@ -21,8 +30,12 @@
 #include "engine/sdl/draw_list_painter.h"
 #include "engine/sdl/exact_fit.h"
 #include "engine/sdl/font_cache.h"
+#include "engine/sdl/frame_changes.h"
+#include "engine/sdl/scene_canvas.h"
 
 namespace eng::sdl {
+
+class SdlTexture;
 
 class SdlRender : public RenderBackend {
 public:
@@ -36,8 +49,16 @@ public:
     TexturePtr renderText(const std::string& text, const TextStyle& style) override;
     void present(const DrawList& list) override;
 
-    void drawFrame(const DrawList& list);
+    // Draws the frame (not shown yet); false when it equals the last one and nothing was drawn.
+    // `mustDraw`: the caller reads the pixels next, which a GPU keeps only for a frame just drawn.
+    bool drawFrame(const DrawList& list, bool mustDraw = false);
     void show();
+    // The transform of the running scene (window units) for the frames that follow.
+    void setSceneTransform(const Affine& scene) { scene_ = scene; }
+    void invalidate() { changes_.forget(); }
+    // Lets go of the pixels of every picture that only the texture cache still holds; returns
+    // how many.
+    int releaseUnusedPictures();
     // Writes what drawFrame left on the output as a PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::string& path);
     // The pixels of a rendered text, for the draw-list recorder (null when it cannot be rendered).
@@ -47,18 +68,29 @@ public:
     ExactFit currentFit() const;
     const DrawListPainter::Stats& lastStats() const { return painter_.lastStats(); }
     std::uint64_t framesShown() const { return framesShown_; }
+    std::uint64_t framesSkipped() const { return framesSkipped_; }
+    const SceneCanvas& canvas() const { return canvas_; }
 
 private:
     // Takes the surface (frees it) and makes the texture; null when it cannot.
     TexturePtr textureFromImage(const std::string& key, SDL_Surface* loaded);
+    // Converts a decoded picture into the layout it is drawn from (frees `loaded`); null on failure.
+    SDL_Texture* uploadImage(SDL_Surface* loaded, bool& opaque, int& width, int& height);
+    bool restorePicture(SdlTexture& texture);
 
     SDL_Renderer* renderer_;
     Size designSize_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     FontCache fonts_;
     DrawListPainter painter_;
+    bool incremental_;
+    SceneCanvas canvas_;
+    FrameChanges changes_;
+    Affine scene_;
     std::map<std::string, std::weak_ptr<Texture>> texts_;
+    std::vector<std::weak_ptr<SdlTexture>> pictures_;   // those loaded from files
     std::uint64_t framesShown_ = 0;
+    std::uint64_t framesSkipped_ = 0;
 };
 
 }  // namespace eng::sdl

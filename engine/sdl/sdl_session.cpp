@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <malloc.h>
+
 #include "engine/log.h"
 #include "engine/sdl/desktop_platform.h"
 #include "engine/sdl/draw_list_recorder.h"
@@ -116,7 +118,13 @@ void Session::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED:
+                    // What the window showed may be gone: the next frame is drawn whole.
+                    render_->invalidate();
                     enterForeground();
+                    return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    render_->invalidate();
                     return;
                 default:
                     break;
@@ -127,6 +135,10 @@ void Session::handleEvent(const SDL_Event& event) {
             return;
         case SDL_APP_DIDENTERFOREGROUND:
             enterForeground();
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            render_->invalidate();
             return;
         default:
             break;
@@ -144,11 +156,25 @@ void Session::handleEvent(const SDL_Event& event) {
             }
             break;
         case WindowRequest::ToggleFullscreen:
-            if (!kioskExit_) window_->toggleFullscreen();
+            if (!kioskExit_) {
+                window_->toggleFullscreen();
+                render_->invalidate();
+            }
             break;
         case WindowRequest::None:
             break;
     }
+}
+
+void Session::releaseWhenSceneChanged() {
+    Director& director = engine_->director();
+    const Scene* scene = director.getRunningScene();
+    if (!scene || scene == settledScene_ || director.isInTransition()) return;
+    // The scene before has been released: what only the caches still hold is let go.
+    const bool first = settledScene_ == nullptr;
+    settledScene_ = scene;
+    if (first) return;
+    if (render_->releaseUnusedPictures() > 0) malloc_trim(0);
 }
 
 void Session::runFrame(double dt, bool lastOfFixedRun) {
@@ -162,7 +188,12 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
         return;
     }
     render_->setDesignSize(director.getWinSize());
-    render_->drawFrame(director.drawList());
+    const Scene* scene = director.getRunningScene();
+    render_->setSceneTransform(scene ? scene->nodeToWorldTransform() : Affine::identity());
+    releaseWhenSceneChanged();
+    const bool screenshot = lastOfFixedRun && !options_->screenshotPath.empty();
+    // An unchanged frame is not drawn again: the window already holds it.
+    const bool drawn = render_->drawFrame(director.drawList(), screenshot);
     if (!recorded_ && !options_->recordDrawListPath.empty() && director.gameTime() + 1e-9 >= options_->recordAt) {
         recorded_ = true;
         recordDrawList(director.drawList(), director.getWinSize(), *render_, options_->recordDrawListPath);
@@ -172,7 +203,8 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
                               " from resized copies), " + std::to_string(drawn.geometryCalls) + " triangle batches, " +
                               std::to_string(drawn.fills) + " fills, " + std::to_string(drawn.culled) + " culled");
     }
-    if (lastOfFixedRun && !options_->screenshotPath.empty()) render_->saveScreenshot(options_->screenshotPath);
+    if (screenshot) render_->saveScreenshot(options_->screenshotPath);
+    if (!drawn) return;
     render_->show();
     if (!shownFirst_) {
         shownFirst_ = true;

@@ -3,7 +3,9 @@
 //
 // The loop, one turn per frame: take SDL's events (input to the director, window events to the
 // application's life), run the caller's hook, step the director by the measured time (clamped),
-// draw and show the frame, then wait out the frame interval. A minimised or hidden window is the
+// draw and show the frame (a frame equal to the one on the window is neither drawn nor shown; the
+// engine still steps), then wait out the frame interval. When a new scene has settled (its
+// transition over), pictures that only the texture cache still holds give their pixels back. A minimised or hidden window is the
 // application in the background: enteredBackground() is called, no frame runs or draws, and the
 // loop sleeps in SDL's event wait until the window comes back (willEnterForeground()).
 //
@@ -91,6 +93,7 @@ private:
     void enterBackground();
     void enterForeground();
     void runFrame(double dt, bool lastOfFixedRun);
+    void releaseWhenSceneChanged();
 
     const SessionOptions* options_ = nullptr;
     std::unique_ptr<SdlWindow> window_;
@@ -107,6 +110,7 @@ private:
     bool quitIgnoredLogged_ = false;
     bool recorded_ = false;
     bool shownFirst_ = false;
+    const Scene* settledScene_ = nullptr;   // the running scene when no transition ran, last seen
     std::uint64_t framesRun_ = 0;
 };
 

@@ -4,11 +4,18 @@
 //
 // A texture made from a text also keeps the text and its style, so that the draw-list recorder
 // can write the same pixels to a file for the floor program.
+//
+// Every texture has a serial of its own (never reused), so a frame compared with the last one can
+// tell a new picture from an old one at the same address. A picture loaded from a file can give
+// its pixels back while nothing uses it (the handle is null then) and be loaded again from the
+// file when it is next drawn.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,13 +31,24 @@ public:
     // `rendererAlive` expires when the renderer is destroyed (which frees its textures itself):
     // a texture that outlives the renderer, held by some long-lived node, must not free again.
     SdlTexture(SDL_Texture* handle, std::weak_ptr<void> rendererAlive)
-        : handle_(handle), rendererAlive_(std::move(rendererAlive)) {
-        SDL_QueryTexture(handle_, nullptr, nullptr, &pixelWidth_, &pixelHeight_);
-        SDL_SetTextureBlendMode(handle_, blend_);
+        : rendererAlive_(std::move(rendererAlive)), serial_(nextSerial()) {
+        replaceHandle(handle);
     }
-    ~SdlTexture() override {
-        if (handle_ && !rendererAlive_.expired()) SDL_DestroyTexture(handle_);
+    ~SdlTexture() override { destroyHandle(); }
+
+    // Takes `handle` (null: none) in place of the current one, which is destroyed.
+    void replaceHandle(SDL_Texture* handle) {
+        destroyHandle();
+        handle_ = handle;
+        pixelWidth_ = pixelHeight_ = 0;
+        color_ = kNoTint;
+        blend_ = SDL_BLENDMODE_BLEND;
+        if (handle_) {
+            SDL_QueryTexture(handle_, nullptr, nullptr, &pixelWidth_, &pixelHeight_);
+            SDL_SetTextureBlendMode(handle_, blend_);
+        }
     }
+    std::uint64_t serial() const { return serial_; }
     SdlTexture(const SdlTexture&) = delete;
     const std::weak_ptr<void>& rendererAlive() const { return rendererAlive_; }
     SdlTexture& operator=(const SdlTexture&) = delete;
@@ -57,20 +75,37 @@ public:
 
     // Set for rendered labels: the text and style the pixels came from.
     std::optional<std::pair<std::string, TextStyle>> source;
+    // Set for pictures loaded from a file: the file, to load it again after its pixels were let go.
+    std::string file;
     // Set for images decoded from memory (a particle file's embedded picture): the encoded bytes.
     std::vector<unsigned char> encoded;
 
-    // The software renderer's copy of this image at the size it keeps being drawn at (see
-    // DrawListPainter): the copy, and the size asked for in a row and how many times.
+    // The software renderer's copy of this image at the scale it keeps being drawn at (see
+    // DrawListPainter): the copy and its scale, and the last scales asked for with the number of
+    // frames in a row each was asked in (the parts of one picture may be drawn at several).
     std::unique_ptr<SdlTexture> resized;
-    int askedWidth = 0;
-    int askedHeight = 0;
-    int askedInARow = 0;
+    float resizedScaleX = 1, resizedScaleY = 1;
+    std::uint64_t resizedLastFrame = 0;
+    struct Asked {
+        float scaleX = 0, scaleY = 0;
+        std::uint64_t lastFrame = 0;
+        int framesInARow = 0;
+    };
+    std::array<Asked, 3> asked{};
 
 private:
     static constexpr Color4B kNoTint{255, 255, 255, 255};
-    SDL_Texture* handle_;
+    static std::uint64_t nextSerial() {
+        static std::uint64_t counter = 0;
+        return ++counter;
+    }
+    void destroyHandle() {
+        if (handle_ && !rendererAlive_.expired()) SDL_DestroyTexture(handle_);
+        handle_ = nullptr;
+    }
+    SDL_Texture* handle_ = nullptr;
     std::weak_ptr<void> rendererAlive_;
+    std::uint64_t serial_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     Color4B color_ = kNoTint;

@@ -1,6 +1,7 @@
 // The Learn scene's story: build, the Item's entry and wobble, touches, pops.
 #include "learn/view1.h"
 
+#include "characters/animation_common_class.h"
 #include "characters/character_views.h"
 #include "content/catalogue.h"
 #include "engine/actions.h"
@@ -8,7 +9,7 @@
 #include "kit/busy_mark.h"
 #include "kit/name_label.h"
 #include "learn/bubbles.h"
-#include "learn/scene_layers.h"
+#include "settings/setting_panel.h"
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "shell/screen_scene.h"
@@ -43,7 +44,7 @@ bool view1::init() {
     sequence_ = learn::ItemSequence(which_Level, objectOrder);
     tapCount_ = 0;
     backdrop_.build(*this, {.row = kit::kLearnBackdrop,
-                            .layers = learn::sceneLayers(animView1),
+                            .layers = kit::layersInto(stng_view1, animView1),
                             .content = [this] { addContent(); },
                             .touchBegan = [this](eng::Vec2 p) { return onTouchBegan(p); },
                             .touchEnded = [this](eng::Vec2) { onTouchEnded(); }});

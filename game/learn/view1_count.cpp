@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "characters/animation_common_class.h"
 #include "characters/character_views.h"
 #include "content/catalogue.h"
 #include "engine/actions.h"
@@ -11,7 +12,7 @@
 #include "kit/busy_mark.h"
 #include "learn/bubbles.h"
 #include "learn/learn_labels.h"
-#include "learn/scene_layers.h"
+#include "settings/setting_panel.h"
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "shell/screen_scene.h"
@@ -49,7 +50,7 @@ bool view1_count::init() {
     sequence_ = learn::ItemSequence(content::kNumbers, true);
     countedTaps_ = 0;
     backdrop_.build(*this, {.row = kit::kCountBackdrop,
-                            .layers = learn::sceneLayers(animView1_count),
+                            .layers = kit::layersInto(stng_viewcount1, animView1_count),
                             .content = [this] { addContent(); },
                             .touchBegan = [this](eng::Vec2 p) { return onTouchBegan(p); },
                             .touchEnded = [this](eng::Vec2) { onTouchEnded(); }});
@@ -120,6 +121,8 @@ void view1_count::setBubblePos() {
 
 void view1_count::objScaleOuEffect() {
     countedTaps_ = 0;
+    // Before the first entry nothing is laid out: a touch ending then has nothing to grow back.
+    if (objectsShown_ == 0) return;
     const float size = learn::countObjectGrowth(objectsShown_) * designScaleMean();
     for (int i = 1; i <= objectsShown_; ++i) object(i)->runAction(eng::act::scaleTo(1.0, size));
 }

@@ -36,7 +36,7 @@ void view2_LetsPlay::sendBubble(int number, const play::LevelPlan& plan) {
     eng::Sprite& bubble = *bubbles_[slot(number)];
     eng::Sprite& picture = *pictures_[slot(number)];
 
-    bubble.setScale(designScaleX() * 1.2f, designScaleY() * 0.9f);
+    bubble.setScale(designScaleX() * kBubbleScaleX, designScaleY() * kBubbleScaleY);
     picture.setVisible(false);
     picture.stopAllActions();
     bubble.stopAllActions();

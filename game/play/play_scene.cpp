@@ -9,14 +9,12 @@
 #include "characters/character_views.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "kit/name_label.h"
 #include "kit/sound_action.h"
 #include "play/design_nodes.h"
-#if __has_include("settings/setting_panel.h")
 #include "settings/setting_panel.h"
-#define PLAY_HAS_PANEL 1
-#endif
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "shell/screen_scene.h"
@@ -32,7 +30,6 @@ constexpr const char* kLitFlower = "flower2.png";
 constexpr const char* kDarkFlower = "flower1.png";
 constexpr const char* kPlaceholderPicture = "view1_alpha1_1.png";
 constexpr eng::Vec2 kPictureInBubble{117, 115};   // in the bubble's own space
-constexpr float kBubbleScaleX = 1.2f, kBubbleScaleY = 0.9f;
 
 // The Categories whose "tap all" request is spoken in two parts: "tap all the …", then the name.
 bool asksInTwoParts(int category) {
@@ -54,16 +51,17 @@ eng::ScenePtr view2_LetsPlay::scene() { return shell::sceneWith<view2_LetsPlay>(
 
 bool view2_LetsPlay::init() {
     if (!Layer::init()) return false;
+    if (!content::isCategory(which_Level)) {
+        // Only a broken run gets here; the letters give it a game that works.
+        eng::logLine("main", "view2_LetsPlay: Category " + std::to_string(which_Level) + " unknown, playing Category 1");
+        which_Level = content::kUppercaseLetters;
+    }
     levelUpPending_ = false;
     playLevel_ = play::kFirstLevel;
     streak_ = {};
     kit::BackdropDef def;
     def.row = kit::kPlayBackdrop;
-#ifdef PLAY_HAS_PANEL
     def.layers = kit::layersInto(stng_view2, animView2);
-#else
-    def.layers.makeCharacters = [] { auto c = Animation_Common_Class::create(); animView2 = c; return eng::LayerPtr(c); };
-#endif
     def.content = [this] { addOwnContent(); };
     def.touchBegan = [this](eng::Vec2 p) { return onTouchBegan(p); };
     backdrop_.build(*this, std::move(def));
@@ -256,9 +254,9 @@ void view2_LetsPlay::showCharacters(bool shown) {
 }
 
 void view2_LetsPlay::parkNextLevelPanel() {
-    for (eng::Node* node : {static_cast<eng::Node*>(panelBackdrop_.get()), static_cast<eng::Node*>(panelBoard_.get()),
-                            static_cast<eng::Node*>(panelLabel_.get())})
-        node->setPosition(kParked);
+    panelBackdrop_->setPosition(kParked);
+    panelBoard_->setPosition(kParked);
+    panelLabel_->setPosition(kParked);
 }
 
 // The turn's own one-shot timers and the steps of the award that follows it. The backdrop's

@@ -37,6 +37,7 @@ public:
     static constexpr double kFirstTurnDelay = 0.5;
     static constexpr double kIdlePromptDelay = 15.0;
     static constexpr double kWrongTapCooldown = 1.2;
+    static constexpr float kBubbleScaleX = 1.2f, kBubbleScaleY = 0.9f;   // × the design scale
 
     static eng::ScenePtr scene();
     bool init() override;

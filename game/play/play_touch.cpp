@@ -64,7 +64,7 @@ view2_LetsPlay::BubbleTap view2_LetsPlay::tapBubble(int number, eng::Vec2 p) {
     if (cooldown != nullptr && kit::isBusy(*cooldown)) return BubbleTap::StopUnclaimed;
     if (cooldown != nullptr) kit::markBusy(*cooldown, kWrongTapCooldown);
     bubble.runAction(act::easeBackOut(act::sequence(
-        {act::scaleTo(0.15, designScaleMean() * 1.2f), act::scaleTo(0.15, designScaleX() * 1.2f, designScaleY() * 0.9f)})));
+        {act::scaleTo(0.15, designScaleMean() * 1.2f), act::scaleTo(0.15, designScaleX() * kBubbleScaleX, designScaleY() * kBubbleScaleY)})));
     scheduleOnce([this](float) { playTapObjSnd(); }, "playTapObjSnd", 0.0f);
     return BubbleTap::Continue;
 }

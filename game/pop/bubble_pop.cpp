@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "settings/setting_panel.h"
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "shell/screen_scene.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr const char* kPopBurst = "Bubble_Particle.plist";
 constexpr int kPopBurstZOrder = 100;
-
-eng::LayerPtr makeCharacters() {
-    auto characters = Animation_Common_Class::create();
-    animView3 = characters;
-    return characters;
-}
 
 }  // namespace
 
@@ -32,7 +27,7 @@ eng::ScenePtr Bubble_Pop::scene() { return shell::sceneWith<Bubble_Pop>(); }
 bool Bubble_Pop::init() {
     if (!Layer::init()) return false;
     backdrop_.build(*this, {.row = kit::kPopBackdrop,
-                            .layers = {.makePanel = {}, .makeCharacters = &makeCharacters},
+                            .layers = kit::layersInto(stng_view3, animView3),
                             .content = [this] { addContent(); },
                             .touchBegan = [this](eng::Vec2 p) { return onTouchBegan(p); }});
     return true;

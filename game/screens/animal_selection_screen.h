@@ -4,7 +4,8 @@
 // and the back key ask the host for a full-screen ad and return to the category screen.
 //
 // Taps are served from the end of the build, the back key from 3.0 s. An animal or back-button
-// tap switches the engine's event dispatch off until the next screen's build.
+// tap switches the engine's event dispatch off until the next screen's build. The back key leaves
+// the dispatch on, so a second key may come within the ad's 0.1 s: it asks for no second ad.
 #pragma once
 
 #include <array>

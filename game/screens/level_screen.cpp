@@ -91,6 +91,9 @@ constexpr TrackStep kSunTurn[] = {{"idle_EB"}, {"idle_EB"}, {"idle_EB"}, {"idle"
 
 eng::Vec2 scaled(float kx, float ky) { return {designScaleX() * kx, designScaleY() * ky}; }
 
+// The category pictures rest wider than tall: 1.2 × 0.9 of the design scale.
+eng::Vec2 categoryRestScale() { return scaled(1.2f, 0.9f); }
+
 }  // namespace
 
 eng::ScenePtr Level_Screen::scene() { return shell::sceneWith<Level_Screen>(); }
@@ -120,7 +123,8 @@ bool Level_Screen::init() {
     addTurtle();
     addSnail();
     addSun();
-    for (const eng::SpritePtr& category : categories_) category->setScale(designScaleX() * 1.2f, designScaleY() * 0.9f);
+    const eng::Vec2 rest = categoryRestScale();
+    for (const eng::SpritePtr& category : categories_) category->setScale(rest.x, rest.y);
 
     schedule([this](float) { Turtal_Animaton_Play(); }, "Turtal_Animaton_Play", 11.0f);
     kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
@@ -266,8 +270,9 @@ bool Level_Screen::onTouchBegan(const eng::Touch& touch) {
 void Level_Screen::pickCategory(int slot) {
     eng::Sprite& sprite = *categorySprite(slot);
     const float mean = designScaleMean();
-    sprite.runAction(act::easeBackOut(act::sequence(
-        {act::scaleTo(0.2, mean * 1.5f, designScaleY() * 1.2f), act::scaleTo(0.2, designScaleX() * 1.2f, designScaleY() * 0.9f)})));
+    const eng::Vec2 rest = categoryRestScale();
+    sprite.runAction(act::easeBackOut(
+        act::sequence({act::scaleTo(0.2, mean * 1.5f, designScaleY() * 1.2f), act::scaleTo(0.2, rest.x, rest.y)})));
     eng::audio().playEffect(kTapSound, false, 1.0f, 0.0f, 1.0f);
     eng::director().setDispatchEnabled(false);
     Which_Animation_Selected = slot;

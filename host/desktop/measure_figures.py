@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-"""Measures the desktop game beside the floor program under Xvfb, software renderer, title screen.
+"""Measures the desktop game beside the floor program under Xvfb, software renderer, on one scene.
 
-    measure_figures.py BUILD_DIR [--resources DIR] [--runs N]
+    measure_figures.py BUILD_DIR [--resources DIR] [--runs N] [--scene title|pop]
 
 Figures, each the median of N runs, game and floor side by side in one run:
   start   process start to the first presented frame (both print `first-frame EPOCH`)
-  rss     resident memory 10 s after start (VmRSS)
-  cpu     share of one core used from 4 s to 12 s after start (the title screen animating)
+  rss     resident memory while the scene runs (VmRSS; 10 s after start for the title)
+  cpu     share of one core used while the scene animates (4 s to 12 s after start for the title)
   hidden  the game's share of a core while its window is unmapped (needs xdotool; else skipped)
-The floor replays one frame of the title screen recorded from the game (--record-draw-list).
+The floor replays one frame of the scene recorded from the game (--record-draw-list). A scene
+past the title is reached by walking there: the screenshot run that records the frame plays the
+walk as a driver script, the measured game gets the same taps as clicks into its window
+(xdotool), each at its moment counted from the game's first frame.
 Needs Xvfb; the game runs with its own store and runtime folder, so a real session is untouched.
 """
 
@@ -23,6 +26,19 @@ import tempfile
 import time
 
 TICK = os.sysconf("SC_CLK_TCK")
+
+# What is measured on each scene: the moment the floor's frame is recorded, the CPU window and the
+# memory reading (seconds after the process starts), and the walk that leads there: taps as
+# (game seconds, x, y) in window units of the 746 x 1024 design window, y up, as driver scripts
+# write them.
+SCENES = {
+    "title": {"record_at": 5, "cpu": (4, 12), "rss_at": 10, "walk": []},
+    # Title play, the uppercase letters, animal 5, Bubble Pop: the Pop scene opens at 14.5 s, and
+    # by 24 s every track has bubbles in flight.
+    "pop": {"record_at": 30, "cpu": (24, 34), "rss_at": 30,
+            "walk": [(4, 409, 401), (7, 354, 880), (10.5, 369, 475), (12.5, 563, 355)]},
+}
+WINDOW_HEIGHT = 1024
 
 
 def cpu_seconds(pid):
@@ -64,21 +80,52 @@ def hidden_cpu(pid, env):
     return share
 
 
-def one_run(command, env, measure_cpu, measure_hidden=False):
+def walk_script(walk):
+    """The walk as a driver script."""
+    lines, now = [], 0.0
+    for at, x, y in walk:
+        lines += [f"advance {at - now:g}", f"tap {x} {y}"]
+        now = at
+    return "\n".join(lines) + "\n"
+
+
+def click_walk(pid, env, first_frame_epoch, walk):
+    """Clicks the walk's taps into the game's window, each at its moment after the first frame."""
+    window = None
+    for _ in range(50):
+        found = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", "Tumbleroot"], env=env,
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            window = found[0]
+            break
+        time.sleep(0.1)
+    if window is None:
+        raise RuntimeError("the game's window was not found, so the walk cannot be clicked")
+    for at, x, y in walk:
+        time.sleep(max(0, first_frame_epoch + at - time.time()))
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(WINDOW_HEIGHT - y), "click", "1"],
+                       env=env, check=False)
+
+
+def one_run(command, env, measure_cpu, scene, measure_hidden=False):
     t0 = time.time()
     p = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
     first = None
     for line in p.stdout:
         if line.startswith("first-frame"):
-            first = float(line.split()[1]) - t0
+            first_epoch = float(line.split()[1])
+            first = first_epoch - t0
             break
     result = {"start": first}
     if measure_cpu:
-        time.sleep(max(0, t0 + 4 - time.time()))
+        if scene["walk"] and first is not None:
+            click_walk(p.pid, env, first_epoch, scene["walk"])
+        cpu_from, cpu_to = scene["cpu"]
+        time.sleep(max(0, t0 + cpu_from - time.time()))
         c0, w0 = cpu_seconds(p.pid), time.time()
-        time.sleep(max(0, t0 + 10 - time.time()))
+        time.sleep(max(0, t0 + scene["rss_at"] - time.time()))
         result["rss"] = rss_mb(p.pid)
-        time.sleep(max(0, t0 + 12 - time.time()))
+        time.sleep(max(0, t0 + cpu_to - time.time()))
         result["cpu"] = (cpu_seconds(p.pid) - c0) / (time.time() - w0)
         result["threads"] = len(os.listdir(f"/proc/{p.pid}/task"))
         if measure_hidden:
@@ -97,7 +144,9 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--resources", default="")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--scene", choices=sorted(SCENES), default="title")
     args = parser.parse_args()
+    scene = SCENES[args.scene]
     game = os.path.join(args.build, "tumbleroot")
     floor = os.path.join(args.build, "bench", "floor_sdl")
     work = tempfile.mkdtemp(prefix="tumbleroot-figures-")
@@ -106,12 +155,19 @@ def main():
     # Audio as the machine has it (SDL_AUDIODRIVER, if set, is passed on).
     env = dict(os.environ, XDG_RUNTIME_DIR=os.path.join(work, "runtime"), XDG_DATA_HOME=os.path.join(work, "data"))
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-    draw_list = os.path.join(work, "title.drawlist")
-    subprocess.run([game, "--screenshot", os.path.join(work, "title.png"), "--at", "5", "--record-draw-list", draw_list,
-                    "--seed", "7"] + resources, env=env, check=True, stderr=subprocess.DEVNULL)
+    draw_list = os.path.join(work, f"{args.scene}.drawlist")
+    walk = []
+    if scene["walk"]:
+        walk_file = os.path.join(work, f"{args.scene}.walk")
+        with open(walk_file, "w") as f:
+            f.write(walk_script(scene["walk"]))
+        walk = ["--script", walk_file]
+    subprocess.run([game, "--screenshot", os.path.join(work, f"{args.scene}.png"), "--at", str(scene["record_at"]),
+                    "--record-draw-list", draw_list, "--seed", "7"] + walk + resources,
+                   env=env, check=True, stderr=subprocess.DEVNULL)
     with open(draw_list) as f:
         quads = sum(1 for line in f if line.startswith("quad"))
-    print(f"recorded draw list: {quads} quads ({draw_list})")
+    print(f"scene {args.scene}; recorded draw list: {quads} quads ({draw_list})")
 
     xvfb, display = start_xvfb()
     env["DISPLAY"] = display
@@ -125,7 +181,8 @@ def main():
         can_hide = shutil.which("xdotool") is not None
         for _ in range(args.runs):
             for name, command in commands.items():   # side by side, alternating
-                samples[name].append(one_run(command, env, True, can_hide and name == "game"))
+                samples[name].append(one_run(command, env, True, scene if name == "game" else dict(scene, walk=[]),
+                                            can_hide and name == "game"))
         for name, runs in samples.items():
             med = {key: statistics.median(r[key] for r in runs) for key in ("start", "rss", "cpu", "threads")}
             print(f"{name:5}  start {med['start']:.3f} s   rss {med['rss']:.1f} MB   cpu {med['cpu'] * 100:.1f} % of a core"

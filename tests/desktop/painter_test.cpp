@@ -52,8 +52,9 @@ protected:
         SDL_Quit();
     }
 
-    // Draws the list and reads the output back.
+    // Draws the whole list (not only what changed since the last draw) and reads the output back.
     std::unique_ptr<Picture> draw(const DrawList& list) {
+        render->invalidate();
         render->drawFrame(list);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(window->renderer(), &w, &h);
@@ -137,28 +138,40 @@ TEST_F(PainterTest, TintsMultiplyTheImage) {
     EXPECT_TRUE(at(*shot, {400, 800}).near({128, 0, 0})) << at(*shot, {400, 800});
 }
 
-TEST_F(PainterTest, RotatedQuadsAreBatchedPerTextureRun) {
+// A turn followed by a squeeze on one axis: a parallelogram, which only triangles draw.
+Affine sheared(Vec2 p, float degreesClockwise) {
+    Affine a = placeAt({0, 0}, degreesClockwise);
+    return a.then(Affine{1, 0, 0, 0.6f, p.x, p.y});
+}
+
+TEST_F(PainterTest, TurnedImagesAreRotatedCopiesAndShearedOnesTriangleBatchesPerTextureRun) {
     auto square = render->loadTexture(fixture("blue_square_on_clear.png"));
     auto red = render->loadTexture(fixture("opaque_red.png"));
     DrawList list;
     for (int i = 0; i < 10; ++i) list.addQuad(square.get(), centred(*square), placeAt({80.0f + 60 * i, 500}, 45), Color4B{});
     auto shot = draw(list);
-    EXPECT_EQ(render->lastStats().geometryCalls, 1);
+    EXPECT_EQ(render->lastStats().turnedCopies, 10);
+    EXPECT_EQ(render->lastStats().geometryCalls, 0);
     EXPECT_EQ(render->lastStats().plainCopies, 0);
     EXPECT_TRUE(at(*shot, {80, 500}).near(kBlue)) << at(*shot, {80, 500});
     // A corner of the unrotated square lies outside the turned one: still the cleared black.
     EXPECT_TRUE(at(*shot, {80 + 15, 500 + 15}).near(kBlack)) << at(*shot, {95, 515});
 
-    // Alternating textures: one call per run; a plain copy in between also ends the run.
+    // Sheared quads: one call per run of a texture; a plain copy in between also ends the run.
     list.clear();
-    list.addQuad(square.get(), centred(*square), placeAt({100, 100}, 10), Color4B{});
-    list.addQuad(square.get(), centred(*square), placeAt({200, 100}, 10), Color4B{});
-    list.addQuad(red.get(), centred(*red), placeAt({300, 100}, 10), Color4B{});
+    list.addQuad(square.get(), centred(*square), sheared({100, 100}, 30), Color4B{});
+    list.addQuad(square.get(), centred(*square), sheared({200, 100}, 30), Color4B{});
+    list.addQuad(red.get(), centred(*red), sheared({300, 100}, 30), Color4B{});
     list.addQuad(red.get(), centred(*red), placeAt({400, 100}), Color4B{});
-    list.addQuad(red.get(), centred(*red), placeAt({500, 100}, 10), Color4B{});
-    draw(list);
+    list.addQuad(red.get(), centred(*red), sheared({500, 100}, 30), Color4B{});
+    // Turned images too small for a copy to pay off share the triangles of their texture.
+    list.addQuad(red.get(), Rect{{-5, -5}, {10, 10}}, placeAt({520, 100}, 30), Color4B{});
+    shot = draw(list);
     EXPECT_EQ(render->lastStats().geometryCalls, 3);
     EXPECT_EQ(render->lastStats().plainCopies, 1);
+    EXPECT_EQ(render->lastStats().turnedCopies, 0);
+    EXPECT_TRUE(at(*shot, {100, 100}).near(kBlue)) << at(*shot, {100, 100});
+    EXPECT_TRUE(at(*shot, {300, 100}).near(kRed)) << at(*shot, {300, 100});
 }
 
 TEST_F(PainterTest, ImagesKeepTheirOrientationAndSubRectangles) {

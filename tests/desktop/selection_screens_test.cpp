@@ -1,5 +1,5 @@
-// The selection screens as the real renderer draws them, reached by a script in a screenshot run:
-// a picture of each lands where its layout puts it, at its layout's size.
+// The selection screens and the settings screen as the real renderer draws them, reached by a
+// script in a screenshot run: a picture of each lands where its layout puts it, at its size.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,6 +23,8 @@ constexpr float kScaleX = 746.0f / 768;   // designScaleX; designScaleY is 1
 const char* const kToCategories = "advance 4\ntap 409 401\n";
 const char* const kToCharacters = "advance 4\ntap 409 401\nadvance 3\ntap 194 780\n";
 const char* const kToModes = "advance 4\ntap 409 401\nadvance 3\ntap 194 780\nadvance 3.5\ntap 369 475\n";
+// The settings button on the title at 4 s (the settings screen is built at 4.2 s).
+const char* const kToSettings = "advance 4\ntap 559 865\n";
 
 struct Shot {
     const char* name;
@@ -41,6 +43,8 @@ const Shot kShots[] = {
     {"animal 5", kToCharacters, 11.2, "animal_selection_ite_5.png", 380, 475, 1.1f, 0.8f, 10},
     // The Pop bubble is back home after its two 3 s legs; its picture is a thin ring.
     {"Pop bubble", kToModes, 17.0, "animal_sele_babble.png", 580, 355, 1.2f, 0.9f, 60},
+    // The music switch (on) stands still, widened by 1.15.
+    {"music switch", kToSettings, 7.0, "Setting_screen_Musicon.png", 620, 735, 1.15f, 1.0f, 10},
 };
 
 TEST(SelectionScreens, EachScreenshotShowsItsPictureWhereTheLayoutPutsIt) {

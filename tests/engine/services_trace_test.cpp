@@ -112,6 +112,9 @@ TEST(FileLookup, ResourceFolderAbsolutePathsAndRegularFilesOnly) {
     EXPECT_FALSE(files.exists("folder"));
     EXPECT_FALSE(files.exists("missing.png"));
     EXPECT_FALSE(files.exists(""));
+    using namespace std::string_literals;
+    EXPECT_FALSE(files.exists("a b.png\0.txt"s)) << "a NUL ends no name early";
+    EXPECT_FALSE(files.readBytes("a b.png\0"s).has_value());
     EXPECT_EQ(files.readText("a b.png").value_or(""), "x");
     EXPECT_FALSE(files.readBytes("missing.png").has_value());
 }

@@ -85,6 +85,8 @@ TEST(LearnScene, RandomOrderShowsEveryFruitOnceBeforeAnyComesAgain) {
     LearnStage stage;
     view1& scene = stage.openLearn(content::kFruits, false);
     stage.advanceTo(1.5);
+    EXPECT_EQ(stage.count("think pop up.mp3"), 0u) << "the first drawn Item comes without it";
+    EXPECT_FLOAT_EQ(scene.thinkCloud()->getScaleX(), designScaleX()) << "but its cloud pops up";
     std::set<std::string> shown{fileOf(scene.itemPicture())};
     // Forward and back: the previous button draws a new Item too.
     for (int direction : {1, 1, 1, 1, 1, 1, 1, -1, -1, -1, 1, 1, 1, 1}) {

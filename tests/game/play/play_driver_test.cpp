@@ -61,7 +61,8 @@ std::vector<std::string> sceneLinesOf(const std::string& log) {
     return scenes;
 }
 
-// Title → numbers → animal 5 → Play, then the game, played by reading the node tree.
+// Title → numbers → animal 5 → Play, then the game, played by reading the node tree. Empty when the
+// walk does not reach the Play scene.
 std::string recordWholeGame() {
     gametest::GameRun run;
     ScriptRecorder script(run.harness);
@@ -74,6 +75,7 @@ std::string recordWholeGame() {
     script.advance(2);
     script.tap({563, 728});   // modes: the Play bubble
     for (int frame = 0; frame < 60 * 10 && playtest::playLayer() == nullptr; ++frame) script.frames(1);
+    if (playtest::playLayer() == nullptr) return {};
     for (int frame = 0; frame < 60 * 300 && playtest::playLayer() != nullptr; ++frame) {
         const std::vector<eng::Vec2> carriers = playtest::carriersInSight();
         if (!carriers.empty()) script.tap(carriers.front());
@@ -86,6 +88,7 @@ std::string recordWholeGame() {
 TEST(PlayDriver, AWholeGameFromTheTitleToTheScoreScreenInOneScript) {
     ASSERT_RESOURCES("mainscreen_Play.png", "Bubbles.png", "Ch5.png");
     const std::string text = recordWholeGame();
+    ASSERT_FALSE(text.empty()) << "the walk from the title did not reach the Play scene";
     const std::string path = testing::TempDir() + "tumbleroot_whole_game.txt";
     std::ofstream(path) << text;
 

@@ -77,6 +77,33 @@ TEST(PlayTurn, WithHintsOffLettersShowNothingButTheCloudStillReplaysTheName) {
     EXPECT_EQ(play.run.harness.countLines(name), before + 2);
 }
 
+TEST(PlayTurn, ACloudTapReplaysTheNameAndLocksTheCloudTwoSecondsForLettersOneOtherwise) {
+    struct Case {
+        int category;
+        double lock;
+        const char* request;
+    };
+    for (const Case& c : {Case{2, 2.0, "sndview2_level1_"}, Case{4, 1.0, "sndview2_level4_"}}) {
+        SCOPED_TRACE("Category " + std::to_string(c.category));
+        PlayRun play(c.category);
+        ASSERT_NE(play.scene, nullptr);
+        play.advanceTo(3.0);
+        eng::Sprite& cloud = *play.scene->backdrop().thinkCloud();
+        ASSERT_EQ(cloud.getNumberOfRunningActions(), 0) << "popped up";
+        const std::string name = c.request + std::to_string(play.scene->targetItem()) + ".mp3";
+        const std::size_t before = play.run.harness.countLines(name);
+
+        play.tap(cloud);
+        EXPECT_EQ(play.run.harness.countLines(name), before + 1);
+        play.run.harness.advance(c.lock - 0.1);
+        play.tap(cloud);
+        EXPECT_EQ(play.run.harness.countLines(name), before + 1) << "still locked";
+        play.run.harness.advance(0.2);
+        play.tap(cloud);
+        EXPECT_EQ(play.run.harness.countLines(name), before + 2);
+    }
+}
+
 TEST(PlayTurn, WithHintsOffNamedItemsAreWrittenInTheChosenCase) {
     PlayRun play(9, 2, [] {
         is_Hint_On = false;
@@ -220,6 +247,29 @@ TEST(PlayTurn, VegetableFourAtAManyCarrierLevelIsAskedForWithTheFifthsVoice) {
     play.run.harness.advance(0.3);
     EXPECT_EQ(play.run.harness.countLines(R"(effect play "sndall_level10_5.mp3")"), 1u);
     EXPECT_EQ(play.run.harness.countLines("sndall_level10_4.mp3"), 0u);
+}
+
+TEST(PlayTurn, AnUnknownCategoryIsLoggedAndPlayedAsTheLetters) {
+    PlayRun play(0);
+    ASSERT_NE(play.scene, nullptr);
+    EXPECT_TRUE(play.run.harness.hasLine("Category 0 unknown"));
+    play.advanceTo(3.0);
+    EXPECT_GE(play.scene->targetItem(), 1);
+    EXPECT_EQ(play.scene->bubblePicture(1)->file(), "view1_alpha1_" + std::to_string(play.scene->targetItem()) + ".png");
+}
+
+TEST(PlayTurn, LettersAtAManyCarrierLevelAreAskedForInTwoParts) {
+    PlayRun play(1);
+    ASSERT_NE(play.scene, nullptr);
+    ASSERT_TRUE(playtest::reachLevel(play, 4));
+    ASSERT_TRUE(playtest::waitForPanel(play));
+    play.run.harness.clearLines();
+    ASSERT_TRUE(playtest::waitForTurn(play));
+    const double start = play.run.harness.now();
+    play.run.harness.advance(1.2);
+    const std::string name = "sndall_level1_" + std::to_string(play.scene->targetItem()) + ".mp3";
+    EXPECT_NEAR(lastTimeOf(play.run.harness, R"(effect play "tap all the.mp3")") - start, 0.2, kTimeSlack);
+    EXPECT_NEAR(lastTimeOf(play.run.harness, name) - start, 1.0, kTimeSlack);
 }
 
 TEST(PlayTurn, TheBackButtonSilencesTheTurnAndLeavesHalfASecondLater) {

@@ -67,6 +67,18 @@ TEST(ScoreScreen, ANeverWrittenStoreShowsNineEmptyCells) {
     EXPECT_EQ(s.run.harness.countLines("store set"), 0u);
 }
 
+TEST(ScoreScreen, PlaysItsOwnMusicOnlyWhenMusicIsOn) {
+    for (bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn ? "music on" : "music off");
+        ScoreRun s(true, 1, [musicOn] { isBackground_SoundOn = musicOn; });
+        ASSERT_NE(s.screen, nullptr);
+        EXPECT_EQ(s.run.harness.countLines(R"(music play "LEVEL SCREEN.mp3" loop=1)"), musicOn ? 1u : 0u);
+        EXPECT_EQ(s.run.harness.countLines("music stop"), musicOn ? 1u : 0u);
+        EXPECT_EQ(s.run.harness.countLines("music volume 0.5"), musicOn ? 1u : 0u);
+        EXPECT_TRUE(s.run.harness.hasLine("effect stopall"));
+    }
+}
+
 TEST(ScoreScreen, StartsAtCategoryOneFromTheTitleAndAtThePlayedOneAfterAGame) {
     {
         ScoreRun s(true, 7);

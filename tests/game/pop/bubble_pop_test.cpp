@@ -1,5 +1,6 @@
 // The Pop scene through the in-process harness: the launch rhythm, when a bubble can be popped,
 // which of two overlapping bubbles a tap pops, the name voices, and leaving.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -244,12 +245,7 @@ TEST(BubblePop, ASecondNameStopsTheFirstBeforeItStarts) {
 
 // Requests for the mode selection through the 1.0 s round fade.
 std::size_t leavings(const PopRun& pop) {
-    std::size_t count = 0;
-    for (const std::string& line : pop.run.linesWith(" scene "))
-        if (line.find(std::string(shell::screenName(shell::Screen::ModeSelection)) + " round-fade 1") != std::string::npos ||
-            line.find(" scene - round-fade 1") != std::string::npos)
-            ++count;
-    return count;
+    return pop.run.linesWith(" scene Animal_Sub_Level_Selection_Screen round-fade 1").size();
 }
 
 TEST(BubblePop, TheBackKeyDoesNothingInTheFirstThreeSecondsThenLeavesOnce) {
@@ -268,6 +264,19 @@ TEST(BubblePop, TheBackKeyDoesNothingInTheFirstThreeSecondsThenLeavesOnce) {
     pop.run.harness.frames(1);
     EXPECT_EQ(leavings(pop), 1u);
     EXPECT_TRUE(pop.run.harness.hasLine("effect stopall"));
+}
+
+TEST(BubblePop, WithoutItsPicturesTheSceneRunsOnAndATapFindsNothingToPop) {
+    const std::string empty = testing::TempDir() + "tumbleroot_no_resources";
+    std::filesystem::create_directories(empty);
+    PopRun pop(1, nullptr, gametest::withResources(empty));
+    ASSERT_NE(pop.screen, nullptr);
+    pop.advanceTo(16);
+    EXPECT_NE(pop.screen->sentPicture(launcherOf(kLeft, 4)), nullptr) << "the cycle went on";
+    EXPECT_TRUE(pop.run.harness.hasLine("view1_alpha1_")) << "the missing pictures are named in the log";
+    for (int i = 0; i < pop::kLauncherCount; ++i) pop.tap(centreOf(pop.picture(i)));
+    EXPECT_EQ(pop.run.harness.countLines("effect play \"sndview1_"), 0u);
+    EXPECT_EQ(pop.run.screen<Bubble_Pop>(), pop.screen);
 }
 
 TEST(BubblePop, TheBackButtonLeavesForTheModeSelection) {

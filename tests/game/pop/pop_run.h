@@ -21,7 +21,9 @@ inline int framesFor(double seconds) { return static_cast<int>(std::lround(secon
 // A game run showing the Pop scene of `category`. `beforeTheScene` runs just before the build,
 // to set a switch it reads. Returns with the scene running, before any of its timers has counted.
 struct PopRun {
-    explicit PopRun(int category = 1, const std::function<void()>& beforeTheScene = nullptr) {
+    explicit PopRun(int category = 1, const std::function<void()>& beforeTheScene = nullptr,
+                    eng::headless::HarnessOptions options = {})
+        : run(std::move(options)) {
         which_Level = category;
         if (beforeTheScene) beforeTheScene();
         eng::director().replaceScene(Bubble_Pop::scene());

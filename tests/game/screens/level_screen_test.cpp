@@ -1,6 +1,7 @@
 // The category screen: what each slot stands for and says, the input windows, the freeze after a
 // tap, the back button, the music switch and the clouds' fixed timings.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,36 @@ TEST(LevelScreen, MusicOnStartsTheScreensTuneAndMusicOffLeavesWhatPlays) {
     run.harness.advance(4);
     EXPECT_EQ(run.linesWith(" music ").size(), 2u) << "only the two lines written before the screen";
     EXPECT_EQ(eng::audio().getBackgroundMusicVolume(), 0.25f);
+}
+
+// Every 11 s the sun idles anew and the turtle and the snail take the turn the draw picks (r mod 6):
+// all but r = 0 replace what plays at once; r = 0 only queues behind it.
+TEST(LevelScreen, EveryElevenSecondsTheAnimalsTakeTheDrawnTurn) {
+    ASSERT_RESOURCES("Turtle_400.json", "snail.json", "sun.json");
+    LevelRun level(shell::Screen::Level);
+    auto& [run, builtAt, screen] = level;
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->turtle(), nullptr);
+    ASSERT_NE(screen->snail(), nullptr);
+    ASSERT_NE(screen->sun(), nullptr);
+    struct Turn {
+        std::uint32_t draw;
+        const char* turtle;   // what plays on track 1 just after the turn
+        const char* snail;
+    };
+    const Turn turns[] = {{6, "Tap2", "Idle"}, {7, "Idle_EB", "Idle_EB"}, {8, "Idle", "Idle"},
+                          {9, "Tap1", "Tap1"}, {10, "Tap2", "Tap2"},    {11, "Tap1", "Tap1"}};
+    int k = 0;
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.draw);
+        ++k;   // the k-th turn comes 11·k s after the build
+        advanceTo(run, builtAt, 11.0 * k - 0.5);
+        run.harness.injectRandom({turn.draw});
+        advanceTo(run, builtAt, 11.0 * k + 0.05);
+        EXPECT_EQ(screen->sun()->currentAnimation(1), "idle_EB");
+        EXPECT_EQ(screen->turtle()->currentAnimation(1), turn.turtle);
+        EXPECT_EQ(screen->snail()->currentAnimation(1), turn.snail);
+    }
 }
 
 // A cloud is back at its return point after each pass and waits there for its delay: with the
