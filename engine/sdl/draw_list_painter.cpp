@@ -14,8 +14,13 @@ constexpr int kIrisMaskSize = 512;
 // A drawn size must hold this many requests in a row before a copy is made at it.
 constexpr int kAsksBeforeResizing = 3;
 constexpr int kLargestResizedPixels = 4096 * 4096;
-// A resized copy at least this share of the picture's size on both axes replaces the picture.
-constexpr float kReplacingShare = 0.9f;
+// Scales this close count as the same.
+constexpr float kSameScale = 1e-3f;
+// Copies a picture may get; one whose drawn scale keeps moving is drawn scaled after that.
+constexpr int kMostCopies = 6;
+// Copies of a picture's regions kept, and the frames one may go undrawn before it is dropped.
+constexpr std::size_t kMostParts = 24;
+constexpr std::uint64_t kIdlePartFrames = 60;
 // Below this many pixels a rotated copy's fixed cost (SDL makes a turned surface for each call)
 // outweighs what it saves over a batch of triangles: particles stay in their batch.
 constexpr float kSmallestTurnedCopy = 24 * 24;
@@ -157,7 +162,7 @@ void DrawListPainter::drawCommand(const DrawCommand& c) {
         return;
     }
     if (c.axisAligned && drawPlainCopy(c, texture)) return;
-    if (drawTurnedCopy(c, *texture)) return;
+    if (!plain_ && drawTurnedCopy(c, *texture)) return;
     addToBatch(c, texture);
 }
 
@@ -178,14 +183,30 @@ SDL_Rect DrawListPainter::sourceRect(const DrawCommand& c, const SdlTexture& tex
 SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& texture, float width, float height,
                                        SDL_Rect& src, bool& wholeImage, bool& unscaled) {
     src = sourceRect(c, texture, wholeImage);
-    const float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
-    const float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
+    float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
+    float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
+    if (texture.reduced() && (width > fromW + 0.5f || height > fromH + 0.5f) && restorer_ && restorer_(texture)) {
+        // A picture that keeps only a smaller copy is drawn larger: its own pixels come back from
+        // its file (and stay), so nothing is enlarged from the smaller copy.
+        texture.keepOriginal = true;
+        src = sourceRect(c, texture, wholeImage);
+        fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
+        fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
+    }
     unscaled = std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f;
-    if (unscaled || !resizeCopies_ || fromW <= 0 || fromH <= 0) return &texture;
+    if (unscaled || !resizeCopies_ || plain_ || fromW <= 0 || fromH <= 0) return &texture;
+    if (!wholeImage) {
+        SdlTexture* part = partCopy(texture, src, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+        if (!part) return &texture;
+        src = SDL_Rect{0, 0, part->pixelWidth(), part->pixelHeight()};
+        wholeImage = true;
+        unscaled = true;
+        ++stats_.resizedCopies;
+        return part;
+    }
     SdlTexture* scaled = scaledCopy(texture, width / fromW, height / fromH);
     if (!scaled) return &texture;
-    if (!wholeImage) src = sourceRect(c, *scaled, wholeImage);
-    else src = SDL_Rect{0, 0, scaled->pixelWidth(), scaled->pixelHeight()};
+    src = SDL_Rect{0, 0, scaled->pixelWidth(), scaled->pixelHeight()};
     unscaled = true;
     ++stats_.resizedCopies;
     return scaled;
@@ -251,7 +272,7 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
 }
 
 SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float scaleY) {
-    auto near = [](float a, float b) { return std::abs(a - b) <= 1e-3f * std::max(a, b); };
+    auto near = [](float a, float b) { return std::abs(a - b) <= kSameScale * std::max(a, b); };
     if (texture.resized && near(texture.resizedScaleX, scaleX) && near(texture.resizedScaleY, scaleY)) {
         texture.resizedLastFrame = frame_;
         return texture.resized.get();
@@ -271,27 +292,21 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
     const int asksInARow = entry->framesInARow;
     const int width = static_cast<int>(std::lround(texture.pixelWidth() * scaleX));
     const int height = static_cast<int>(std::lround(texture.pixelHeight() * scaleY));
-    // One copy a picture: while the one there is still in use, other scales are drawn scaled.
+    // One copy a picture: while the one there is still in use, other scales are drawn scaled, and
+    // a picture whose parts keep changing scale stops getting copies.
     const bool copyInUse = texture.resized && texture.resizedLastFrame + kAsksBeforeResizing >= frame_;
-    if (asksInARow < kAsksBeforeResizing || copyInUse || width <= 0 || height <= 0 ||
+    if (asksInARow < kAsksBeforeResizing || copyInUse || texture.copiesMade >= kMostCopies || width <= 0 || height <= 0 ||
         static_cast<long long>(width) * height > kLargestResizedPixels) {
         return nullptr;
     }
-    const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* handle = makeCopy(texture, nullptr, width, height);
     if (!handle) return nullptr;
-    // Copy the pixels as they are (alpha included) into the new size; the pending draws of this
-    // frame are flushed first, so the order on the output does not change. Drawing then goes on
-    // where it was (the window or a canvas texture), inside the box it was in.
-    flushBatch();
-    SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer_);
-    texture.setState(Color4B{}, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer_, handle);
-    SDL_RenderCopy(renderer_, texture.handle(), nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, drawingOn);
-    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
-    const bool close = scaleX >= kReplacingShare && scaleY >= kReplacingShare && scaleX <= 1 && scaleY <= 1;
-    if (close && !texture.source && texture.encoded.empty() && !texture.file.empty()) {
+    ++texture.copiesMade;
+    // A smaller copy of a picture that can be loaded again from its file takes its place; the
+    // picture's own pixels come back if it is ever drawn larger.
+    const bool shrinks = scaleX <= 1 + kSameScale && scaleY <= 1 + kSameScale;
+    if (shrinks && !texture.reduced() && !texture.keepOriginal && !texture.source && texture.encoded.empty() &&
+        !texture.file.empty()) {
         texture.replaceHandle(handle);
         texture.resized.reset();
         texture.asked = {};
@@ -303,6 +318,55 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
     texture.resizedScaleY = scaleY;
     texture.resizedLastFrame = frame_;
     return texture.resized.get();
+}
+
+SDL_Texture* DrawListPainter::makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height) {
+    const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!handle) return nullptr;
+    // Copy the pixels as they are (alpha included) into the new size; the pending draws of this
+    // frame are flushed first, so the order on the output does not change. Drawing then goes on
+    // where it was (the window or a canvas texture), inside the box it was in.
+    flushBatch();
+    SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer_);
+    texture.setState(Color4B{}, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, handle);
+    SDL_RenderCopy(renderer_, texture.handle(), src, nullptr);
+    SDL_SetRenderTarget(renderer_, drawingOn);
+    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    return handle;
+}
+
+SdlTexture* DrawListPainter::partCopy(SdlTexture& texture, const SDL_Rect& src, int width, int height) {
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestResizedPixels) return nullptr;
+    auto& parts = texture.parts;
+    auto it = std::find_if(parts.begin(), parts.end(), [&](const SdlTexture::Part& p) {
+        return p.width == width && p.height == height && p.src.x == src.x && p.src.y == src.y && p.src.w == src.w &&
+               p.src.h == src.h;
+    });
+    if (it == parts.end()) {
+        // Parts not drawn for a while, then the one drawn longest ago, make room.
+        std::erase_if(parts, [&](const SdlTexture::Part& p) { return p.lastFrame + kIdlePartFrames < frame_; });
+        if (parts.size() >= kMostParts) {
+            parts.erase(std::min_element(parts.begin(), parts.end(),
+                                         [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; }));
+        }
+        SdlTexture::Part part;
+        part.src = src;
+        part.width = width;
+        part.height = height;
+        parts.push_back(std::move(part));
+        it = parts.end() - 1;
+    }
+    if (it->lastFrame != frame_) it->framesInARow = it->lastFrame + 1 == frame_ ? it->framesInARow + 1 : 1;
+    it->lastFrame = frame_;
+    if (!it->copy && it->framesInARow >= kAsksBeforeResizing) {
+        if (SDL_Texture* handle = makeCopy(texture, &src, width, height)) {
+            it->copy = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
+            it->copy->opaque = texture.opaque;
+        }
+    }
+    return it->copy.get();
 }
 
 void DrawListPainter::addToBatch(const DrawCommand& c, SdlTexture* texture) {

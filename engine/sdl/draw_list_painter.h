@@ -53,6 +53,10 @@ public:
     // Draws the list only inside the boxes (pixels of the current target), the rest untouched.
     void paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes);
 
+    // Draws as the plainest painter would, a reference to compare pictures with: every turned quad
+    // with triangles, every scaled picture scaled as it is drawn.
+    void setPlain(bool on) { plain_ = on; }
+
     // Loads the pixels of a picture that gave them back; false when it cannot.
     using Restorer = std::function<bool(SdlTexture&)>;
     void setRestorer(Restorer restorer) { restorer_ = std::move(restorer); }
@@ -86,6 +90,12 @@ private:
     // for in a few frames in a row; null until then. A copy a little smaller than the picture takes
     // its place (the picture keeps only the copy), so the pixels are not held twice.
     SdlTexture* scaledCopy(SdlTexture& texture, float scaleX, float scaleY);
+    // The copy of the region `src` of `texture` at width × height, once asked for in a few frames
+    // in a row; null until then.
+    SdlTexture* partCopy(SdlTexture& texture, const SDL_Rect& src, int width, int height);
+    // A new texture holding `src` (null: all) of `texture` at width × height; drawing goes on
+    // where it was. Null when it cannot be made.
+    SDL_Texture* makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height);
     // Where to copy a quad's pixels from when they are drawn at `size` output pixels: the texture
     // itself, or a copy at that scale (then `src` is the region in it and is drawn unscaled).
     SdlTexture* copySource(const DrawCommand& c, SdlTexture& texture, float width, float height, SDL_Rect& src,
@@ -93,6 +103,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool resizeCopies_;
+    bool plain_ = false;
     ExactFit fit_;
     Stats stats_;
 

@@ -38,28 +38,56 @@ PixelBox wholeOutput(const ExactFit& fit) {
     return PixelBox{0, 0, static_cast<int>(std::ceil(fit.surfaceWidth)), static_cast<int>(std::ceil(fit.surfaceHeight))};
 }
 
-// A turned picture is turned whole by SDL even when only a sliver of it is drawn: one that reaches
-// several boxes joins them, so it is turned once.
-std::vector<PixelBox> joinAroundTurned(std::vector<PixelBox> boxes, const DrawList& list, const ExactFit& fit) {
-    for (bool joined = true; joined && boxes.size() > 1;) {
-        joined = false;
+// Whether SDL draws the command as a plain copy that scales its pixels: clipped to a box, such a
+// copy picks its source pixels afresh from the clipped part, which can land a pixel away from the
+// whole copy's, so a box must hold all of it or none.
+bool scaledCopy(const DrawCommand& c, const ExactFit& fit) {
+    const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
+    if (c.kind != DrawCommand::Kind::Quad || !c.axisAligned || !texture || texture->pixelWidth() <= 0) return false;
+    const float w = fit.toSurface(c.corners[1].pos).x - fit.toSurface(c.corners[3].pos).x;
+    const float h = fit.toSurface(c.corners[1].pos).y - fit.toSurface(c.corners[3].pos).y;
+    const float pixelsW = (c.corners[1].u - c.corners[0].u) * static_cast<float>(texture->pixelWidth());
+    const float pixelsH = (c.corners[0].v - c.corners[3].v) * static_cast<float>(texture->pixelHeight());
+    if (std::abs(w - pixelsW) < 0.5f && std::abs(h - pixelsH) < 0.5f) return false;
+    // Drawn from the picture's copy at this scale, it is copied unscaled.
+    const bool fromCopy = texture->resized && pixelsW > 0 && pixelsH > 0 &&
+                          std::abs(w / pixelsW - texture->resizedScaleX) <= 1e-3f * texture->resizedScaleX &&
+                          std::abs(h / pixelsH - texture->resizedScaleY) <= 1e-3f * texture->resizedScaleY;
+    return !fromCopy;
+}
+
+bool contains(const PixelBox& outer, const PixelBox& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+}
+
+// Boxes grown so that what SDL draws as a whole is drawn whole: a scaled copy that reaches a box
+// lies inside it, and a turned picture (which SDL turns whole even when only a sliver of it is
+// drawn) that reaches several boxes joins them, so it is turned once.
+std::vector<PixelBox> settleAroundWholeDraws(std::vector<PixelBox> boxes, const DrawList& list, const ExactFit& fit) {
+    for (bool grown = true; grown;) {
+        grown = false;
         for (const DrawCommand& c : list.commands()) {
-            if (c.kind != DrawCommand::Kind::Quad || c.axisAligned || !c.texture) continue;
+            const bool turned = c.kind == DrawCommand::Kind::Quad && !c.axisAligned && c.texture;
+            const bool scaled = !turned && scaledCopy(c, fit);
+            if (!turned && !scaled) continue;
             const PixelBox reach = outputBoxOf(c, fit);
             std::size_t first = boxes.size();
-            for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t i = 0; i < boxes.size() && !grown; ++i) {
                 if (!reach.overlaps(boxes[i])) continue;
-                if (first == boxes.size()) {
+                if (scaled && !contains(boxes[i], reach)) {
+                    boxes[i] = boxes[i].unite(reach);
+                    grown = true;
+                } else if (turned && first != boxes.size()) {
+                    boxes[first] = boxes[first].unite(boxes[i]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+                    grown = true;
+                } else if (first == boxes.size()) {
                     first = i;
-                    continue;
                 }
-                boxes[first] = boxes[first].unite(boxes[i]);
-                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
-                joined = true;
-                break;
             }
-            if (joined) break;
+            if (grown) break;
         }
+        if (grown) boxes = mergeBoxes(std::move(boxes), FrameChanges::kMostBoxes);
     }
     return boxes;
 }
@@ -162,7 +190,7 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
             for (std::size_t i = head; i < oldCount - tail; ++i) changed.push_back(outputBoxOf(last_[i].command, fit));
             for (std::size_t i = head; i < newCount - tail; ++i) changed.push_back(outputBoxOf(commands[i], fit));
         }
-        result.boxes = joinAroundTurned(mergeBoxes(std::move(changed), kMostBoxes), list, fit);
+        result.boxes = settleAroundWholeDraws(mergeBoxes(std::move(changed), kMostBoxes), list, fit);
         long long area = 0;   // where boxes overlap, both draw it
         for (const PixelBox& b : result.boxes) area += b.area();
         if (static_cast<double>(area) > kWholeShare * static_cast<double>(wholeOutput(fit).area())) result.whole = true;

@@ -18,6 +18,7 @@ constexpr long long kLargestCanvas = 4096LL * 4096;
 SceneCanvas::~SceneCanvas() { release(); }
 
 void SceneCanvas::release() {
+    if (SDL_GetRenderTarget(renderer_) == texture_) SDL_SetRenderTarget(renderer_, nullptr);
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     width_ = height_ = 0;
@@ -80,14 +81,43 @@ ExactFit SceneCanvas::begin(Size design, const Affine& scene, bool& fresh) {
     return ExactFit{design, surfaceWidth, surfaceHeight};
 }
 
-void SceneCanvas::finish(bool painted) {
+void SceneCanvas::copyRows(int fromRow, int toRow, int left, int right) {
+    // Window row j shows the canvas row under its centre. Rows that follow each other on both go
+    // in one unscaled copy, so every pixel is the same whichever rows are copied.
+    const double rowsPerRow = static_cast<double>(surfaceHeight_) / outputHeight_;
+    auto source = [&](int j) { return std::min(height_ - 1, static_cast<int>((j + 0.5) * rowsPerRow)); };
+    int runStart = fromRow;
+    for (int j = fromRow + 1; j <= toRow; ++j) {
+        if (j < toRow && source(j) == source(j - 1) + 1) continue;
+        const SDL_Rect src{left, source(runStart), right - left, j - runStart};
+        const SDL_Rect dst{left, runStart, right - left, j - runStart};
+        SDL_RenderCopy(renderer_, texture_, &src, &dst);
+        runStart = j;
+    }
+}
+
+void SceneCanvas::finish(bool painted, const std::vector<PixelBox>* changed) {
     if (!texture_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!painted) return;
-    // The canvas's top-left pixel is the window's; its pixels are stretched by the squeeze.
-    const SDL_FRect dst{0, 0, static_cast<float>(width_) * static_cast<float>(outputWidth_) / surfaceWidth_,
-                        static_cast<float>(height_) * static_cast<float>(outputHeight_) / surfaceHeight_};
-    SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
+    const float toWindowX = static_cast<float>(outputWidth_) / surfaceWidth_;
+    const float toWindowY = static_cast<float>(outputHeight_) / surfaceHeight_;
+    if (width_ != outputWidth_ || std::abs(toWindowX - 1) > 1e-6f) {
+        // Squeezed across too: one stretched copy, the canvas's top-left pixel on the window's.
+        const SDL_FRect dst{0, 0, static_cast<float>(width_) * toWindowX, static_cast<float>(height_) * toWindowY};
+        SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
+        return;
+    }
+    // Squeezed up and down only: rows are copied, and only those under what was painted.
+    if (!changed || changed->empty()) {
+        copyRows(0, outputHeight_, 0, outputWidth_);
+        return;
+    }
+    PixelBox all;
+    for (const PixelBox& b : *changed) all = all.unite(b);
+    const int from = std::max(0, static_cast<int>(std::floor(all.y0 * toWindowY)) - 1);
+    const int to = std::min(outputHeight_, static_cast<int>(std::ceil(all.y1 * toWindowY)) + 1);
+    if (to > from) copyRows(from, to, std::max(0, all.x0), std::min(outputWidth_, all.x1));
 }
 
 }  // namespace eng::sdl

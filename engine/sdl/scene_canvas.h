@@ -6,7 +6,9 @@
 // scene's unsqueezed proportions they stay rectangles, which rotated copies draw at a third of the
 // cost; the squeeze is then applied once, to the whole frame, when the texture is copied to the
 // window. The texture covers what the window shows of the scene, so nothing that reaches beyond
-// the scene's own rectangle into the window is lost. The same holds for a window whose exact fit
+// the scene's own rectangle into the window is lost. Squeezed up and down only (the title), the
+// copy is made of runs of whole rows, each window row showing the canvas row under its centre:
+// exact whichever rows are copied, so only the rows under what changed are copied again. The same holds for a window whose exact fit
 // stretches one axis more than the other. A scene that is turned, mirrored or evenly scaled is
 // painted straight onto the window.
 //
@@ -17,7 +19,10 @@
 #include <SDL.h>
 
 #include "engine/geometry.h"
+#include <vector>
+
 #include "engine/sdl/exact_fit.h"
+#include "engine/sdl/frame_changes.h"
 
 namespace eng::sdl {
 
@@ -33,8 +38,9 @@ public:
     // the surface holds nothing of the frames before (just made, or the other one than last time).
     ExactFit begin(Size design, const Affine& scene, bool& fresh);
     // Puts a painted frame on the window (copies the texture over it when one is used) and leaves
-    // the window as the renderer's target.
-    void finish(bool painted);
+    // the window as the renderer's target. `changed`: only these boxes of the canvas were painted,
+    // so only the window's part under them is copied again (null: all of it).
+    void finish(bool painted, const std::vector<PixelBox>* changed = nullptr);
     bool usesTexture() const { return texture_ != nullptr; }
     int textureWidth() const { return width_; }
     int textureHeight() const { return height_; }
@@ -44,8 +50,12 @@ public:
     static bool textureSizeFor(Size design, float scaleX, float scaleY, int outputWidth, int outputHeight,
                                int& width, int& height, float& surfaceWidth, float& surfaceHeight);
 
-private:
+    // Lets go of the texture (the window is the target again).
     void release();
+
+private:
+    // Copies window rows [fromRow, toRow), columns [left, right), from the canvas rows they show.
+    void copyRows(int fromRow, int toRow, int left, int right);
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;

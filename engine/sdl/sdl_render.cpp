@@ -129,6 +129,7 @@ int SdlRender::releaseUnusedPictures() {
             if (auto texture = weak.lock(); texture && texture->handle()) {
                 texture->replaceHandle(nullptr);
                 texture->resized.reset();
+                texture->parts.clear();
                 texture->asked = {};
                 ++released;
             }
@@ -196,7 +197,19 @@ ExactFit SdlRender::currentFit() const {
     return ExactFit{designSize_, static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlRender::setReferenceDrawing(bool on) {
+    reference_ = on;
+    painter_.setPlain(on);
+    changes_.forget();
+}
+
 bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
+    if (reference_) {
+        canvas_.release();
+        changes_.forget();
+        painter_.paint(list, currentFit());
+        return true;
+    }
     if (!incremental_) {
         const ExactFit fit = currentFit();
         if (changes_.compare(list, fit).unchanged() && !mustDraw) {
@@ -218,10 +231,11 @@ bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
     }
     if (changes.whole) {
         painter_.paint(list, fit);
+        canvas_.finish(true);
     } else {
         painter_.paintBoxes(list, fit, changes.boxes);
+        canvas_.finish(true, &changes.boxes);
     }
-    canvas_.finish(true);
     return true;
 }
 

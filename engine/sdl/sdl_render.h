@@ -56,6 +56,9 @@ public:
     // The transform of the running scene (window units) for the frames that follow.
     void setSceneTransform(const Affine& scene) { scene_ = scene; }
     void invalidate() { changes_.forget(); }
+    // Reference drawing, to compare pictures with: every frame whole, straight onto the window,
+    // every turned quad with triangles, every scaled picture scaled as drawn.
+    void setReferenceDrawing(bool on);
     // Lets go of the pixels of every picture that only the texture cache still holds; returns
     // how many.
     int releaseUnusedPictures();
@@ -84,6 +87,7 @@ private:
     FontCache fonts_;
     DrawListPainter painter_;
     bool incremental_;
+    bool reference_ = false;
     SceneCanvas canvas_;
     FrameChanges changes_;
     Affine scene_;

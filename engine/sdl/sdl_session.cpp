@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60;
 constexpr int kBackgroundWaitMs = 250;
+constexpr int kPixelBlockBytes = 256 * 1024;
 
 void printFirstFrameLine() {
     timespec ts{};
@@ -215,6 +216,10 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
 
 SessionResult runSession(const SessionOptions& options, const EntryPoint& entry, const LoopHook& hook) {
     SessionResult result;
+    // Pictures are large blocks that come and go (copies at the drawn scale, pictures let go when a
+    // scene ends): with a fixed threshold each gets its own mapping and returns to the system when
+    // freed, instead of leaving holes in the heap that the resident size keeps.
+    mallopt(M_MMAP_THRESHOLD, kPixelBlockBytes);
     if (!startVideo(options, result.error)) {
         result.status = 1;
         result.noDisplay = true;

@@ -86,6 +86,20 @@ public:
     std::unique_ptr<SdlTexture> resized;
     float resizedScaleX = 1, resizedScaleY = 1;
     std::uint64_t resizedLastFrame = 0;
+    int copiesMade = 0;
+    // Copies of regions of this picture (a character's parts on its sheet) at the size each keeps
+    // being drawn at, with the frames in a row each was asked for.
+    struct Part {
+        SDL_Rect src{};
+        int width = 0, height = 0;
+        std::unique_ptr<SdlTexture> copy;
+        std::uint64_t lastFrame = 0;
+        int framesInARow = 0;
+    };
+    std::vector<Part> parts;
+    bool keepOriginal = false;   // was drawn larger than its smaller copy: never replaced again
+    // Holds a smaller copy in place of its own pixels.
+    bool reduced() const { return handle_ && (pixelWidth_ < width || pixelHeight_ < height) && source == std::nullopt; }
     struct Asked {
         float scaleX = 0, scaleY = 0;
         std::uint64_t lastFrame = 0;

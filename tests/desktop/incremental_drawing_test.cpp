@@ -1,0 +1,337 @@
+// Frames drawn only where they changed, on the window or on a squeezed scene's canvas, against the
+// same frames drawn whole; frames that did not change are not drawn; the geometry behind it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "desktop_test_support.h"
+#include "engine/sdl/frame_changes.h"
+#include "engine/sdl/scene_canvas.h"
+#include "engine/sdl/sdl_render.h"
+#include "engine/sdl/sdl_texture.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/sdl/turned_rect.h"
+
+namespace {
+
+using desktop_test::fixture;
+using desktop_test::Picture;
+using eng::Affine;
+using eng::Color4B;
+using eng::DrawList;
+using eng::Rect;
+using eng::Vec2;
+using eng::sdl::FrameChanges;
+using eng::sdl::PixelBox;
+
+Affine placeAt(Vec2 p, float degreesClockwise = 0, float scaleX = 1, float scaleY = 1) {
+    const float r = -degreesClockwise * 3.14159265f / 180;
+    return Affine{std::cos(r) * scaleX, std::sin(r) * scaleX, -std::sin(r) * scaleY, std::cos(r) * scaleY, p.x, p.y};
+}
+
+Rect centred(const eng::Texture& t) {
+    return Rect{{-t.width / 2.0f, -t.height / 2.0f}, {static_cast<float>(t.width), static_cast<float>(t.height)}};
+}
+
+// --- turned rectangles ------------------------------------------------------------------------------
+
+SDL_FPoint onScreen(const Affine& a, float x, float y) {
+    const Vec2 p = a.apply({x, y});
+    return SDL_FPoint{p.x, -p.y};   // y down
+}
+
+TEST(TurnedRect, RectanglesAreTurnedCopiesAndShearedQuadsAreNot) {
+    struct Case {
+        const char* what;
+        Affine transform;
+        bool rectangle;
+        double degrees;
+        SDL_RendererFlip flip;
+        float width, height;
+    };
+    const std::vector<Case> cases{
+        {"upright", placeAt({100, -100}), true, 0, SDL_FLIP_NONE, 60, 40},
+        {"a quarter clockwise", placeAt({100, -100}, 90), true, 90, SDL_FLIP_NONE, 60, 40},
+        {"30 degrees, stretched", placeAt({100, -100}, 30, 2, 0.5f), true, 30, SDL_FLIP_NONE, 120, 20},
+        // Mirrored, then turned 40 degrees clockwise: SDL flips, then turns the same way.
+        {"mirrored and turned", placeAt({100, -100}, 40, -1, 1), true, 40, SDL_FLIP_HORIZONTAL, 60, 40},
+        {"upside down", placeAt({100, -100}, 180), true, 180, SDL_FLIP_NONE, 60, 40},
+        {"turned, then squeezed", placeAt({0, 0}, 30).then(Affine{1, 0, 0, 0.8f, 100, -100}), false, 0, SDL_FLIP_NONE, 0, 0},
+        {"a hair of shear", placeAt({0, 0}, 30).then(Affine{1, 0, 0, 0.998f, 100, -100}), true, 30, SDL_FLIP_NONE, 60, 40},
+        {"collapsed", placeAt({100, -100}, 30, 0, 1), false, 0, SDL_FLIP_NONE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        // A 60 × 40 image centred on its place: bottom-left, bottom-right, top-right, top-left.
+        const SDL_FPoint corners[4] = {onScreen(c.transform, -30, -20), onScreen(c.transform, 30, -20),
+                                       onScreen(c.transform, 30, 20), onScreen(c.transform, -30, 20)};
+        const auto turned = eng::sdl::turnedRectOf(corners);
+        ASSERT_EQ(turned.has_value(), c.rectangle) << c.what;
+        if (!turned) continue;
+        EXPECT_NEAR(std::remainder(turned->degrees - c.degrees, 360.0), 0, 0.05) << c.what;
+        EXPECT_EQ(turned->flip, c.flip) << c.what;
+        EXPECT_NEAR(turned->dst.x + turned->dst.w / 2, 100, 0.01) << c.what;
+        EXPECT_NEAR(turned->dst.y + turned->dst.h / 2, 100, 0.01) << c.what;
+        EXPECT_NEAR(turned->dst.w, c.width, 0.1) << c.what;
+        EXPECT_NEAR(turned->dst.h, c.height, 0.1) << c.what;
+    }
+}
+
+// --- boxes and frame changes -------------------------------------------------------------------
+
+TEST(FrameBoxes, BoxesJoinWhereThatAddsNothingAndDownToTheMost) {
+    using eng::sdl::mergeBoxes;
+    // Nested and nearly equal boxes join; two far apart stay apart; empties go.
+    auto boxes = mergeBoxes({{0, 0, 100, 100}, {10, 10, 50, 50}, {2, 0, 102, 100}, {300, 300, 310, 310}, {5, 5, 5, 9}}, 8);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], (PixelBox{0, 0, 102, 100}));
+    EXPECT_EQ(boxes[1], (PixelBox{300, 300, 310, 310}));
+    // Two overlapping only at a corner would draw more joined: they stay two.
+    EXPECT_EQ(mergeBoxes({{0, 0, 100, 100}, {90, 90, 190, 190}}, 8).size(), 2u);
+    // Too many: the pairs that grow least join first.
+    boxes = mergeBoxes({{0, 0, 10, 10}, {20, 0, 30, 10}, {500, 500, 510, 510}}, 2);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], (PixelBox{0, 0, 30, 10}));
+}
+
+class FrameChangesTest : public ::testing::Test {
+protected:
+    // Textures without pixels: only their identity matters here.
+    std::shared_ptr<eng::sdl::SdlTexture> texture() {
+        auto t = std::make_shared<eng::sdl::SdlTexture>(nullptr, alive);
+        t->width = t->height = 20;
+        return t;
+    }
+    eng::sdl::ExactFit fit{{746, 1024}, 746, 1024};
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+};
+
+TEST_F(FrameChangesTest, OnlyTheBoxesOfChangedCommandsBeforeAndAfterAreRedrawn) {
+    auto a = texture(), b = texture();
+    auto frame = [&](float bx, Color4B tint, bool withThird) {
+        DrawList list;
+        list.addQuad(a.get(), Rect{{0, 0}, {746, 1024}}, Affine::identity(), Color4B{});
+        list.addQuad(b.get(), Rect{{-10, -10}, {20, 20}}, placeAt({bx, 500}), tint);
+        list.addQuad(a.get(), Rect{{-10, -10}, {20, 20}}, placeAt({600, 100}), Color4B{});
+        if (withThird) list.addQuad(b.get(), Rect{{-10, -10}, {20, 20}}, placeAt({300, 900}), Color4B{});
+        return list;
+    };
+    FrameChanges changes;
+    EXPECT_TRUE(changes.compare(frame(100, {}, false), fit).whole) << "nothing drawn yet";
+    EXPECT_TRUE(changes.compare(frame(100, {}, false), fit).unchanged());
+
+    // The middle sprite moves: its old and new places, padded, and nothing else.
+    auto moved = changes.compare(frame(104, {}, false), fit);
+    ASSERT_FALSE(moved.whole);
+    ASSERT_EQ(moved.boxes.size(), 1u);
+    EXPECT_EQ(moved.boxes[0], (PixelBox{88, 512, 116, 536}));
+
+    // A tint is a change too; a sprite coming at the end adds its own box only.
+    EXPECT_EQ(changes.compare(frame(104, {255, 0, 0, 255}, false), fit).boxes.size(), 1u);
+    auto added = changes.compare(frame(104, {255, 0, 0, 255}, true), fit);
+    ASSERT_EQ(added.boxes.size(), 1u);
+    EXPECT_EQ(added.boxes[0], (PixelBox{288, 112, 312, 136}));
+
+    // Another picture at the same address is not the same picture.
+    DrawList list = frame(104, {255, 0, 0, 255}, true);
+    const eng::Texture* before = b.get();
+    b = texture();   // the old one may or may not be reused: compare by serial either way
+    DrawList again;
+    for (auto c : list.commands()) {
+        if (c.texture == before) c.texture = b.get();
+        again.add(c);
+    }
+    EXPECT_FALSE(changes.compare(again, fit).unchanged());
+
+    // A new output, or one that lost its pixels, is drawn whole.
+    EXPECT_TRUE(changes.compare(again, eng::sdl::ExactFit{{746, 1024}, 373, 512}).whole);
+    changes.forget();
+    EXPECT_TRUE(changes.compare(again, eng::sdl::ExactFit{{746, 1024}, 373, 512}).whole);
+}
+
+TEST(SceneCanvasSize, TheCanvasHoldsTheWindowAtTheSceneUnsqueezedProportions) {
+    int w = 0, h = 0;
+    float sw = 0, sh = 0;
+    ASSERT_TRUE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 1, 0.91f, 746, 1024, w, h, sw, sh));
+    EXPECT_EQ(w, 746);
+    EXPECT_EQ(h, 1126);
+    EXPECT_NEAR(sh, 1024 / 0.91f, 0.01);
+    // A window stretched across: the canvas is as fine as the finer axis.
+    ASSERT_TRUE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 1, 1, 1492, 1024, w, h, sw, sh));
+    EXPECT_EQ(w, 1492);
+    EXPECT_EQ(h, 2048);
+    // Even scales, and nonsense, paint straight onto the window.
+    EXPECT_FALSE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 0.5f, 0.5f, 746, 1024, w, h, sw, sh));
+    EXPECT_FALSE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 1, 0, 746, 1024, w, h, sw, sh));
+    EXPECT_FALSE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 1, std::nanf(""), 746, 1024, w, h, sw, sh));
+}
+
+// --- drawing ------------------------------------------------------------------------------------
+
+// Two offscreen windows side by side: one draws only what changed, the other every frame whole.
+class IncrementalDrawingTest : public ::testing::Test {
+protected:
+    struct Side {
+        std::unique_ptr<eng::sdl::SdlWindow> window;
+        std::unique_ptr<eng::sdl::SdlRender> render;
+        eng::TexturePtr square, red, halves;
+    };
+
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        for (Side* side : {&changed, &whole}) {
+            eng::sdl::WindowOptions options;
+            options.offscreen = true;
+            options.width = 746;
+            options.height = 1024;
+            std::string error;
+            side->window = eng::sdl::SdlWindow::create(options, error);
+            ASSERT_TRUE(side->window) << error;
+            side->render = std::make_unique<eng::sdl::SdlRender>(side->window->renderer(), eng::Size{746, 1024});
+            side->square = side->render->loadTexture(fixture("blue_square_on_clear.png"));
+            side->red = side->render->loadTexture(fixture("opaque_red.png"));
+            side->halves = side->render->loadTexture(fixture("green_yellow.png"));
+            ASSERT_TRUE(side->square && side->red && side->halves);
+        }
+    }
+    void TearDown() override {
+        for (Side* side : {&changed, &whole}) {
+            side->render.reset();
+            side->window.reset();
+        }
+        SDL_Quit();
+    }
+
+    // Frame i of a little scene seen through the scene's own transform: a background, a sprite
+    // sliding and turning, one pulsing, one that comes and goes, a still one, a sheared one.
+    static DrawList frame(const Side& s, int i, const Affine& scene = Affine::identity()) {
+        DrawList list;
+        auto add = [&](const eng::TexturePtr& t, const Affine& place, Color4B tint) {
+            list.addQuad(t.get(), centred(*t), place.then(scene), tint);
+        };
+        list.addQuad(nullptr, Rect{{0, 0}, {746, 1024}}, scene, Color4B{250, 240, 220, 255});
+        add(s.square, placeAt({150.0f + 9 * i, 300}, 7.0f * i, 1.5f, 1.5f), Color4B{});
+        const float pulse = 1 + 0.05f * static_cast<float>(i % 4);
+        add(s.red, placeAt({500, 700}, 0, pulse, pulse), Color4B{255, 255, 255, 200});
+        if (i % 3 != 1) add(s.red, placeAt({230, 640}, 20), Color4B{});
+        add(s.halves, placeAt({400, 200}), Color4B{});
+        add(s.square, placeAt({0, 0}, 25.0f + static_cast<float>(i)).then(Affine{1.4f, 0, 0, 0.7f, 600, 450}), Color4B{});
+        return list;
+    }
+
+    static std::unique_ptr<Picture> readBack(const Side& s) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(s.window->renderer(), &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_RenderReadPixels(s.window->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+        return std::make_unique<Picture>(shot);
+    }
+    static int differingPixels(const Picture& a, const Picture& b) {
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) differing += (a.argb(x, y) & 0xffffff) != (b.argb(x, y) & 0xffffff);
+        }
+        return differing;
+    }
+
+    // Draws frames 0..count-1 on both sides and checks every picture; true when all agreed.
+    void drawAndCompare(int count, const Affine& scene) {
+        int boxedFrames = 0;
+        for (int i = 0; i < count; ++i) {
+            for (Side* side : {&changed, &whole}) {
+                side->render->setSceneTransform(scene);
+                if (side == &whole) side->render->invalidate();
+                ASSERT_TRUE(side->render->drawFrame(frame(*side, i, scene))) << "frame " << i;
+            }
+            boxedFrames += changed.render->lastStats().boxes > 0;
+            const auto a = readBack(changed), b = readBack(whole);
+            EXPECT_EQ(differingPixels(*a, *b), 0) << "frame " << i;
+        }
+        EXPECT_GT(boxedFrames, count / 2) << "most frames were drawn in boxes";
+    }
+
+    Side changed, whole;
+};
+
+TEST_F(IncrementalDrawingTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole) {
+    drawAndCompare(12, Affine::identity());
+    EXPECT_FALSE(changed.render->canvas().usesTexture());
+}
+
+TEST_F(IncrementalDrawingTest, ASqueezedSceneIsPaintedOnItsCanvasWithRotatedCopies) {
+    // The scene squeezed to 0.91 of its height about its centre.
+    const Affine squeeze{1, 0, 0, 0.91f, 0, 512 * (1 - 0.91f)};
+    drawAndCompare(12, squeeze);
+    ASSERT_TRUE(changed.render->canvas().usesTexture());
+    EXPECT_EQ(changed.render->canvas().textureHeight(), 1126) << "1024 rows of the window, unsqueezed";
+
+    // Every turned picture is a rotated copy there; only the sheared one needs triangles.
+    changed.render->invalidate();
+    ASSERT_TRUE(changed.render->drawFrame(frame(changed, 2, squeeze)));
+    EXPECT_EQ(changed.render->lastStats().turnedCopies, 2);
+    EXPECT_EQ(changed.render->lastStats().geometryCalls, 1);
+
+    // Back to an even scale: the canvas goes and the window is drawn whole.
+    changed.render->setSceneTransform(Affine::identity());
+    ASSERT_TRUE(changed.render->drawFrame(frame(changed, 0)));
+    EXPECT_FALSE(changed.render->canvas().usesTexture());
+    EXPECT_EQ(changed.render->lastStats().boxes, 0);
+}
+
+TEST_F(IncrementalDrawingTest, AnUnchangedFrameIsNotDrawnUntilTheWindowIsSpoilt) {
+    const DrawList list = frame(changed, 3);
+    EXPECT_TRUE(changed.render->drawFrame(list));
+    const auto first = readBack(changed);
+    EXPECT_FALSE(changed.render->drawFrame(list));
+    EXPECT_FALSE(changed.render->drawFrame(frame(changed, 3)));
+    EXPECT_EQ(changed.render->framesSkipped(), 2u);
+    const auto kept = readBack(changed);
+    EXPECT_EQ(differingPixels(*first, *kept), 0) << "a skipped frame leaves the picture as it was";
+    changed.render->invalidate();   // an expose, a resize, a switch to fullscreen
+    EXPECT_TRUE(changed.render->drawFrame(list));
+    EXPECT_EQ(changed.render->lastStats().boxes, 0) << "drawn whole";
+}
+
+TEST_F(IncrementalDrawingTest, PicturesOnlyTheCacheHoldsGiveBackTheirPixelsAndComeBackWhenDrawn) {
+    eng::sdl::SdlRender& render = *changed.render;
+    auto held = render.loadTexture(fixture("opaque_red.png"));   // the cache's reference only
+    auto shared = render.loadTexture(fixture("blue_square_on_clear.png"));
+    auto sprite = shared;                                        // and a sprite's
+    auto* heldSdl = dynamic_cast<eng::sdl::SdlTexture*>(held.get());
+    ASSERT_TRUE(heldSdl && heldSdl->handle());
+    // Every picture held once is let go: `held` and the three the fixture keeps.
+    EXPECT_EQ(render.releaseUnusedPictures(), 4);
+    EXPECT_EQ(heldSdl->handle(), nullptr);
+    EXPECT_NE(dynamic_cast<eng::sdl::SdlTexture*>(shared.get())->handle(), nullptr);
+
+    DrawList list;
+    list.addQuad(held.get(), centred(*held), placeAt({200, 800}), Color4B{});
+    render.invalidate();
+    ASSERT_TRUE(render.drawFrame(list));
+    EXPECT_NE(heldSdl->handle(), nullptr) << "loaded again from its file";
+    const auto shot = readBack(changed);
+    EXPECT_TRUE(shot->at(200, 224).near({255, 0, 0})) << shot->at(200, 224);
+}
+
+TEST_F(IncrementalDrawingTest, ASmallerCopyReplacesAPictureUntilItIsDrawnLarger) {
+    eng::sdl::SdlRender& render = *changed.render;
+    auto red = render.loadTexture(fixture("opaque_red.png"));
+    auto* sdl = dynamic_cast<eng::sdl::SdlTexture*>(red.get());
+    auto drawAt = [&](float scale) {
+        DrawList list;
+        list.addQuad(red.get(), centred(*red), placeAt({200, 800}, 0, scale, scale), Color4B{});
+        render.invalidate();
+        render.drawFrame(list);
+        return readBack(changed);
+    };
+    for (int i = 0; i < 4; ++i) drawAt(0.95f);
+    EXPECT_EQ(sdl->pixelWidth(), 61) << "the 61-pixel copy took the 64-pixel picture's place";
+    EXPECT_EQ(red->width, 64) << "its size in window units stays";
+    auto shot = drawAt(3.0f);
+    EXPECT_EQ(sdl->pixelWidth(), 64) << "drawn larger than the copy: the picture's own pixels came back";
+    EXPECT_TRUE(shot->at(200, 224).near({255, 0, 0}));
+    EXPECT_TRUE(shot->at(200 + 92, 224).near({255, 0, 0})) << "three times the size";
+}
+
+}  // namespace
