@@ -63,6 +63,7 @@ std::vector<PictureCase> pictureCases() {
         {"huge.ppm", "P6\n# made by hand\n20000 20000\n255\n", "PNM of 20000 x 20000"},
         {"huge.tga", std::string(12, '\0') + le16(9000) + le16(9000) + std::string("\x20\0", 2), "TGA of 9000 x 9000"},
         {"cut.png", robust::pngHeader(8, 8).substr(0, 20), "the header is cut short"},
+        {"truncated.png", robust::pngHeader(8, 8, false) + std::string(500, '\x11'), "the PNG is cut short"},
         {"zero.bmp", robust::bmp(0, 5, false), "the header gives no size"},
         {"empty.png", "", "not a picture of a known kind"},
         {"garbage.dat", std::string(300, '\x5a'), "not a picture of a known kind"},
