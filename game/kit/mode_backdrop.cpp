@@ -217,6 +217,7 @@ bool ModeBackdrop::tapBackButton(eng::Vec2 p, const std::function<void()>& befor
 }
 
 void ModeBackdrop::backKey() {
+    if (row_.backKeyStopsFirst) eng::audio().stopAllEffects();
     if (!frontLayer2_ || isBusy(*frontLayer2_)) return;
     markLeaving(*frontLayer2_);
     eng::audio().stopAllEffects();

@@ -45,7 +45,7 @@ class BlackStrip;
 namespace kit {
 
 // How a scene opens, before its theme is drawn: the host calls, the top strip, the stop of all
-// sound effects and the setting panel. The Play scene has its own order.
+// sound effects and the setting panel. The Play and Pop scenes have their own order.
 enum class Opening {
     StripFirst,   // more-apps button off, home pop-up off; top strip; effects stopped; panel
     PanelFirst,   // home pop-up off, more-apps button off; effects stopped; panel; top strip
@@ -63,12 +63,13 @@ struct BackdropRow {
     int frontLayer2Z = 0;
     int ownZ = 0;                      // z-order of the back button, the think cloud and the scene's sprites
     bool ambientOnTimer = true;        // Bubble_Particle_Play every 8 s (false: the scene calls it itself)
+    bool backKeyStopsFirst = false;    // the back key stops all effects before it checks the leaving mark too
 };
 
 inline constexpr BackdropRow kLearnBackdrop{1, true, Opening::StripFirst, {60, 965}, {1200, 627}, true, 0, 0, true};
 inline constexpr BackdropRow kCountBackdrop{11, true, Opening::StripFirst, {60, 965}, {1200, 627}, true, 0, 0, true};
 inline constexpr BackdropRow kPlayBackdrop{2, true, Opening::PanelFirst, {53, 860}, {1200, 627}, true, 100, 3, false};
-inline constexpr BackdropRow kPopBackdrop{3, false, Opening::StripFirst, {60, 965}, {580, 627}, false, 0, 0, true};
+inline constexpr BackdropRow kPopBackdrop{3, false, Opening::PanelFirst, {60, 965}, {580, 627}, false, 0, 0, true, true};
 inline constexpr std::array<BackdropRow, 4> kBackdropRows{kLearnBackdrop, kCountBackdrop, kPlayBackdrop, kPopBackdrop};
 
 // The two layers the backdrop adds but cannot build itself. A factory that is empty, or that

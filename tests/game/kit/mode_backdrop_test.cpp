@@ -175,13 +175,13 @@ TEST(ModeBackdrop, EachRowBuildsItsSceneAndTheThemeFillsEveryPattern) {
             // The opening: the host calls, the top strip (its analytics call), the stop of all
             // effects and the panel, in the order of the scene.
             using Calls = std::vector<std::string>;
-            const bool play = row.viewNo == 2;   // makes its panel before its top strip
-            const Calls beforePanel = play                       ? Calls{"mainScreenFalse", "hideMore"}
-                                      : row.hidesHomeScreenPopup ? Calls{"hideMore", "mainScreenFalse", "sendScreen"}
-                                                                 : Calls{"hideMore", "sendScreen"};
+            const bool play = row.viewNo == 2, pop = row.viewNo == 3;   // make their panel before their top strip
+            const Calls beforePanel = play  ? Calls{"mainScreenFalse", "hideMore"}
+                                      : pop ? Calls{"hideMore"}
+                                            : Calls{"hideMore", "mainScreenFalse", "sendScreen"};
             EXPECT_EQ(StandInPanel::hostCallsBefore, beforePanel);
             Calls all = beforePanel;
-            if (play) all.push_back("sendScreen");
+            if (play || pop) all.push_back("sendScreen");
             EXPECT_EQ(stage.run.host.methods(), all);
             const std::vector<std::string>& lines = stage.run.harness.lines();
             auto lineOf = [&](std::string_view needle) {
@@ -251,7 +251,8 @@ TEST(ModeBackdrop, TheBackKeyWaitsThreeSecondsThenLeavesOnce) {
         stage.run.harness.back();
         stage.run.harness.advance(1);
         EXPECT_EQ(stage.leaves(), 1u);
-        EXPECT_TRUE(stage.run.harness.hasLine("effect stopall"));
+        // Pop stops the effects before it looks at the leaving mark, and again as it leaves.
+        EXPECT_EQ(stage.run.harness.countLines("effect stopall"), row.backKeyStopsFirst ? 2u : 1u);
         EXPECT_EQ(stage.run.harness.countLines("music stop"), 0u) << "the music is left to the next scene";
     }
 }
