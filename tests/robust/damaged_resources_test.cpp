@@ -32,8 +32,7 @@ struct Kind {
     const char* name;
     const char* pattern;   // file names of the kind
     // The damages that the headless run notices: it reads sounds and music by name only, and
-    // a picture's size from its header, so a picture cut short behind its header reads as
-    // whole; fonts fall back to the system's last-resort face without a word.
+    // fonts fall back to the system's last-resort face without a word.
     unsigned logged;
     // Whether each reading of a bad file logs one line. The skeleton runtime reads its files
     // anew for every character it makes, and names every fault of the file each time.
@@ -41,7 +40,7 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"picture", R"(.*\.png)", bit(Damage::Empty) | bit(Damage::Garbage), true},
+    {"picture", R"(.*\.png)", kEvery, true},
     {"sound", R"((?!MUSIC_|LEVEL SCREEN|MAIN SCRREN).*\.mp3)", kNone, true},
     {"music", R"((MUSIC_|LEVEL SCREEN|MAIN SCRREN).*\.mp3)", kNone, true},
     {"particles", R"(.*\.plist)", kEvery, true},

@@ -28,9 +28,10 @@ namespace {
 using Random = std::mt19937;
 using eng::headless::Harness;
 
-// The tags of the engine's own subsystems: each logs only when it meets a fault (a file it could
-// not read, a store it could not write, a node tree misused). The game's own tags are chatter.
-const std::set<std::string, std::less<>> kFaultTags = {"engine", "store", "particles", "skeleton", "audio", "JNI"};
+// The tags under which the game chatters in normal play (the host bridge's debug lines). Every
+// other part logs only when it meets a fault: a file it could not read, a store it could not
+// write, a node tree misused, content asked for out of range, a host method not found.
+const std::set<std::string, std::less<>> kChatterTags = {"main", "GoogleAnalyticsJni"};
 
 double uniform(Random& random, double low, double high) { return std::uniform_real_distribution<>(low, high)(random); }
 bool chance(Random& random, double p) { return std::bernoulli_distribution(p)(random); }
@@ -150,7 +151,8 @@ private:
                 fail(line);
             } else if (rest.rfind("log ", 0) == 0) {
                 const std::string_view tag = rest.substr(4, rest.find(' ', 4) - 4);
-                if (kFaultTags.count(tag) != 0) fail(line);
+                ++report_.logLines[std::string(tag)];
+                if (kChatterTags.count(tag) == 0) fail(line);
             }
         }
         harness_.clearLines();
@@ -287,6 +289,8 @@ std::string describe(const Report& report) {
         << " events/s)\n";
     out << "scenes";
     for (const auto& [scene, visits] : report.sceneVisits) out << " " << scene << "=" << visits;
+    out << "\nlog lines";
+    for (const auto& [tag, lines] : report.logLines) out << " " << tag << "=" << lines;
     out << "\nlargest tree " << report.largestNodeCount << " nodes (" << report.largestNodeScene << "), peak memory "
         << report.peakMemoryKb / 1024 << " MB\n";
     if (!report.failures.empty()) {

@@ -4,8 +4,8 @@
 // calling native callbacks at random moments.
 //
 // It fails — and stops at once, naming the moment — on
-//   - a log line of the engine's own subsystems (a part of the engine that logs has met a fault),
-//     or an `error` line;
+//   - a log line under any tag but the host bridge's chatter (every other part logs only when it
+//     meets a fault), or an `error` line;
 //   - a stuck screen: input switched off for more than kStuckSeconds of running game time with no
 //     new scene asked for in that time;
 //   - a node count that keeps growing: a screen whose largest tree grows from window to window
@@ -42,6 +42,7 @@ struct Report {
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     std::map<std::string, std::uint64_t> sceneVisits;   // by the class of the scene's main layer
+    std::map<std::string, std::uint64_t> logLines;      // by tag
     std::size_t largestNodeCount = 0;
     std::string largestNodeScene;
     long peakMemoryKb = 0;   // the process's resident high-water mark
