@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -221,38 +222,37 @@ bool isPnm(Bytes b) {
     return b.size() >= 3 && b[0] == 'P' && b[1] >= '1' && b[1] <= '6' && std::isspace(b[2]);
 }
 
-bool isPcx(Bytes b) {
-    return b.size() >= 4 && b[0] == 0x0A && (b[1] == 0 || b[1] == 2 || b[1] == 3 || b[1] == 5) && b[2] == 1;
-}
+// The decoder's own test, exactly: a looser one here could let it pass the file on to another.
+bool isPcx(Bytes b) { return b.size() >= 4 && b[0] == 0x0A && b[1] == 5 && (b[2] == 0 || b[2] == 1); }
 
 struct Format {
     std::string_view kind;
-    std::string_view extensions;   // space separated, lower case
+    std::string_view extensions;   // space separated, lower case: for a format with no signature
     bool (*detect)(Bytes);
     Result (*read)(Bytes);   // null: a format whose size is not read here
 };
 
 // In the image decoder's order of trying.
 const Format kFormats[] = {
-    {"AVIF", "avif", [](Bytes b) { return startsWith(b, "ftypavif", 4) || startsWith(b, "ftypavis", 4); }, nullptr},
-    {"ICO", "ico", [](Bytes b) { return startsWith(b, std::string_view("\0\0\1\0", 4)); }, nullptr},
-    {"CUR", "cur", [](Bytes b) { return startsWith(b, std::string_view("\0\0\2\0", 4)); }, nullptr},
-    {"BMP", "bmp", [](Bytes b) { return startsWith(b, "BM"); }, bmp},
-    {"GIF", "gif", [](Bytes b) { return startsWith(b, "GIF87a") || startsWith(b, "GIF89a"); }, gif},
-    {"JPEG", "jpg jpeg jpe jfif", [](Bytes b) { return startsWith(b, "\xFF\xD8\xFF"); }, jpeg},
-    {"JXL", "jxl", [](Bytes b) { return startsWith(b, "\xFF\x0A") || startsWith(b, std::string_view("\0\0\0\x0CJXL ", 8)); },
+    {"AVIF", "", [](Bytes b) { return startsWith(b, "ftypavif", 4) || startsWith(b, "ftypavis", 4); }, nullptr},
+    {"ICO", "", [](Bytes b) { return startsWith(b, std::string_view("\0\0\1\0", 4)); }, nullptr},
+    {"CUR", "", [](Bytes b) { return startsWith(b, std::string_view("\0\0\2\0", 4)); }, nullptr},
+    {"BMP", "", [](Bytes b) { return startsWith(b, "BM"); }, bmp},
+    {"GIF", "", [](Bytes b) { return startsWith(b, "GIF87a") || startsWith(b, "GIF89a"); }, gif},
+    {"JPEG", "", [](Bytes b) { return startsWith(b, "\xFF\xD8\xFF"); }, jpeg},
+    {"JXL", "", [](Bytes b) { return startsWith(b, "\xFF\x0A") || startsWith(b, std::string_view("\0\0\0\x0CJXL ", 8)); },
      nullptr},
-    {"LBM", "lbm iff", [](Bytes b) { return startsWith(b, "FORM"); }, nullptr},
-    {"PCX", "pcx", isPcx, pcx},
-    {"PNG", "png", [](Bytes b) { return startsWith(b, "\x89PNG\r\n\x1A\n"); }, png},
-    {"PNM", "pnm pbm pgm ppm", isPnm, pnm},
-    {"SVG", "svg", isSvg, svg},
-    {"TIFF", "tif tiff", [](Bytes b) { return startsWith(b, "II*") || startsWith(b, "MM\0*"); }, nullptr},
-    {"XCF", "xcf", [](Bytes b) { return startsWith(b, "gimp xcf "); }, xcf},
-    {"XPM", "xpm", [](Bytes b) { return startsWith(b, "/* XPM */"); }, nullptr},
-    {"XV", "xv", [](Bytes b) { return startsWith(b, "P7 332"); }, nullptr},
-    {"WEBP", "webp", [](Bytes b) { return startsWith(b, "RIFF") && startsWith(b, "WEBP", 8); }, webp},
-    {"QOI", "qoi", [](Bytes b) { return startsWith(b, "qoif"); }, qoi},
+    {"LBM", "", [](Bytes b) { return startsWith(b, "FORM"); }, nullptr},
+    {"PCX", "", isPcx, pcx},
+    {"PNG", "", [](Bytes b) { return startsWith(b, "\x89PNG\r\n\x1A\n"); }, png},
+    {"PNM", "", isPnm, pnm},
+    {"SVG", "", isSvg, svg},
+    {"TIFF", "", [](Bytes b) { return startsWith(b, "II*") || startsWith(b, std::string_view("MM\0*", 4)); }, nullptr},
+    {"XCF", "", [](Bytes b) { return startsWith(b, "gimp xcf "); }, xcf},
+    {"XPM", "", [](Bytes b) { return startsWith(b, "/* XPM */"); }, nullptr},
+    {"XV", "", [](Bytes b) { return startsWith(b, "P7 332"); }, nullptr},
+    {"WEBP", "", [](Bytes b) { return startsWith(b, "RIFF") && startsWith(b, "WEBP", 8); }, webp},
+    {"QOI", "", [](Bytes b) { return startsWith(b, "qoif"); }, qoi},
     {"TGA", "tga", [](Bytes) { return false; }, tga},
 };
 
@@ -275,33 +275,49 @@ bool hasExtension(const Format& f, std::string_view fileName) {
 
 bool readImageHeader(std::span<const unsigned char> head, std::string_view fileName, ImageHeader& out,
                      std::string& why) {
+    // The decoder tries its formats in order by their signatures; a name's extension only picks
+    // a format that has none (TGA).
+    const Format* chosen = nullptr;
     for (const Format& f : kFormats) {
-        const bool byContent = f.detect(head);
-        if (!byContent && !hasExtension(f, fileName)) continue;
-        out.kind = f.kind;
-        if (!byContent && f.kind != "TGA") {
-            why = "its name says " + std::string(f.kind) + " but its content is not";
+        if (f.detect(head) || (f.kind == "TGA" && hasExtension(f, fileName))) {
+            chosen = &f;
+            break;
+        }
+    }
+    if (chosen == nullptr) {
+        why = "not a picture of a known kind";
+        return false;
+    }
+    out = ImageHeader{std::string(chosen->kind), 0, 0};
+    // Should the decoder turn the chosen kind down after all, it goes on down its list; the kinds
+    // it can still reach whatever the first bytes are (an SVG anywhere in the start, a TGA by its
+    // name) are held to the budget too, so that no second reading can slip past it.
+    std::vector<const Format*> readings = {chosen};
+    for (const Format& f : kFormats) {
+        if (&f == chosen) continue;
+        if ((f.kind == "SVG" && f.detect(head)) || (f.kind == "TGA" && hasExtension(f, fileName)))
+            readings.push_back(&f);
+    }
+    for (const Format* f : readings) {
+        if (!f->read) {
+            why = "a " + std::string(f->kind) + " picture, whose size is not checked";
             return false;
         }
-        if (!f.read) {
-            why = "a " + std::string(f.kind) + " picture, whose size is not checked";
-            return false;
-        }
-        const Result r = f.read(head);
+        const Result r = f->read(head);
         if (!r.size) {
-            why = r.why;
+            why = (f == chosen ? "" : "read as " + std::string(f->kind) + ": ") + r.why;
             return false;
         }
-        out.width = r.size->first;
-        out.height = r.size->second;
-        if (out.width <= 0 || out.height <= 0) {
+        if (r.size->first <= 0 || r.size->second <= 0) {
             why = "the header gives no size";
             return false;
         }
-        return true;
+        // Each side at its largest reading; the kind named is the one with the longest side.
+        if (std::max(r.size->first, r.size->second) > std::max(out.width, out.height)) out.kind = f->kind;
+        out.width = std::max(out.width, r.size->first);
+        out.height = std::max(out.height, r.size->second);
     }
-    why = "not a picture of a known kind";
-    return false;
+    return true;
 }
 
 }  // namespace eng

@@ -1,11 +1,11 @@
 // The kind and pixel size of a picture, read from the first bytes of its file without decoding
 // it, so that a picture too large to hold can be refused before any decoder allocates for it.
 //
-// The kind is the one the image decoder would pick: picture formats are tried in its order, each
-// by its signature or by the file name's extension, the first that matches wins (an extension
-// that names an earlier format than the content's makes that format's decoder run on it, which
-// fails; it is reported as a mismatch). TGA has no signature and is known by its extension only.
-// Formats whose size this reader cannot vouch for (TIFF, ICO, LBM, XPM, ...) are not read.
+// The kind is the one the image decoder would pick: formats are tried in its order by their
+// signatures, the first that matches wins; TGA, which has none, is known by its extension. Should
+// the decoder still turn that kind down and go on, the kinds it could reach whatever the first
+// bytes (an SVG root anywhere in the start, a TGA by name) are read too, and the larger size
+// counts. Formats whose size this reader cannot vouch for (TIFF, ICO, LBM, XPM, ...) are not read.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "engine/store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string_view>
 #include <nlohmann/json.hpp>
@@ -201,6 +203,26 @@ bool readAtMost(const std::string& file, std::size_t limit, std::string& out) {
     ::close(fd);
     return ok;
 }
+
+// A flush cut off by a power loss or a kill leaves its temporary file behind. Those old enough
+// that no flush can still be writing them go when the store is next opened.
+void removeStaleTemporaries(const std::string& file) {
+    constexpr time_t kStaleSeconds = 60;
+    const std::string folder = parentFolder(file);
+    const std::string prefix = file.substr(file.find_last_of('/') + 1) + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string path = folder + "/" + std::string(name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleSeconds)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path) { open(std::move(path)); }
@@ -245,6 +267,7 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value>&
 void SettingsStore::load() {
     if (path_.empty()) return;
     const std::string file = linkTarget(path_);
+    removeStaleTemporaries(file);
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
         if (errno != ENOENT) logLine(kLogTag, "cannot open the settings file " + path_ + ": " + errnoText());

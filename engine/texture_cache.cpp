@@ -10,6 +10,21 @@
 
 namespace eng {
 namespace {
+// A PNG ends with its IEND chunk; one cut short on the way (a copy or a download broken off)
+// would fail in the window's decoder, so it is refused here for every renderer alike (the
+// headless one reads only the header). Bytes after the chunk are allowed.
+bool pngEndsWhole(const std::string& path) {
+    constexpr std::streamoff kTail = 4096;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 12) return false;
+    const std::streamoff from = std::max<std::streamoff>(0, size - kTail);
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    in.seekg(from);
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    return in && tail.find("IEND\xAE\x42\x60\x82") != std::string::npos;
+}
+
 std::vector<unsigned char> readHead(const std::string& path) {
     std::vector<unsigned char> head(kImageHeadBytes);
     std::ifstream in(path, std::ios::binary);
@@ -43,7 +58,13 @@ TexturePtr TextureCache::get(const std::string& file) {
         logLine("engine", "image not found: " + file);
         return nullptr;
     }
-    if (!withinBudget(file, readHead(path))) return nullptr;
+    const std::vector<unsigned char> head = readHead(path);
+    if (!withinBudget(file, head)) return nullptr;
+    static const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G'};
+    if (head.size() >= 4 && std::equal(kPngSignature, kPngSignature + 4, head.begin()) && !pngEndsWhole(path)) {
+        logLine("engine", "image refused: " + file + ": the PNG is cut short");
+        return nullptr;
+    }
     TexturePtr texture = backend_.loadTexture(path);
     if (!texture) {
         logLine("engine", "image could not be decoded: " + file);

@@ -4,7 +4,8 @@
 // as bytes (a particle file's embedded texture) — and each is held to a pixel budget before any
 // decoder sees it: its kind and size are read from its header, and a picture larger than
 // kMaxImageSide on a side, or one whose size cannot be read, is refused with a log line. A header
-// can claim 30000 × 30000 in 54 bytes; decoding it would take gigabytes.
+// can claim 30000 × 30000 in 54 bytes; decoding it would take gigabytes. A PNG file cut short
+// behind its header is refused too, by every renderer alike.
 #pragma once
 
 #include <map>

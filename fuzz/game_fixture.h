@@ -7,12 +7,15 @@
 #include "engine/headless/harness.h"
 #include "game/game_screens.h"
 #include "shell/entry.h"
+#include "shell/logging_host.h"
 #include "shell/metrics.h"
 
 namespace fuzzgame {
 
 inline eng::headless::Harness& game() {
     static eng::headless::Harness* harness = [] {
+        static shell::LoggingHost host;   // the driver's host: every method is there
+        shell::setHost(&host);
         eng::headless::HarnessOptions options;
         options.designSize = {shell::kDesignWidth, shell::kDesignHeight};
         // Never freed: the harness lives for the whole fuzzing process.

@@ -2,6 +2,7 @@
 // few frames is cut to 0.1 s so that each input stays quick; everything else runs as written.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> tokens;
     for (std::size_t number = 1; number <= 64 && std::getline(script, line); ++number) {
         if (eng::headless::tokenize(line, tokens) && tokens.size() == 2 && tokens[0] == "advance" &&
-            tokens[1].size() > 3)
+            !(std::strtod(tokens[1].c_str(), nullptr) <= 0.1))
             line = "advance 0.1";
         runner.run(line, number);
     }

@@ -62,7 +62,6 @@ std::vector<AssetGroup> assetGroups() {
     addPerItem(group("animal sounds"), animalSound, kAnimalCategories);
     addPerItem(group("play request sounds"), playRequestSound, kAllCategories);
     addPerItem(group("tap-all request sounds"), tapAllRequestSound, kAllCategories);
-    addIndexed(group("pop miss sounds", false), popMissSound, kMaxItemCount);
     return groups;
 }
 

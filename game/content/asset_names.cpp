@@ -105,9 +105,4 @@ std::string tapAllRequestSound(int category, int item) {
     return printed("sndall_level%d_%d.mp3", category, tapAllRecordingItem(category, item));
 }
 
-std::string popMissSound(int index) {
-    if (!detail::checkRange("popMissSound", "slot", index, 1, kMaxItemCount)) return {};
-    return printed("A_TO_Z_%d.mp3", index);
-}
-
 }  // namespace content

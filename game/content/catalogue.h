@@ -159,14 +159,12 @@ std::string playRequestSound(int category, int item);
 // for Categories 1 and 2, otherwise "sndall_level%d_%d.mp3" (Category, Item) — except that
 // Vegetables Items 4 and 5 use each other's file.
 std::string tapAllRequestSound(int category, int item);
-// "A_TO_Z_%d.mp3" (slot 1 … 26): the Pop scene's miss sound; the game plays on without the files.
-std::string popMissSound(int index);
 
 // --- Every asset file the catalogue implies -----------------------------------------------------
 
 struct AssetGroup {
     std::string_view use;            // what the files are for, e.g. "item pictures"
-    bool required = true;            // false: the game plays on without them (the Pop miss sounds)
+    bool required = true;            // false: the game plays on without them
     std::vector<std::string> files;  // in catalogue order, no duplicates within the group
 };
 

@@ -14,7 +14,9 @@ act::IntervalPtr pressBounce(double seconds, float factor) {
     return act::sequence({act::scaleTo(seconds, designScaleMean() * factor), act::scaleTo(seconds, rest.x, rest.y)});
 }
 
-eng::Vec2 backButtonScale() { return {designScaleX() * 1.15f, designScaleY()}; }
+eng::Vec2 wideButtonScale() { return {designScaleX() * 1.15f, designScaleY()}; }
+
+eng::Vec2 backButtonScale() { return wideButtonScale(); }
 
 act::IntervalPtr backButtonPulse() {
     return act::easeBackOut(act::sequence({act::scaleTo(0.15, designScaleX() * 1.8f, designScaleY() * 1.2f),

@@ -21,7 +21,12 @@ eng::Vec2 buttonRestScale();
 // scale, each half in `seconds`.
 eng::act::IntervalPtr pressBounce(double seconds, float factor);
 
-// The back button's resting scale, (1.15 · designScaleX, designScaleY), and its press pulse: eased
+// The larger-button layout (the one the game always uses): 1.15 times wider than the design
+// scale, (1.15 · designScaleX, designScaleY). The back buttons and the setting panel's button rest
+// at it.
+eng::Vec2 wideButtonScale();
+
+// The back button's resting scale, the wide button scale, and its press pulse: eased
 // back-out, to (1.8 · designScaleX, 1.2 · designScaleY) then to (1.15 · designScaleMean,
 // designScaleY), 0.15 s each.
 eng::Vec2 backButtonScale();

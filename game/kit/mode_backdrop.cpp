@@ -51,8 +51,7 @@ void ModeBackdrop::build(eng::Layer& layer, BackdropDef def) {
     def_ = std::move(def);
 
     VIEW_NO = row_.viewNo;
-    openWithHost();
-    addStripAndPanel(def_.layers);
+    open(def_.layers);
     theme_ = static_cast<int>(eng::randomBelow(kThemeCount)) + 1;
     addLandscape(def_.layers);
     startClouds();
@@ -63,15 +62,35 @@ void ModeBackdrop::build(eng::Layer& layer, BackdropDef def) {
     finish();
 }
 
-void ModeBackdrop::openWithHost() {
-    demoClass::VexPromotion_HideMoreButton();
-    if (row_.hidesHomeScreenPopup) demoClass::VexPromotion_ShowHomeScreenPopup(false);
+void ModeBackdrop::open(const BackdropLayers& layers) {
+    askHost();
+    if (row_.opening == Opening::StripFirst) {
+        addStrip();
+        eng::audio().stopAllEffects();
+        addPanel(layers);
+    } else {
+        eng::audio().stopAllEffects();
+        addPanel(layers);
+        addStrip();
+    }
 }
 
-void ModeBackdrop::addStripAndPanel(const BackdropLayers& layers) {
+// The more-apps button always goes; the home-screen pop-up is refused as the row says.
+void ModeBackdrop::askHost() {
+    auto refusePopup = [this] {
+        if (row_.hidesHomeScreenPopup) demoClass::VexPromotion_ShowHomeScreenPopup(false);
+    };
+    if (row_.opening == Opening::PanelFirst) refusePopup();
+    demoClass::VexPromotion_HideMoreButton();
+    if (row_.opening == Opening::StripFirst) refusePopup();
+}
+
+void ModeBackdrop::addStrip() {
     strip_ = BlackStrip::create();
     if (strip_) layer_->addChild(strip_, kStripZ);
-    eng::audio().stopAllEffects();
+}
+
+void ModeBackdrop::addPanel(const BackdropLayers& layers) {
     if (layers.makePanel) panel_ = layers.makePanel();
     if (panel_) {
         layer_->addChild(panel_, kPanelZ);
@@ -198,6 +217,7 @@ bool ModeBackdrop::tapBackButton(eng::Vec2 p, const std::function<void()>& befor
 }
 
 void ModeBackdrop::backKey() {
+    if (row_.backKeyStopsFirst) eng::audio().stopAllEffects();
     if (!frontLayer2_ || isBusy(*frontLayer2_)) return;
     markLeaving(*frontLayer2_);
     eng::audio().stopAllEffects();

@@ -44,23 +44,32 @@ class BlackStrip;
 
 namespace kit {
 
+// How a scene opens, before its theme is drawn: the host calls, the top strip, the stop of all
+// sound effects and the setting panel. The Play and Pop scenes have their own order.
+enum class Opening {
+    StripFirst,   // more-apps button off, home pop-up off; top strip; effects stopped; panel
+    PanelFirst,   // home pop-up off, more-apps button off; effects stopped; panel; top strip
+};
+
 // One mode scene's row of the backdrop table. Positions are design units (the back button's y
 // gets `I5_Height` added).
 struct BackdropRow {
     int viewNo = 0;                    // `VIEW_NO` while the scene runs
     bool hidesHomeScreenPopup = true;  // also asks the host to keep its home-screen promotion away
+    Opening opening = Opening::StripFirst;
     eng::Vec2 backButton{60, 965};
     eng::Vec2 cloud2Theme1{1200, 627}; // where cloud 2 starts in theme 1 (themes 2 to 6: (1200, 750))
     bool thinkCloud = true;
     int frontLayer2Z = 0;
     int ownZ = 0;                      // z-order of the back button, the think cloud and the scene's sprites
     bool ambientOnTimer = true;        // Bubble_Particle_Play every 8 s (false: the scene calls it itself)
+    bool backKeyStopsFirst = false;    // the back key stops all effects before it checks the leaving mark too
 };
 
-inline constexpr BackdropRow kLearnBackdrop{1, true, {60, 965}, {1200, 627}, true, 0, 0, true};
-inline constexpr BackdropRow kCountBackdrop{11, true, {60, 965}, {1200, 627}, true, 0, 0, true};
-inline constexpr BackdropRow kPlayBackdrop{2, true, {53, 860}, {1200, 627}, true, 100, 3, false};
-inline constexpr BackdropRow kPopBackdrop{3, false, {60, 965}, {580, 627}, false, 0, 0, true};
+inline constexpr BackdropRow kLearnBackdrop{1, true, Opening::StripFirst, {60, 965}, {1200, 627}, true, 0, 0, true};
+inline constexpr BackdropRow kCountBackdrop{11, true, Opening::StripFirst, {60, 965}, {1200, 627}, true, 0, 0, true};
+inline constexpr BackdropRow kPlayBackdrop{2, true, Opening::PanelFirst, {53, 860}, {1200, 627}, true, 100, 3, false};
+inline constexpr BackdropRow kPopBackdrop{3, false, Opening::PanelFirst, {60, 965}, {580, 627}, false, 0, 0, true, true};
 inline constexpr std::array<BackdropRow, 4> kBackdropRows{kLearnBackdrop, kCountBackdrop, kPlayBackdrop, kPopBackdrop};
 
 // The two layers the backdrop adds but cannot build itself. A factory that is empty, or that
@@ -147,8 +156,10 @@ public:
     eng::ParticleSystem* latestAmbient() const { return latestAmbient_.lock().get(); }
 
 private:
-    void openWithHost();
-    void addStripAndPanel(const BackdropLayers& layers);
+    void open(const BackdropLayers& layers);
+    void askHost();
+    void addStrip();
+    void addPanel(const BackdropLayers& layers);
     void addLandscape(const BackdropLayers& layers);
     void startClouds();
     void startMusic();

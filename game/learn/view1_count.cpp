@@ -121,6 +121,8 @@ void view1_count::setBubblePos() {
 
 void view1_count::objScaleOuEffect() {
     countedTaps_ = 0;
+    // Before the first entry nothing is laid out: a touch ending then has nothing to grow back.
+    if (objectsShown_ == 0) return;
     const float size = learn::countObjectGrowth(objectsShown_) * designScaleMean();
     for (int i = 1; i <= objectsShown_; ++i) object(i)->runAction(eng::act::scaleTo(1.0, size));
 }

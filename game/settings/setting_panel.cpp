@@ -2,6 +2,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "kit/buttons.h"
 #include "kit/leave.h"
 #include "shell/demo_class.h"
 #include "shell/metrics.h"
@@ -18,10 +19,7 @@ namespace {
 
 constexpr const char* kMenuPicture = "Setting_menu.png";
 constexpr const char* kClickSound = "Other button.mp3";
-constexpr float kButtonDrop = 10;          // window units the button sits below its design point
-constexpr float kButtonWidening = 1.15f;   // the larger-button layout's horizontal scale factor
-
-eng::Vec2 buttonRestScale() { return {designScaleX() * kButtonWidening, designScaleY()}; }
+constexpr float kButtonDrop = 10;   // window units the button sits below its design point
 
 }  // namespace
 
@@ -41,7 +39,7 @@ bool SettingPanel::init() {
     addChild(menu_);
 
     menuButton_->setPositionY(menuButton_->getPosition().y - kButtonDrop);
-    const eng::Vec2 rest = buttonRestScale();
+    const eng::Vec2 rest = kit::wideButtonScale();
     menuButton_->setScale(rest.x, rest.y);
 
     // Each mode scene brings its own pictures; what the scene before it left behind and nothing
@@ -80,7 +78,7 @@ void SettingPanel::Jelly_Effect(eng::MenuItem* item) {
     if (item == nullptr) return;
     const float sx = designScaleX();
     const float sy = designScaleY();
-    const eng::Vec2 rest = buttonRestScale();
+    const eng::Vec2 rest = kit::wideButtonScale();
     item->runAction(act::sequence({act::scaleTo(0.1, 1.1f * sx, 0.9f * sy), act::scaleTo(0.1, 0.9f * sx, 1.1f * sy),
                                    act::scaleTo(0.1, rest.x, rest.y)}));
 }

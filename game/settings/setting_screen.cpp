@@ -9,6 +9,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "kit/back_key.h"
+#include "kit/buttons.h"
 #include "kit/leave.h"
 #include "shell/black_strip.h"
 #include "shell/demo_class.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr const char* kFont = "BubbleGum";
 constexpr const char* kButtonSound = "Other button.mp3";
 constexpr int kDefaultLanguage = 13;        // the only language with a Letter Case choice
-constexpr float kToggleWidening = 1.15f;    // the larger-button layout's horizontal factor
 constexpr float kCaptionRise = 100;         // design units from a toggle to its caption
 constexpr float kBackPressFactor = 1.15f;   // the back button's press swells it this much
 
@@ -158,7 +158,7 @@ void Setting_Screen::addToggles() {
         if (auto caption = makeLabel(spec.caption, 35, shell::designPoint(spec.x, spec.y + kCaptionRise), LabelScale::Mean))
             addChild(caption);
     }
-    for (const eng::SpritePtr& toggle : toggles_) toggle->setScaleX(kToggleWidening * designScaleX());
+    for (const eng::SpritePtr& toggle : toggles_) toggle->setScaleX(kit::wideButtonScale().x);
 }
 
 void Setting_Screen::addTitle() {

@@ -80,8 +80,8 @@ public:
         std::filesystem::remove_all(dir_, ec);
     }
 
-    // An image file of the given size in the resource folder (a PNG header, which the texture
-    // cache reads before it lets the stub "decode" it).
+    // An image file of the given size in the resource folder (a PNG's header and end, which the
+    // texture cache reads before it lets the stub "decode" it).
     void addImage(const std::string& name, float w, float h) {
         std::ofstream(dir_ + "/" + name, std::ios::binary) << pngHeader(w, h);
         render.sizes[name] = {w, h};
@@ -96,7 +96,7 @@ public:
             const auto v = static_cast<std::uint32_t>(side);
             for (int shift = 24; shift >= 0; shift -= 8) head.push_back(static_cast<char>((v >> shift) & 0xFF));
         }
-        return head;
+        return head + std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);   // and the end chunk
     }
 
     eng::Director& director() { return engine->director(); }

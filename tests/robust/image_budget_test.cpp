@@ -63,13 +63,23 @@ std::vector<PictureCase> pictureCases() {
         {"huge.ppm", "P6\n# made by hand\n20000 20000\n255\n", "PNM of 20000 x 20000"},
         {"huge.tga", std::string(12, '\0') + le16(9000) + le16(9000) + std::string("\x20\0", 2), "TGA of 9000 x 9000"},
         {"cut.png", robust::pngHeader(8, 8).substr(0, 20), "the header is cut short"},
+        {"truncated.png", robust::pngHeader(8, 8, false) + std::string(500, '\x11'), "the PNG is cut short"},
         {"zero.bmp", robust::bmp(0, 5, false), "the header gives no size"},
-        {"empty.png", "", "its name says PNG but its content is not"},
+        {"empty.png", "", "not a picture of a known kind"},
         {"garbage.dat", std::string(300, '\x5a'), "not a picture of a known kind"},
-        {"misnamed.bmp", robust::pngHeader(8, 8), "its name says BMP but its content is not"},
         {"scan.tif", std::string("II*\0", 4) + std::string(16, '\0'), "a TIFF picture, whose size is not checked"},
+        // The decoder turns a PCX of another version down and finds the SVG further on; a real
+        // PCX that holds an SVG is held to both readings, a BMP named .tga to the TGA one too.
+        {"hidden.dat", std::string("\x0A\x02\x01\x08", 4) + std::string(60, '\0') + svg("width=\"90000\" height=\"9\""),
+         "SVG of 90000 x 9"},
+        {"pcx-in-svg.pcx", std::string("\x0A\x05\x01\x08", 4) + le16(0) + le16(0) + le16(9) + le16(9) +
+                               std::string(116, '\0') + svg("width=\"90000\" height=\"9\""),
+         "SVG of 90000 x 10"},
+        {"bmp-as.tga", robust::bmp(3, 2, true).substr(0, 12) + le16(9000) + le16(9000) + robust::bmp(3, 2, true).substr(16),
+         "TGA of 9000 x 9000"},
         {"small.bmp", robust::bmp(3, 2, true), nullptr},
         {"bmp-named.png", robust::bmp(2, 2, true), nullptr},   // the decoder knows it by content
+        {"png-named.bmp", robust::pngHeader(8, 8), nullptr},
         {"small.svg", svg("width=\"16\" height=\"8\""), nullptr},
     };
 }

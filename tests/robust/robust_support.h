@@ -54,9 +54,10 @@ inline std::string bmp(std::int32_t w, std::int32_t h, bool withPixels) {
            le32(2835) + le32(0) + le32(0) + std::string(pixels, '\x80');
 }
 
-// The signature and IHDR chunk of a PNG (no image data).
-inline std::string pngHeader(std::uint32_t w, std::uint32_t h) {
-    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5);
+// The signature and IHDR chunk of a PNG, then (when `whole`) its end chunk: no image data.
+inline std::string pngHeader(std::uint32_t w, std::uint32_t h, bool whole = true) {
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5) +
+           std::string("\0\0\0\0", 4) + (whole ? std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12) : std::string());
 }
 
 }  // namespace robust

@@ -107,12 +107,25 @@ TEST(StoreCrash, AFlushKilledAtAnyMomentLeavesTheOldOrTheNewStoreNeverAMix) {
         ASSERT_NE(generation, -1) << "run " << run << ": the file is damaged";
         changed += generation != last ? 1 : 0;
         last = generation;
-        // What a killed flush leaves is its own temporary file, never the store itself.
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            if (entry.path() != path) std::filesystem::remove(entry.path());
     }
     std::printf("%d killed flushes, %d of them after at least one whole flush\n", count, changed);
     EXPECT_GT(changed, 0);   // the kills did land during and after flushes, not only before them
+
+    // What the killed flushes left is their own temporary files, never a damaged store; the
+    // store removes them when it next opens, once no flush can still be writing them.
+    std::size_t left = 0;
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path() == path) continue;
+        EXPECT_EQ(entry.path().string().rfind(path + ".tmp-", 0), 0u) << entry.path();
+        std::filesystem::last_write_time(entry.path(), longAgo);
+        ++left;
+    }
+    const std::string fresh = path + ".tmp-AbCdEf";   // as if another process were flushing now
+    robust::writeFile(fresh, "half");
+    SettingsStore reopened(path);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << left << " were left";
+    EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
 TEST(StoreCrash, TwoProcessesFlushingOneStoreAtOnceNeverMixTheirFiles) {

@@ -62,7 +62,6 @@ TEST(AssetNames, IndexedPatterns) {
     EXPECT_EQ(content::countSound(10), "sndview1_level3_10.mp3");
     EXPECT_EQ(content::letterSound(26), "sndview1_alpha_26.mp3");
     EXPECT_EQ(content::letterWordSound(1), "sndview1_alphaObj_1.mp3");
-    EXPECT_EQ(content::popMissSound(26), "A_TO_Z_26.mp3");
 }
 
 std::set<std::string> listed(bool includeOptional) {
@@ -92,7 +91,6 @@ TEST(AssetList, HoldsEveryNameTheLookupsGive) {
         EXPECT_TRUE(files.count(content::wordPicture(i))) << i;
         EXPECT_TRUE(files.count(content::letterWordSound(i))) << i;
         EXPECT_TRUE(files.count(content::countObjectPicture(i))) << i;
-        EXPECT_TRUE(files.count(content::popMissSound(i))) << i;
     }
     for (int count = 1; count <= 10; ++count) EXPECT_TRUE(files.count(content::countSound(count)));
 }
@@ -106,7 +104,7 @@ TEST(AssetList, GroupsHaveTheirFilesAndTheSharedSoundsOnce) {
         EXPECT_FALSE(group.files.empty()) << group.use;
         const std::set<std::string> distinct(group.files.begin(), group.files.end());
         EXPECT_EQ(distinct.size(), group.files.size()) << group.use;
-        EXPECT_EQ(group.required, group.use != "pop miss sounds") << group.use;
+        EXPECT_TRUE(group.required) << group.use;
         if (group.use == "item pictures") itemPictures = group.files.size();
         if (group.use == "narration sounds") narration = group.files.size();
         if (group.use == "tap-all request sounds") tapAll = group.files.size();

@@ -47,7 +47,6 @@ const BadCall kBadCalls[] = {
     {"countSound(11)", [] { return content::countSound(11); }},
     {"letterSound(0)", [] { return content::letterSound(0); }},
     {"letterWordSound(27)", [] { return content::letterWordSound(27); }},
-    {"popMissSound(27)", [] { return content::popMissSound(27); }},
 };
 
 TEST(OutOfRange, ReturnsEmptyAndLogsOneLine) {

@@ -1,7 +1,7 @@
 // The mode backdrop, built by a small test scene exactly as each of the four mode scenes builds it
-// (one row of the table each), with stand-in setting panel and character layers: the theme, the
-// music switch, the back key and the back button, the clouds' drift, and a scene left running for
-// an hour.
+// (one row of the table each), with stand-in setting panel and character layers: the opening, the
+// theme, the music switch, the back key and the back button, the clouds' drift, the ambient
+// bubbles, and a scene left running for an hour.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "characters/animation_common_class.h"
 #include "characters/character_views.h"
 #include "kit/busy_mark.h"
@@ -27,9 +28,16 @@ namespace {
 using gametest::BareRun;
 using gametest::timeOf;
 
+// Notes where in the opening it is made: after which host calls, and in the log.
 class StandInPanel : public eng::Layer {
 public:
-    static std::shared_ptr<StandInPanel> create() { return eng::create<StandInPanel>(); }
+    static std::shared_ptr<StandInPanel> create() {
+        hostCallsBefore = host != nullptr ? host->methods() : std::vector<std::string>{};
+        eng::logLine("test", "panel made");
+        return eng::create<StandInPanel>();
+    }
+    static inline const test_support::RecordingHost* host = nullptr;
+    static inline std::vector<std::string> hostCallsBefore;
     std::string_view className() const override { return "SettingPanel"; }
 };
 
@@ -100,7 +108,9 @@ const char* rowName(const kit::BackdropRow& row) {
 struct ModeStage {
     ModeStage() : run(eng::headless::defaultResourceDir()) {
         shell::registerScreen(shell::Screen::ModeSelection, [] { return shell::sceneWith<ModeSelectionStandIn>(); });
+        StandInPanel::host = &run.host;
     }
+    ~ModeStage() { StandInPanel::host = nullptr; }
     TestModeScene& open(const kit::BackdropRow& row, const std::vector<std::uint32_t>& randoms = {}) {
         run.harness.injectRandom(randoms);
         auto scene = eng::create<eng::Scene>();
@@ -158,10 +168,27 @@ TEST(ModeBackdrop, EachRowBuildsItsSceneAndTheThemeFillsEveryPattern) {
             EXPECT_TRUE(stage.run.harness.hasLine("music volume 0.5"));
             if (theme != 1) continue;
 
-            // The row: the scene kind, the host calls, the layers, z-orders and places.
+            // The row: the scene kind, the opening's order, the layers, z-orders and places.
             EXPECT_EQ(VIEW_NO, row.viewNo);
             EXPECT_EQ(stage.run.host.count("hideMore"), 1u);
             EXPECT_EQ(stage.run.host.count("mainScreenFalse"), row.hidesHomeScreenPopup ? 1u : 0u);
+            // The opening: the host calls, the top strip (its analytics call), the stop of all
+            // effects and the panel, in the order of the scene.
+            using Calls = std::vector<std::string>;
+            const bool play = row.viewNo == 2, pop = row.viewNo == 3;   // make their panel before their top strip
+            const Calls beforePanel = play  ? Calls{"mainScreenFalse", "hideMore"}
+                                      : pop ? Calls{"hideMore"}
+                                            : Calls{"hideMore", "mainScreenFalse", "sendScreen"};
+            EXPECT_EQ(StandInPanel::hostCallsBefore, beforePanel);
+            Calls all = beforePanel;
+            if (play || pop) all.push_back("sendScreen");
+            EXPECT_EQ(stage.run.host.methods(), all);
+            const std::vector<std::string>& lines = stage.run.harness.lines();
+            auto lineOf = [&](std::string_view needle) {
+                return std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.find(needle) != std::string::npos; });
+            };
+            EXPECT_LT(lineOf("effect stopall"), lineOf("panel made"));
             ASSERT_NE(b.panel(), nullptr);
             ASSERT_NE(b.characters(), nullptr);
             EXPECT_EQ(panelReference.lock().get(), b.panel());
@@ -224,7 +251,8 @@ TEST(ModeBackdrop, TheBackKeyWaitsThreeSecondsThenLeavesOnce) {
         stage.run.harness.back();
         stage.run.harness.advance(1);
         EXPECT_EQ(stage.leaves(), 1u);
-        EXPECT_TRUE(stage.run.harness.hasLine("effect stopall"));
+        // Pop stops the effects before it looks at the leaving mark, and again as it leaves.
+        EXPECT_EQ(stage.run.harness.countLines("effect stopall"), row.backKeyStopsFirst ? 2u : 1u);
         EXPECT_EQ(stage.run.harness.countLines("music stop"), 0u) << "the music is left to the next scene";
     }
 }
@@ -316,6 +344,35 @@ TEST(ModeBackdrop, AnHourLaterTheSceneHoldsNoMoreNodesThanAfterAMinute) {
         runMinutes(59);
         const int afterAnHour = nodesUnder(*eng::director().getRunningScene());
         EXPECT_LE(afterAnHour, afterAMinute + 4) << "after a minute: " << afterAMinute << " nodes, after an hour: " << afterAnHour;
+    }
+}
+
+// The ambient bubbles: on the backdrop's own 8 s timer except in the Play scene, which calls
+// them once per turn; each emitter at (400, 150), z-order 100, the uniform design scale, and the
+// newest one kept as the latest.
+TEST(ModeBackdrop, AmbientBubblesComeEveryEightSecondsWhereTheRowSays) {
+    ASSERT_RESOURCES("Bubble_Rotation_Particle.plist");
+    for (const kit::BackdropRow& row : kit::kBackdropRows) {
+        SCOPED_TRACE(rowName(row));
+        ModeStage stage;
+        TestModeScene& scene = stage.open(row);
+        EXPECT_EQ(scene.isScheduled("Bubble_Particle_Play"), row.viewNo != 2);
+        stage.advanceTo(7.9);
+        EXPECT_EQ(scene.backdrop.latestAmbient(), nullptr);
+        stage.advanceTo(8.1);
+        const eng::Node* first = gametest::childShowing(scene, "Bubble_Rotation_Particle.plist");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(scene.backdrop.latestAmbient(), first);
+        EXPECT_EQ(first->getLocalZOrder(), 100);
+        EXPECT_EQ(first->getPosition(), shell::designPoint(400, 150));
+        EXPECT_FLOAT_EQ(first->getScaleX(), designScaleMean());
+        EXPECT_FLOAT_EQ(first->getScaleY(), designScaleMean());
+        eng::NodePtr held;   // so the next emitter cannot take the first one's address
+        for (const eng::NodePtr& child : scene.getChildren())
+            if (child.get() == first) held = child;
+        stage.advanceTo(16.1);
+        ASSERT_NE(scene.backdrop.latestAmbient(), nullptr);
+        EXPECT_NE(scene.backdrop.latestAmbient(), held.get());
     }
 }
 

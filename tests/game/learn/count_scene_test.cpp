@@ -63,6 +63,9 @@ TEST(CountScene, StartsAtOneWithOneObjectGrowingBesideTheBubble) {
     EXPECT_EQ(scene.shownNumber(), 1);
     EXPECT_EQ(fileOf(scene.numeralPicture()), "view1_alpha3_1.png");
     EXPECT_EQ(scene.previousButton()->getOpacity(), learn::StepButtons::kDimmed);
+    // A touch ending before anything is laid out counts as no full count.
+    stage.tapAt(learntest::emptySky());
+    EXPECT_EQ(stage.count("no count layout"), 0u);
 
     // Laid out at 0.1 s, grown by 1.1 s, the name said at 1.2 s.
     stage.advanceTo(1.1);

@@ -14,6 +14,7 @@
 
 #include "host/entry.h"
 #include "shell/globals.h"
+#include "tests/support/driver_run.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -76,17 +77,9 @@ std::string walkScript() {
 
 TEST(LearnWalk, DriverWalksIntoLearnTwiceAndCountAndOutByTheBackButton) {
     ASSERT_RESOURCES("mainscreen_Play.png", "level_selection_item_2.png", "Bubbles.png", "next-button.png");
-    const std::string script = testing::TempDir() + "tumbleroot_learn_walk.txt";
-    std::ofstream(script) << walkScript();
-
-    shell::resetGlobals();
-    std::ostringstream captured;
-    std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
-    const int status = host::runHeadless({"--script", script});
-    std::cout.rdbuf(old);
-    std::remove(script.c_str());
-    const std::string log = captured.str();
-    ASSERT_EQ(status, 0);
+    const gametest::DriverRun run = gametest::runDriverScript(walkScript());
+    ASSERT_EQ(run.status, 0);
+    const std::string& log = run.log;
 
     std::vector<std::string> scenes;
     std::istringstream in(log);

@@ -1,4 +1,5 @@
 // The bubbles of a turn: the level table as the scene plays it, late bubbles, and the time-out.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,16 @@ std::vector<double> turnStarts(const PlayRun& play) {
     return out;
 }
 
+// Sends the level's bubbles out again with the carrier set that the random value `r` picks; the
+// returned function runs until a time counted from that moment.
+std::function<void(double)> resendWithCarriers(PlayRun& play, std::uint32_t r) {
+    for (int n = 1; n <= play::kBubbleCount; ++n) play.scene->bubble(n)->setTag(0);
+    play.run.harness.injectRandom({r});
+    play.scene->comeOutBubble();
+    const double sent = play.run.harness.now();
+    return [&play, sent](double seconds) { play.run.harness.advance(sent + seconds - play.run.harness.now()); };
+}
+
 TEST(PlayChoreography, EveryLevelSendsItsBubblesWithItsCarrierSetsAndGoal) {
     struct Level {
         int used, goal;
@@ -79,12 +90,8 @@ TEST(PlayChoreography, AtLevelFiveTheLateCarrierComesOutThreeSecondsAfterTheOthe
     PlayRun play(7);
     ASSERT_NE(play.scene, nullptr);
     ASSERT_TRUE(playtest::playUntilLevel(play, 5));
-    for (int n = 1; n <= play::kBubbleCount; ++n) play.scene->bubble(n)->setTag(0);
-    play.run.harness.injectRandom({3});
-    play.scene->comeOutBubble();
-    const double sent = play.run.harness.now();
+    const auto at = resendWithCarriers(play, 3);
     ASSERT_EQ(carriers(*play.scene), (std::set<int>{4}));
-    auto at = [&](double seconds) { play.run.harness.advance(sent + seconds - play.run.harness.now()); };
     at(2.9);
     EXPECT_TRUE(play.scene->bubble(1)->isVisible());
     EXPECT_FALSE(play.scene->bubble(4)->isVisible());
@@ -95,6 +102,28 @@ TEST(PlayChoreography, AtLevelFiveTheLateCarrierComesOutThreeSecondsAfterTheOthe
     EXPECT_FALSE(play.scene->bubblePicture(4)->isVisible());
     at(4.4);
     EXPECT_TRUE(play.scene->bubblePicture(4)->isVisible());
+}
+
+// A late bubble's picture timer outlives a turn completed before it fires. Were it left pending,
+// it would show that picture 0.4 s into the next turn inside a bubble that is still waiting to
+// come out, and a tap at the hidden bubble would count when it carries the Item.
+TEST(PlayChoreography, ALatePictureOfACompletedTurnDoesNotShowInTheNextTurn) {
+    PlayRun play(7);
+    ASSERT_NE(play.scene, nullptr);
+    ASSERT_TRUE(playtest::playUntilLevel(play, 5));
+    const auto at = resendWithCarriers(play, 2);
+    ASSERT_EQ(carriers(*play.scene), (std::set<int>{3}));
+
+    at(1.6);   // picture 3 shows 1.45 s in; picture 4 waits for 4.3 s
+    ASSERT_TRUE(play.scene->bubblePicture(3)->isVisible());
+    const std::size_t popped = play.run.harness.countLines("bubble pop.mp3");
+    play.tap(*play.scene->bubble(3));
+    ASSERT_EQ(play.run.harness.countLines("bubble pop.mp3"), popped + 1) << "the turn is complete";
+
+    at(4.4);   // the next turn started at 3.9 s; its bubble 4 comes out at 6.9 s
+    ASSERT_TRUE(play.scene->isScheduled("AnimalSnd")) << "the next turn is running";
+    EXPECT_FALSE(play.scene->bubble(4)->isVisible());
+    EXPECT_FALSE(play.scene->bubblePicture(4)->isVisible());
 }
 
 TEST(PlayChoreography, ATurnTimesOutFourteenSecondsAfterThePicturesAndLateBubblesReArmOnlyAtEightAndNine) {

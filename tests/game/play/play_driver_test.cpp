@@ -13,6 +13,7 @@
 #include "host/entry.h"
 #include "shell/globals.h"
 #include "tests/game/play/play_run.h"
+#include "tests/support/driver_run.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -89,16 +90,9 @@ TEST(PlayDriver, AWholeGameFromTheTitleToTheScoreScreenInOneScript) {
     ASSERT_RESOURCES("mainscreen_Play.png", "Bubbles.png", "Ch5.png");
     const std::string text = recordWholeGame();
     ASSERT_FALSE(text.empty()) << "the walk from the title did not reach the Play scene";
-    const std::string path = testing::TempDir() + "tumbleroot_whole_game.txt";
-    std::ofstream(path) << text;
-
-    shell::resetGlobals();
-    std::ostringstream captured;
-    std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
-    const int status = host::runHeadless({"--script", path});
-    std::cout.rdbuf(old);
-    const std::string log = captured.str();
-    ASSERT_EQ(status, 0);
+    const gametest::DriverRun run = gametest::runDriverScript(text);
+    ASSERT_EQ(run.status, 0);
+    const std::string& log = run.log;
 
     const std::vector<std::string> expected = {"scene SplashScreen", "scene Main_Screen", "scene Level_Screen",
                                                "scene Animal_Selection_Screen", "scene Animal_Sub_Level_Selection_Screen",
@@ -108,7 +102,6 @@ TEST(PlayDriver, AWholeGameFromTheTitleToTheScoreScreenInOneScript) {
     EXPECT_NE(log.find(R"(store "is3LvelScore00" int 127)"), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
     EXPECT_NE(log.find(R"(store "is3LvelScore01" int 5)"), std::string::npos);
     EXPECT_EQ(log.find(" error "), std::string::npos);
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -77,6 +77,33 @@ TEST(PlayTurn, WithHintsOffLettersShowNothingButTheCloudStillReplaysTheName) {
     EXPECT_EQ(play.run.harness.countLines(name), before + 2);
 }
 
+TEST(PlayTurn, ACloudTapReplaysTheNameAndLocksTheCloudTwoSecondsForLettersOneOtherwise) {
+    struct Case {
+        int category;
+        double lock;
+        const char* request;
+    };
+    for (const Case& c : {Case{2, 2.0, "sndview2_level1_"}, Case{4, 1.0, "sndview2_level4_"}}) {
+        SCOPED_TRACE("Category " + std::to_string(c.category));
+        PlayRun play(c.category);
+        ASSERT_NE(play.scene, nullptr);
+        play.advanceTo(3.0);
+        eng::Sprite& cloud = *play.scene->backdrop().thinkCloud();
+        ASSERT_EQ(cloud.getNumberOfRunningActions(), 0) << "popped up";
+        const std::string name = c.request + std::to_string(play.scene->targetItem()) + ".mp3";
+        const std::size_t before = play.run.harness.countLines(name);
+
+        play.tap(cloud);
+        EXPECT_EQ(play.run.harness.countLines(name), before + 1);
+        play.run.harness.advance(c.lock - 0.1);
+        play.tap(cloud);
+        EXPECT_EQ(play.run.harness.countLines(name), before + 1) << "still locked";
+        play.run.harness.advance(0.2);
+        play.tap(cloud);
+        EXPECT_EQ(play.run.harness.countLines(name), before + 2);
+    }
+}
+
 TEST(PlayTurn, WithHintsOffNamedItemsAreWrittenInTheChosenCase) {
     PlayRun play(9, 2, [] {
         is_Hint_On = false;

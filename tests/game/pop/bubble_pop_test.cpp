@@ -8,7 +8,9 @@
 
 #include "content/catalogue.h"
 #include "engine/actions.h"
+#include "engine/particles.h"
 #include "pop/bubble_tracks.h"
+#include "shell/metrics.h"
 #include "tests/game/pop/pop_run.h"
 
 namespace {
@@ -149,20 +151,32 @@ TEST(BubblePop, ATapOverTwoBubblesPopsOnlyTheOneFoundFirst) {
     }
 }
 
+std::size_t emittersIn(const eng::Node& layer) {
+    std::size_t count = 0;
+    for (const eng::NodePtr& child : layer.getChildren())
+        if (dynamic_cast<const eng::ParticleSystem*>(child.get()) != nullptr) ++count;
+    return count;
+}
+
 TEST(BubblePop, APopShowsTheBurstAtTheTapSaysTheNameOnceAndCannotBeRepeated) {
     PopRun pop(9);
+    eng::ParticleSystem* burst = pop.screen->popBurst();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FALSE(burst->isActive()) << "stopped as soon as it is built";
+    EXPECT_EQ(burst->particleCount(), 0u);
+    EXPECT_FLOAT_EQ(burst->getScaleX(), designScaleMean());
     const int left = launcherOf(kLeft, 1);
     pop.advanceTo(6.0);
     flyAlone(*pop.screen, {left});
     eng::Sprite& picture = pop.picture(left);
+    const std::size_t emitters = emittersIn(*pop.screen);
     const eng::Vec2 at = centreOf(picture) + eng::Vec2{10, -5};
     pop.tap(at);
     ASSERT_TRUE(popped(picture));
-    eng::ParticleSystem* burst = pop.screen->popBurst();
-    ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->getPosition(), at);
     EXPECT_TRUE(burst->isActive());
     EXPECT_EQ(burst->getLocalZOrder(), 100);
+    EXPECT_EQ(emittersIn(*pop.screen), emitters) << "the one burst is restarted, no new one is made";
     const std::string name = content::popNameSound(9, pop.screen->currentIndex(left));
     EXPECT_EQ(pop.run.harness.countLines("effect play \"" + name + "\""), 1u);
 

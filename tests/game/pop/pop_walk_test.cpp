@@ -1,17 +1,12 @@
 // The headless driver's walk from the title into the Pop scene, as a user of
 // `tumbleroot --headless` writes it: the letters and the fruits, three bubbles popped where the
 // tracks carry them, and the back key out to the mode selection.
-#include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "host/entry.h"
-#include "shell/globals.h"
+#include "tests/support/driver_run.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -40,27 +35,6 @@ std::string walkTo(const char* categoryTap) {
            "quit\n";
 }
 
-std::vector<std::string> linesWith(const std::string& log, const std::string& needle) {
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(needle) != std::string::npos) out.push_back(line.substr(line.find(' ') + 1));
-    return out;
-}
-
-std::string runWalk(const std::string& script) {
-    const std::string path = testing::TempDir() + "tumbleroot_pop_walk.txt";
-    std::ofstream(path) << script;
-    shell::resetGlobals();
-    std::ostringstream captured;
-    std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
-    const int status = host::runHeadless({"--script", path});
-    std::cout.rdbuf(old);
-    std::remove(path.c_str());
-    EXPECT_EQ(status, 0);
-    return captured.str();
-}
-
 TEST(PopWalk, FromTheTitleIntoPopForTheLettersAndTheFruitsPoppingBubblesAndOut) {
     ASSERT_RESOURCES("mainscreen_Play.png", "level_selection_item_2.png", "level_selection_item_7.png", "Bubbles.png");
     struct Case {
@@ -74,17 +48,18 @@ TEST(PopWalk, FromTheTitleIntoPopForTheLettersAndTheFruitsPoppingBubblesAndOut) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string log = runWalk(walkTo(c.categoryTap));
-        const std::vector<std::string> scenes = linesWith(log, " scene ");
-        ASSERT_GE(scenes.size(), 2u) << log;
+        const gametest::DriverRun run = gametest::runDriverScript(walkTo(c.categoryTap));
+        EXPECT_EQ(run.status, 0);
+        const std::vector<std::string> scenes = run.linesWith(" scene ");
+        ASSERT_GE(scenes.size(), 2u) << run.log;
         EXPECT_EQ(scenes[scenes.size() - 2], "scene Bubble_Pop round-fade 1");
         EXPECT_EQ(scenes.back(), "scene Animal_Sub_Level_Selection_Screen round-fade 1");
-        const std::vector<std::string> names = linesWith(log, c.nameSound);
-        ASSERT_EQ(names.size(), 3u) << log;
+        const std::vector<std::string> names = run.linesWith(c.nameSound);
+        ASSERT_EQ(names.size(), 3u) << run.log;
         // Each name cuts the one before it short.
         for (std::size_t k = 0; k + 1 < names.size(); ++k)
-            EXPECT_EQ(linesWith(log, "effect stop " + gametest::effectIdOf(names[k])).size(), 1u) << names[k];
-        EXPECT_EQ(log.find(" error "), std::string::npos);
+            EXPECT_EQ(run.linesWith("effect stop " + gametest::effectIdOf(names[k])).size(), 1u) << names[k];
+        EXPECT_EQ(run.log.find(" error "), std::string::npos);
     }
 }
 

@@ -9,33 +9,19 @@
 #include "shell/black_strip.h"
 #include "shell/more_app_button.h"
 #include "skeleton/skeleton_node.h"
+#include "tests/game/screens/layout_check.h"
 #include "tests/game/screens/main_screen_run.h"
 
 namespace {
 
 using gametest::childShowing;
 using gametest::GameRun;
+using screentest::expectPlaced;
+using screentest::kDsx;
+using screentest::kMean;
 using screentest::openMainScreen;
+using screentest::Placement;
 
-constexpr float kDsx = 746.0f / 768;   // designScaleX of the fixed window; designScaleY is 1
-constexpr float kMean = (kDsx + 1) / 2;
-
-struct Placement {
-    const char* file;
-    eng::Vec2 position;   // window units
-    eng::Vec2 scale;
-    int z;
-};
-
-void expectPlaced(const eng::Node* node, const Placement& p) {
-    SCOPED_TRACE(p.file);
-    ASSERT_NE(node, nullptr) << "nothing shows " << p.file;
-    EXPECT_NEAR(node->getPosition().x, p.position.x, 1e-3);
-    EXPECT_NEAR(node->getPosition().y, p.position.y, 1e-3);
-    EXPECT_NEAR(node->getScaleX(), p.scale.x, 1e-5);
-    EXPECT_NEAR(node->getScaleY(), p.scale.y, 1e-5);
-    EXPECT_EQ(node->getLocalZOrder(), p.z);
-}
 
 TEST(MainScreenLayout, EveryPictureStartsInItsPlaceScaleAndDepth) {
     GameRun run;
@@ -68,10 +54,7 @@ TEST(MainScreenLayout, EveryPictureStartsInItsPlaceScaleAndDepth) {
     EXPECT_EQ(privacy->style(), (eng::TextStyle{"Arial Rounded MT Bold", 40, true, eng::kWhite}));
 
     // The layers the screen carries, each at its depth (children are kept in drawing order).
-    std::vector<std::pair<std::string, int>> layers;
-    for (const eng::NodePtr& child : screen->getChildren())
-        if (!child->className().empty()) layers.emplace_back(child->className(), child->getLocalZOrder());
-    EXPECT_EQ(layers, (std::vector<std::pair<std::string, int>>{
+    EXPECT_EQ(screentest::layersOf(*screen), (std::vector<std::pair<std::string, int>>{
                           {"MoreAppBTNCommon", 100}, {"BlackStrip", 1000}, {"ParticleSetup", 10000}}));
 
     // Half a second on, the title has come down to its resting place.

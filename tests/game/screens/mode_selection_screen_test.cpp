@@ -1,5 +1,9 @@
 // The mode selection: each bubble's voice, wait and scene (Count for the numbers), the scene kind
 // and the hidden, quiet suns, the ways back, and the mode scenes' own way back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "characters/animation_common_class.h"
@@ -74,6 +78,41 @@ TEST(ModeSelection, TheSunsAreHiddenAndNeverGesture) {
     EXPECT_EQ(run.harness.countLines("Sun shake sound.mp3"), 0u);
     EXPECT_EQ(run.harness.countLines("Sun headphone.mp3"), 0u);
     EXPECT_EQ(characters->sun()->currentAnimation(1), "idle");
+}
+
+// Every 10 s the owl, the horse and the bee play the run their column gives for the draw (r mod 3),
+// each from its start; what follows a run's looping entry is nothing.
+TEST(ModeSelection, EveryTenSecondsTheAnimalsPlayTheRunOfTheDraw) {
+    ASSERT_RESOURCES("owl.json", "horse.json", "Bee.json");
+    using Runs = std::vector<std::vector<std::string>>;   // owl, horse, bee: the animations in turn
+    const Runs byDraw[3] = {
+        {{"Idle_EB", "Tap1", "Idle"}, {"Idle_EB", "LookAround"}, {"Idle_EB", "Tap"}},
+        {{"Idle_EB", "Idle"}, {"Idle_EB", "Idle"}, {"Idle_EB", "Tap", "Idle"}},
+        {{"Idle_EB", "Tap2", "Idle"}, {"Idle_EB", "Neigh", "Idle"}, {"Idle_EB", "Idle"}},
+    };
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        ModeRun modes(shell::Screen::ModeSelection);
+        auto& [run, builtAt, screen] = modes;
+        ASSERT_NE(screen, nullptr);
+        const Modes::Mode order[] = {Modes::Learn, Modes::Play, Modes::Pop};
+        for (Modes::Mode mode : order) ASSERT_NE(screen->animal(mode), nullptr);
+        advanceTo(run, builtAt, 9.5);
+        // The character layer draws at the same moment: both draws give the same r.
+        run.harness.injectRandom({r + 3, r + 3});
+        advanceTo(run, builtAt, 10.0);
+        run.harness.frames(1);
+
+        Runs seen(3);
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::string now = screen->animal(order[i])->currentAnimation(1);
+                if (seen[i].empty() || seen[i].back() != now) seen[i].push_back(now);
+            }
+            run.harness.frames(1);
+        }
+        EXPECT_EQ(seen, byDraw[r]);
+    }
 }
 
 TEST(ModeSelection, BackButtonAndBackKeyReturnToTheCharacters) {

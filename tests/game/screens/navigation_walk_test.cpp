@@ -12,6 +12,7 @@
 
 #include "host/entry.h"
 #include "shell/globals.h"
+#include "tests/support/driver_run.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -51,16 +52,9 @@ std::vector<std::string> sceneLinesOf(const std::string& log) {
 TEST(NavigationWalk, TitleToAModeAndBackOutEverySceneWithItsTransition) {
     ASSERT_RESOURCES("mainscreen_Play.png", "level_selection_item_1.png", "animal_selection_ite_5.png",
                      "animal_sele_babble.png");
-    const std::string script = testing::TempDir() + "tumbleroot_walk.txt";
-    std::ofstream(script) << kWalk;
-
-    shell::resetGlobals();
-    std::ostringstream captured;
-    std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
-    const int status = host::runHeadless({"--script", script});
-    std::cout.rdbuf(old);
-    const std::string log = captured.str();
-    ASSERT_EQ(status, 0);
+    const gametest::DriverRun run = gametest::runDriverScript(kWalk);
+    ASSERT_EQ(run.status, 0);
+    const std::string& log = run.log;
 
     const std::vector<std::string> expected = {
         "scene SplashScreen none 0",
@@ -79,7 +73,6 @@ TEST(NavigationWalk, TitleToAModeAndBackOutEverySceneWithItsTransition) {
     EXPECT_NE(log.find(R"(effect play "LEARNING TIME .mp3")"), std::string::npos);
     EXPECT_NE(log.find("showInterstitialAd"), std::string::npos);
     EXPECT_EQ(log.find("error"), std::string::npos);
-    std::remove(script.c_str());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "host/entry.h"
 #include "shell/globals.h"
+#include "tests/support/driver_run.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -40,12 +41,9 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 std::string runInProcess(const std::vector<std::string>& args, int& status) {
-    shell::resetGlobals();
-    std::ostringstream captured;
-    std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
-    status = host::runHeadless(args);
-    std::cout.rdbuf(old);
-    return captured.str();
+    const gametest::DriverRun run = gametest::runDriver(args);
+    status = run.status;
+    return run.log;
 }
 
 // The log lines must contain these, in this order.
