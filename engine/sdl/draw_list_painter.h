@@ -6,17 +6,19 @@
 // atlas region is stored upright) is one rotated copy (SDL_RenderCopyExF), about a third of the
 // cost of triangles; what is truly deformed (sheared quads, regions stored turned on their atlas
 // page, solid turned quads) and turned images too small for a copy to pay off (particles) are
-// gathered into triangle batches, one SDL_RenderGeometry call per run of quads that share a texture
-// and a blend mode. Quads wholly outside the window are skipped (the
-// game parks sprites far off screen). On the software renderer a scaled copy costs several times
-// an unscaled one, so an image drawn at the same size frame after frame (a background stretched
-// to the window, a title or a character's parts at design scale) gets a copy made once at that
-// scale and is then copied unscaled, plainly or turned; an image whose size animates stays on the
-// scaled path. The round fade is a cached circle mask stretched over the
-// circle's square plus four black rectangles around it.
+// gathered into triangle batches, one SDL_RenderGeometry call per run of quads that share a
+// texture and a blend mode. Quads wholly outside the window are skipped (the game parks sprites
+// far off screen). The round fade is a cached circle mask stretched over the circle's square plus
+// four black rectangles around it.
 //
-// A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is cleared
-// and gets, clipped to it, every command that reaches it, in order.
+// On the software renderer a scaled copy costs several times an unscaled one, so a picture drawn
+// at the same scale frame after frame (a background stretched to the window, a title at design
+// scale) gets a copy made once at that scale, and a region of a picture drawn at the same size
+// (a character's part on its sheet) a copy of that region at that size; both are then copied
+// unscaled, plainly or turned. What keeps changing size stays on the scaled path.
+//
+// A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is
+// cleared and gets, clipped to it, every command that reaches it, in order.
 //
 // A picture whose pixels were let go (see SdlTexture) is loaded again through the restorer when a
 // quad draws it.
