@@ -23,6 +23,10 @@ constexpr std::size_t kMostParts = 24;
 constexpr std::uint64_t kIdlePartFrames = 60;
 // What all region copies may hold together; past it, regions are scaled as they are drawn.
 constexpr std::size_t kPartBudget = 1u << 20;
+// A scaled picture with transparency is first scaled alone into a scratch texture (SDL's fast
+// stretch), then blended unscaled (SDL's fast blend): cheaper than SDL's scaling blend, and the
+// same pixels however the copy is clipped. Up to this size.
+constexpr long long kLargestScratchPixels = 1024 * 1024;
 // Below this many pixels a rotated copy's fixed cost (SDL makes a turned surface for each call)
 // outweighs what it saves over a batch of triangles: particles stay in their batch.
 constexpr float kSmallestTurnedCopy = 24 * 24;
@@ -261,7 +265,16 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     SDL_Rect src;
     bool wholeImage = false, unscaled = false;
     SdlTexture* from = copySource(c, *texture, dst.w, dst.h, src, wholeImage, unscaled);
-    from->setState(c.color, blendModeFor(c.blend, from->opaque, c.color.a));
+    const SDL_BlendMode blend = blendModeFor(c.blend, from->opaque, c.color.a);
+    if (from == texture && !unscaled && blend != SDL_BLENDMODE_NONE && resizeCopies_ && !plain_) {
+        if (SdlTexture* scaled = scaledIntoScratch(*texture, wholeImage ? nullptr : &src, dst)) {
+            from = scaled;
+            src = SDL_Rect{0, 0, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+            wholeImage = false;
+            unscaled = true;
+        }
+    }
+    from->setState(c.color, blend);
     if (from != texture || unscaled) {
         // Whole pixels, the size of the source: SDL copies them without scaling.
         const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
@@ -271,6 +284,27 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     }
     ++stats_.plainCopies;
     return true;
+}
+
+SdlTexture* DrawListPainter::scaledIntoScratch(SdlTexture& texture, const SDL_Rect* src, const SDL_FRect& dst) {
+    const int width = static_cast<int>(std::lround(dst.w)), height = static_cast<int>(std::lround(dst.h));
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestScratchPixels) return nullptr;
+    if (!scratch_ || scratch_->pixelWidth() < width || scratch_->pixelHeight() < height) {
+        const int w = std::max(width, scratch_ ? scratch_->pixelWidth() : 0);
+        const int h = std::max(height, scratch_ ? scratch_->pixelHeight() : 0);
+        SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!handle) return nullptr;
+        scratch_ = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
+    }
+    flushBatch();
+    SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer_);
+    texture.setState(Color4B{}, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, scratch_->handle());
+    const SDL_Rect into{0, 0, width, height};
+    SDL_RenderCopy(renderer_, texture.handle(), src, &into);
+    SDL_SetRenderTarget(renderer_, drawingOn);
+    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    return scratch_.get();
 }
 
 SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float scaleY) {

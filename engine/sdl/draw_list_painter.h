@@ -96,6 +96,9 @@ private:
     // The copy of the region `src` of `texture` at width × height, once asked for in a few frames
     // in a row and while all such copies stay within kPartBudget bytes; null until then.
     SdlTexture* partCopy(SdlTexture& texture, const SDL_Rect& src, int width, int height);
+    // The scratch texture holding `src` (null: all) of `texture` scaled to the size of `dst`, its
+    // top-left corner; null when it cannot be made.
+    SdlTexture* scaledIntoScratch(SdlTexture& texture, const SDL_Rect* src, const SDL_FRect& dst);
     // A new texture holding `src` (null: all) of `texture` at width × height; drawing goes on
     // where it was. Null when it cannot be made.
     SDL_Texture* makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height);
@@ -116,6 +119,7 @@ private:
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
 
     Restorer restorer_;
+    std::unique_ptr<SdlTexture> scratch_;
     std::shared_ptr<std::size_t> partBytes_ = std::make_shared<std::size_t>(0);   // held by region copies
     std::uint64_t frame_ = 0;
     std::optional<SDL_Rect> clip_;   // the box being drawn by paintBoxes
