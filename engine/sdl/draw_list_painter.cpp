@@ -296,14 +296,8 @@ SdlTexture* DrawListPainter::scaledIntoScratch(SdlTexture& texture, const SDL_Re
         if (!handle) return nullptr;
         scratch_ = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
     }
-    flushBatch();
-    SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer_);
-    texture.setState(Color4B{}, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer_, scratch_->handle());
     const SDL_Rect into{0, 0, width, height};
-    SDL_RenderCopy(renderer_, texture.handle(), src, &into);
-    SDL_SetRenderTarget(renderer_, drawingOn);
-    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    copyInto(scratch_->handle(), texture, src, &into);
     return scratch_.get();
 }
 
@@ -359,18 +353,21 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
 SDL_Texture* DrawListPainter::makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height) {
     const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!handle) return nullptr;
-    // Copy the pixels as they are (alpha included) into the new size; the pending draws of this
-    // frame are flushed first, so the order on the output does not change. Drawing then goes on
-    // where it was (the window or a canvas texture), inside the box it was in.
+    if (handle) copyInto(handle, texture, src, nullptr);
+    return handle;
+}
+
+void DrawListPainter::copyInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into) {
+    // The pixels as they are (alpha included, no tint); the pending draws of this frame are
+    // flushed first, so the order on the output does not change. Drawing then goes on where it
+    // was (the window or a canvas texture), inside the box it was in.
     flushBatch();
     SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer_);
     texture.setState(Color4B{}, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer_, handle);
-    SDL_RenderCopy(renderer_, texture.handle(), src, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderCopy(renderer_, texture.handle(), src, into);
     SDL_SetRenderTarget(renderer_, drawingOn);
     SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
-    return handle;
 }
 
 SdlTexture* DrawListPainter::partCopy(SdlTexture& texture, const SDL_Rect& src, int width, int height) {

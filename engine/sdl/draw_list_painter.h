@@ -102,6 +102,8 @@ private:
     // A new texture holding `src` (null: all) of `texture` at width × height; drawing goes on
     // where it was. Null when it cannot be made.
     SDL_Texture* makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height);
+    // Copies `src` (null: all) of `texture` untinted and unblended to `into` (null: all) of `target`.
+    void copyInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into);
     // Where to copy a quad's pixels from when they are drawn at `size` output pixels: the texture
     // itself, or a copy at that scale (then `src` is the region in it and is drawn unscaled).
     SdlTexture* copySource(const DrawCommand& c, SdlTexture& texture, float width, float height, SDL_Rect& src,
