@@ -26,7 +26,7 @@ constexpr std::size_t kPartBudget = 1u << 20;
 // A scaled picture with transparency is first scaled alone into a scratch texture (SDL's fast
 // stretch), then blended unscaled (SDL's fast blend): cheaper than SDL's scaling blend, and the
 // same pixels however the copy is clipped. Up to this size.
-constexpr long long kLargestScratchPixels = 1024 * 1024;
+constexpr long long kLargestScratchPixels = 512 * 512;
 // Below this many pixels a rotated copy's fixed cost (SDL makes a turned surface for each call)
 // outweighs what it saves over a batch of triangles: particles stay in their batch.
 constexpr float kSmallestTurnedCopy = 24 * 24;
