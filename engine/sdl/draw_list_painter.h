@@ -60,6 +60,9 @@ public:
     // with triangles, every scaled picture scaled as it is drawn.
     void setPlain(bool on) { plain_ = on; }
 
+    // Lets go of the scratch texture (made again when next needed).
+    void releaseScratch() { scratch_.reset(); }
+
     // Loads the pixels of a picture that gave them back; false when it cannot.
     using Restorer = std::function<bool(SdlTexture&)>;
     void setRestorer(Restorer restorer) { restorer_ = std::move(restorer); }
