@@ -83,6 +83,8 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, bool resizeCopies)
     indices_.reserve(6 * 256);
 }
 
+void DrawListPainter::releaseScratch() { scratch_.reset(); }
+
 DrawListPainter::~DrawListPainter() {
     if (irisMask_) SDL_DestroyTexture(irisMask_);
 }

@@ -61,7 +61,7 @@ public:
     void setPlain(bool on) { plain_ = on; }
 
     // Lets go of the scratch texture (made again when next needed).
-    void releaseScratch() { scratch_.reset(); }
+    void releaseScratch();
 
     // Loads the pixels of a picture that gave them back; false when it cannot.
     using Restorer = std::function<bool(SdlTexture&)>;
