@@ -26,7 +26,7 @@ std::string resolveSoundPath(const std::string& file) {
     return file;
 }
 
-SdlAudio::SdlAudio(bool openNow) {
+SdlAudio::SdlAudio(bool openNow, std::size_t decodedBudget) : decodedBudget_(decodedBudget) {
     if (openNow) openDevice();
 }
 
@@ -89,7 +89,7 @@ bool SdlAudio::chunkPlaying(const Mix_Chunk* chunk) const {
 }
 
 void SdlAudio::keepWithinBudget(const Mix_Chunk* keep) {
-    while (decodedBytes_ > kDecodedBudget) {
+    while (decodedBytes_ > decodedBudget_) {
         auto oldest = chunks_.end();
         for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
             if (it->second.chunk == keep || chunkPlaying(it->second.chunk)) continue;

@@ -37,8 +37,8 @@ public:
     static constexpr int kChannels = 32;
     static constexpr std::size_t kDecodedBudget = 8u << 20;
 
-    // `openNow` false: silent until openDevice().
-    explicit SdlAudio(bool openNow = true);
+    // `openNow` false: silent until openDevice(). `decodedBudget`: bytes of decoded sound kept.
+    explicit SdlAudio(bool openNow = true, std::size_t decodedBudget = kDecodedBudget);
     ~SdlAudio() override;
     // Opens the audio device (once; later calls do nothing) and starts the music asked for so far.
     void openDevice();
@@ -91,6 +91,7 @@ private:
     bool musicLoops_ = true;
     std::map<std::string, Decoded> chunks_;
     std::size_t decodedBytes_ = 0;
+    std::size_t decodedBudget_ = kDecodedBudget;
     std::array<Channel, kChannels> channels_{};
     unsigned nextId_ = 1;
     std::uint64_t playCount_ = 0;

@@ -187,4 +187,31 @@ TEST(AudioWithoutDevice, TheGameRunsSilently) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
+TEST_F(AudioTest, DecodedSoundsStayWithinTheirBudgetAndAPlayingOneIsKept) {
+    // Three names for the same sound, and a budget smaller than one of them.
+    std::vector<std::string> names;
+    for (const char* name : {"one.mp3", "two.mp3", "three.mp3"}) {
+        std::filesystem::copy_file(beep, temp.file(name));
+        names.push_back(temp.file(name));
+    }
+    {
+        SdlAudio audio(true, 1);
+        ASSERT_TRUE(audio.deviceOpen());
+        const unsigned looping = audio.playEffect(names[0], true, 1, 0, 1);
+        ASSERT_NE(looping, 0u);
+        audio.stopEffect(audio.playEffect(names[1], false, 1, 0, 1));
+        EXPECT_EQ(audio.decodedSounds(), 2u) << "the looping one plays, the newest was just decoded";
+        audio.playEffect(names[2], false, 1, 0, 1);
+        EXPECT_EQ(audio.decodedSounds(), 2u) << "the stopped one was let go, the looping one kept";
+        EXPECT_GE(audio.channelOf(looping), 0);
+        audio.stopAllEffects();
+        EXPECT_NE(audio.playEffect(names[1], false, 1, 0, 1), 0u) << "a sound let go decodes again";
+        EXPECT_EQ(audio.decodedSounds(), 1u);
+    }
+    SdlAudio roomy;
+    for (const std::string& name : names) roomy.playEffect(name, false, 1, 0, 1);
+    EXPECT_EQ(roomy.decodedSounds(), 3u);
+    EXPECT_LE(roomy.decodedBytes(), SdlAudio::kDecodedBudget);
+}
+
 }  // namespace
