@@ -41,7 +41,7 @@ PixelBox wholeOutput(const ExactFit& fit) {
 // Whether SDL draws the command as a plain copy that scales its pixels: clipped to a box, such a
 // copy picks its source pixels afresh from the clipped part, which can land a pixel away from the
 // whole copy's, so a box must hold all of it or none.
-bool scaledCopy(const DrawCommand& c, const ExactFit& fit) {
+bool drawnAsScaledCopy(const DrawCommand& c, const ExactFit& fit) {
     const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
     if (c.kind != DrawCommand::Kind::Quad || !c.axisAligned || !texture || texture->pixelWidth() <= 0) return false;
     const float w = fit.toSurface(c.corners[1].pos).x - fit.toSurface(c.corners[3].pos).x;
@@ -68,7 +68,7 @@ std::vector<PixelBox> settleAroundWholeDraws(std::vector<PixelBox> boxes, const 
         grown = false;
         for (const DrawCommand& c : list.commands()) {
             const bool turned = c.kind == DrawCommand::Kind::Quad && !c.axisAligned && c.texture;
-            const bool scaled = !turned && scaledCopy(c, fit);
+            const bool scaled = !turned && drawnAsScaledCopy(c, fit);
             if (!turned && !scaled) continue;
             const PixelBox reach = outputBoxOf(c, fit);
             std::size_t first = boxes.size();
