@@ -33,11 +33,6 @@ bool claimScreenshotFile(const std::string& path) {
     ::close(fd);
     return true;
 }
-
-bool screenshotWritten(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-}
 constexpr int kRaisePollTurns = 6;   // ten times a second at 60 fps
 
 std::uint32_t seedFromClock() {
@@ -119,8 +114,8 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     }
 
     // A picture that could not be written is a failed run: the file is claimed (created empty)
-    // before the run, so a folder, a missing folder or a read-only place is named at once, and
-    // a save that failed at the end leaves it empty.
+    // before the run, so a folder, a missing folder or a read-only place is named at once; a save
+    // that fails at the end (a full disk, a paused engine) is reported by the session.
     if (screenshot && !claimScreenshotFile(options.screenshotPath)) {
         std::fprintf(stderr, "tumbleroot: cannot write the screenshot %s: %s\n", options.screenshotPath.c_str(),
                      std::strerror(errno));
@@ -164,7 +159,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         return 1;
     }
     if (result.status != 0) std::fprintf(stderr, "tumbleroot: %s\n", result.error.c_str());
-    if (result.status == 0 && screenshot && !screenshotWritten(options.screenshotPath)) {
+    if (result.status == 0 && result.screenshotFailed) {
         std::fprintf(stderr, "tumbleroot: the screenshot %s was not written (--verbose says why)\n",
                      options.screenshotPath.c_str());
         return 1;
