@@ -21,6 +21,12 @@ constexpr int kMostCopies = 6;
 // Copies of a picture's regions kept, and the frames one may go undrawn before it is dropped.
 constexpr std::size_t kMostParts = 24;
 constexpr std::uint64_t kIdlePartFrames = 60;
+// What all region copies may hold together; past it, regions are scaled as they are drawn.
+constexpr std::size_t kPartBudget = 1u << 20;
+// A scaled picture with transparency is first scaled alone into a scratch texture (SDL's fast
+// stretch), then blended unscaled (SDL's fast blend): cheaper than SDL's scaling blend, and the
+// same pixels however the copy is clipped. Up to this size.
+constexpr long long kLargestScratchPixels = 512 * 512;
 // Below this many pixels a rotated copy's fixed cost (SDL makes a turned surface for each call)
 // outweighs what it saves over a batch of triangles: particles stay in their batch.
 constexpr float kSmallestTurnedCopy = 24 * 24;
@@ -76,6 +82,8 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, bool resizeCopies)
     vertices_.reserve(4 * 256);
     indices_.reserve(6 * 256);
 }
+
+void DrawListPainter::releaseScratch() { scratch_.reset(); }
 
 DrawListPainter::~DrawListPainter() {
     if (irisMask_) SDL_DestroyTexture(irisMask_);
@@ -259,7 +267,16 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     SDL_Rect src;
     bool wholeImage = false, unscaled = false;
     SdlTexture* from = copySource(c, *texture, dst.w, dst.h, src, wholeImage, unscaled);
-    from->setState(c.color, blendModeFor(c.blend, from->opaque, c.color.a));
+    const SDL_BlendMode blend = blendModeFor(c.blend, from->opaque, c.color.a);
+    if (from == texture && !unscaled && blend != SDL_BLENDMODE_NONE && resizeCopies_ && !plain_) {
+        if (SdlTexture* scaled = scaledIntoScratch(*texture, wholeImage ? nullptr : &src, dst)) {
+            from = scaled;
+            src = SDL_Rect{0, 0, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+            wholeImage = false;
+            unscaled = true;
+        }
+    }
+    from->setState(c.color, blend);
     if (from != texture || unscaled) {
         // Whole pixels, the size of the source: SDL copies them without scaling.
         const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
@@ -269,6 +286,21 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     }
     ++stats_.plainCopies;
     return true;
+}
+
+SdlTexture* DrawListPainter::scaledIntoScratch(SdlTexture& texture, const SDL_Rect* src, const SDL_FRect& dst) {
+    const int width = static_cast<int>(std::lround(dst.w)), height = static_cast<int>(std::lround(dst.h));
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestScratchPixels) return nullptr;
+    if (!scratch_ || scratch_->pixelWidth() < width || scratch_->pixelHeight() < height) {
+        const int w = std::max(width, scratch_ ? scratch_->pixelWidth() : 0);
+        const int h = std::max(height, scratch_ ? scratch_->pixelHeight() : 0);
+        SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!handle) return nullptr;
+        scratch_ = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
+    }
+    const SDL_Rect into{0, 0, width, height};
+    copyInto(scratch_->handle(), texture, src, &into);
+    return scratch_.get();
 }
 
 SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float scaleY) {
@@ -323,18 +355,21 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
 SDL_Texture* DrawListPainter::makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height) {
     const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!handle) return nullptr;
-    // Copy the pixels as they are (alpha included) into the new size; the pending draws of this
-    // frame are flushed first, so the order on the output does not change. Drawing then goes on
-    // where it was (the window or a canvas texture), inside the box it was in.
+    if (handle) copyInto(handle, texture, src, nullptr);
+    return handle;
+}
+
+void DrawListPainter::copyInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into) {
+    // The pixels as they are (alpha included, no tint); the pending draws of this frame are
+    // flushed first, so the order on the output does not change. Drawing then goes on where it
+    // was (the window or a canvas texture), inside the box it was in.
     flushBatch();
     SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer_);
     texture.setState(Color4B{}, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer_, handle);
-    SDL_RenderCopy(renderer_, texture.handle(), src, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderCopy(renderer_, texture.handle(), src, into);
     SDL_SetRenderTarget(renderer_, drawingOn);
     SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
-    return handle;
 }
 
 SdlTexture* DrawListPainter::partCopy(SdlTexture& texture, const SDL_Rect& src, int width, int height) {
@@ -360,10 +395,12 @@ SdlTexture* DrawListPainter::partCopy(SdlTexture& texture, const SDL_Rect& src, 
     }
     if (it->lastFrame != frame_) it->framesInARow = it->lastFrame + 1 == frame_ ? it->framesInARow + 1 : 1;
     it->lastFrame = frame_;
-    if (!it->copy && it->framesInARow >= kAsksBeforeResizing) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (!it->copy && it->framesInARow >= kAsksBeforeResizing && *partBytes_ + bytes <= kPartBudget) {
         if (SDL_Texture* handle = makeCopy(texture, &src, width, height)) {
             it->copy = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
             it->copy->opaque = texture.opaque;
+            it->charge = SdlTexture::Charge(partBytes_, bytes);
         }
     }
     return it->copy.get();

@@ -6,17 +6,19 @@
 // atlas region is stored upright) is one rotated copy (SDL_RenderCopyExF), about a third of the
 // cost of triangles; what is truly deformed (sheared quads, regions stored turned on their atlas
 // page, solid turned quads) and turned images too small for a copy to pay off (particles) are
-// gathered into triangle batches, one SDL_RenderGeometry call per run of quads that share a texture
-// and a blend mode. Quads wholly outside the window are skipped (the
-// game parks sprites far off screen). On the software renderer a scaled copy costs several times
-// an unscaled one, so an image drawn at the same size frame after frame (a background stretched
-// to the window, a title or a character's parts at design scale) gets a copy made once at that
-// scale and is then copied unscaled, plainly or turned; an image whose size animates stays on the
-// scaled path. The round fade is a cached circle mask stretched over the
-// circle's square plus four black rectangles around it.
+// gathered into triangle batches, one SDL_RenderGeometry call per run of quads that share a
+// texture and a blend mode. Quads wholly outside the window are skipped (the game parks sprites
+// far off screen). The round fade is a cached circle mask stretched over the circle's square plus
+// four black rectangles around it.
 //
-// A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is cleared
-// and gets, clipped to it, every command that reaches it, in order.
+// On the software renderer a scaled copy costs several times an unscaled one, so a picture drawn
+// at the same scale frame after frame (a background stretched to the window, a title at design
+// scale) gets a copy made once at that scale, and a region of a picture drawn at the same size
+// (a character's part on its sheet) a copy of that region at that size; both are then copied
+// unscaled, plainly or turned. What keeps changing size stays on the scaled path.
+//
+// A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is
+// cleared and gets, clipped to it, every command that reaches it, in order.
 //
 // A picture whose pixels were let go (see SdlTexture) is loaded again through the restorer when a
 // quad draws it.
@@ -27,6 +29,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,6 +59,9 @@ public:
     // Draws as the plainest painter would, a reference to compare pictures with: every turned quad
     // with triangles, every scaled picture scaled as it is drawn.
     void setPlain(bool on) { plain_ = on; }
+
+    // Lets go of the scratch texture (made again when next needed).
+    void releaseScratch();
 
     // Loads the pixels of a picture that gave them back; false when it cannot.
     using Restorer = std::function<bool(SdlTexture&)>;
@@ -91,11 +97,16 @@ private:
     // its place (the picture keeps only the copy), so the pixels are not held twice.
     SdlTexture* scaledCopy(SdlTexture& texture, float scaleX, float scaleY);
     // The copy of the region `src` of `texture` at width × height, once asked for in a few frames
-    // in a row; null until then.
+    // in a row and while all such copies stay within kPartBudget bytes; null until then.
     SdlTexture* partCopy(SdlTexture& texture, const SDL_Rect& src, int width, int height);
+    // The scratch texture holding `src` (null: all) of `texture` scaled to the size of `dst`, its
+    // top-left corner; null when it cannot be made.
+    SdlTexture* scaledIntoScratch(SdlTexture& texture, const SDL_Rect* src, const SDL_FRect& dst);
     // A new texture holding `src` (null: all) of `texture` at width × height; drawing goes on
     // where it was. Null when it cannot be made.
     SDL_Texture* makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height);
+    // Copies `src` (null: all) of `texture` untinted and unblended to `into` (null: all) of `target`.
+    void copyInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into);
     // Where to copy a quad's pixels from when they are drawn at `size` output pixels: the texture
     // itself, or a copy at that scale (then `src` is the region in it and is drawn unscaled).
     SdlTexture* copySource(const DrawCommand& c, SdlTexture& texture, float width, float height, SDL_Rect& src,
@@ -113,6 +124,8 @@ private:
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
 
     Restorer restorer_;
+    std::unique_ptr<SdlTexture> scratch_;
+    std::shared_ptr<std::size_t> partBytes_ = std::make_shared<std::size_t>(0);   // held by region copies
     std::uint64_t frame_ = 0;
     std::optional<SDL_Rect> clip_;   // the box being drawn by paintBoxes
 

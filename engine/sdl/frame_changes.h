@@ -5,9 +5,9 @@
 // commands is compared place by place; one with commands added or removed keeps its common
 // beginning and end, and everything in between counts as changed. Only the boxes the changed
 // commands cover on the output, before and after (padded for rounding), can show other pixels:
-// every pixel outside them is drawn by equal commands in the same order, so it is already there. A list equal to the last one changes nothing: the frame is neither drawn nor
-// shown. When the boxes cover most of the output, or the output itself changed, the whole frame
-// is drawn.
+// every pixel outside them is drawn by equal commands in the same order, so it is already there.
+// A list equal to the last one changes nothing: the frame is neither drawn nor shown. When the
+// boxes cover most of the output, or the output itself changed, the whole frame is drawn.
 #pragma once
 
 #include <cstdint>

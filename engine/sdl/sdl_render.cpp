@@ -121,6 +121,7 @@ bool SdlRender::restorePicture(SdlTexture& texture) {
 }
 
 int SdlRender::releaseUnusedPictures() {
+    painter_.releaseScratch();
     int released = 0;
     std::erase_if(pictures_, [&](const std::weak_ptr<SdlTexture>& weak) {
         if (weak.expired()) return true;

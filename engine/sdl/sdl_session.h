@@ -4,10 +4,12 @@
 // The loop, one turn per frame: take SDL's events (input to the director, window events to the
 // application's life), run the caller's hook, step the director by the measured time (clamped),
 // draw and show the frame (a frame equal to the one on the window is neither drawn nor shown; the
-// engine still steps), then wait out the frame interval. When a new scene has settled (its
-// transition over), pictures that only the texture cache still holds give their pixels back. A minimised or hidden window is the
-// application in the background: enteredBackground() is called, no frame runs or draws, and the
-// loop sleeps in SDL's event wait until the window comes back (willEnterForeground()).
+// engine still steps), then wait out the frame interval. Anything that may have spoilt the window's
+// pixels (an expose, a resize, fullscreen, a lost render target) has the next frame drawn whole.
+// When a new scene has settled (its transition over), pictures that only the texture cache still
+// holds give their pixels back. A minimised or hidden window is the application in the
+// background: enteredBackground() is called, no frame runs or draws, and the loop sleeps in SDL's
+// event wait until the window comes back (willEnterForeground()).
 //
 // A fixed-step run (fixedSeconds > 0) steps exactly 1/60 s a frame for that much game time, as
 // fast as it can (or paced to real time), and can save the last frame as a PNG: with the

@@ -89,10 +89,31 @@ public:
     int copiesMade = 0;
     // Copies of regions of this picture (a character's parts on its sheet) at the size each keeps
     // being drawn at, with the frames in a row each was asked for.
+    // Bytes held in a shared pool while alive (the painter bounds what all region copies hold).
+    struct Charge {
+        std::shared_ptr<std::size_t> pool;
+        std::size_t bytes = 0;
+        Charge() = default;
+        Charge(std::shared_ptr<std::size_t> p, std::size_t b) : pool(std::move(p)), bytes(b) { *pool += bytes; }
+        Charge(Charge&& o) noexcept : pool(std::move(o.pool)), bytes(o.bytes) { o.bytes = 0; }
+        Charge& operator=(Charge&& o) noexcept {
+            if (this != &o) {
+                if (pool) *pool -= bytes;
+                pool = std::move(o.pool);
+                bytes = o.bytes;
+                o.bytes = 0;
+            }
+            return *this;
+        }
+        ~Charge() {
+            if (pool) *pool -= bytes;
+        }
+    };
     struct Part {
         SDL_Rect src{};
         int width = 0, height = 0;
         std::unique_ptr<SdlTexture> copy;
+        Charge charge;
         std::uint64_t lastFrame = 0;
         int framesInARow = 0;
     };
