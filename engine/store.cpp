@@ -155,6 +155,7 @@ bool writeAll(int fd, const std::string& data) {
     }
     return true;
 }
+
 // What the store counts an entry as: more than the entry takes in the file (a byte of a key or
 // text may grow to six when escaped, a bad UTF-8 byte to three), so a store within
 // kMaxContentBytes always writes a file within kMaxFileBytes.

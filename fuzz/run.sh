@@ -31,6 +31,7 @@ for name in "${targets[@]}"; do
   binary="build/fuzz/fuzz/fuzz_$name"
   [ -x "$binary" ] || { echo "fuzz: no target $name" >&2; exit 2; }
   mkdir -p "build/fuzz/corpus/$name"
+  rm -f build/fuzz/logs/"$name".*.log   # an earlier run's, which may have had more processes
   pids=()
   for ((j = 0; j < jobs; j++)); do
     "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \

@@ -185,6 +185,7 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
     if (director.isPaused()) {   // a paused engine draws nothing; the last picture stays
         if (lastOfFixedRun && !options_->screenshotPath.empty()) {
             logLine("engine", "the engine is paused at the end of the run: no screenshot written");
+            screenshotFailed_ = true;
         }
         return;
     }
@@ -204,7 +205,7 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
                               " from resized copies), " + std::to_string(drawn.geometryCalls) + " triangle batches, " +
                               std::to_string(drawn.fills) + " fills, " + std::to_string(drawn.culled) + " culled");
     }
-    if (screenshot) render_->saveScreenshot(options_->screenshotPath);
+    if (screenshot && !render_->saveScreenshot(options_->screenshotPath)) screenshotFailed_ = true;
     if (!drawn) return;
     render_->show();
     if (!shownFirst_) {
@@ -292,6 +293,7 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
                 clock.waitForNextFrame();
             }
         }
+        result.screenshotFailed = session.screenshotFailed_;
     }
     SDL_Quit();
     return result;

@@ -69,6 +69,7 @@ struct SessionResult {
     int status = 0;
     bool noDisplay = false;   // no display to open a window on (see above)
     bool restartOnSoftware = false;   // the GL probe found a CPU rasteriser: start again with software
+    bool screenshotFailed = false;    // the run's end came but its screenshot could not be written
     std::string error;
 };
 
@@ -112,6 +113,7 @@ private:
     bool quitIgnoredLogged_ = false;
     bool recorded_ = false;
     bool shownFirst_ = false;
+    bool screenshotFailed_ = false;
     const Scene* settledScene_ = nullptr;   // the running scene when no transition ran, last seen
     std::uint64_t framesRun_ = 0;
 };

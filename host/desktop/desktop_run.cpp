@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/log.h"
@@ -23,6 +25,14 @@ namespace host::desktop {
 namespace {
 
 constexpr double kDefaultRecordAt = 5.0;
+
+// Creates (or empties) the screenshot's file; false with errno set when it cannot be written.
+bool claimScreenshotFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
 constexpr int kRaisePollTurns = 6;   // ten times a second at 60 fps
 
 std::uint32_t seedFromClock() {
@@ -103,6 +113,15 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         }
     }
 
+    // A picture that could not be written is a failed run: the file is claimed (created empty)
+    // before the run, so a folder, a missing folder or a read-only place is named at once; a save
+    // that fails at the end (a full disk, a paused engine) is reported by the session.
+    if (screenshot && !claimScreenshotFile(options.screenshotPath)) {
+        std::fprintf(stderr, "tumbleroot: cannot write the screenshot %s: %s\n", options.screenshotPath.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+
     ScreenshotScript script;
     if (!options.scriptPath.empty()) {
         std::vector<std::string> problems;
@@ -140,6 +159,11 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         return 1;
     }
     if (result.status != 0) std::fprintf(stderr, "tumbleroot: %s\n", result.error.c_str());
+    if (result.status == 0 && result.screenshotFailed) {
+        std::fprintf(stderr, "tumbleroot: the screenshot %s was not written (--verbose says why)\n",
+                     options.screenshotPath.c_str());
+        return 1;
+    }
     return result.status;
 }
 

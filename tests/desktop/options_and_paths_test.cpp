@@ -1,9 +1,11 @@
 // The desktop command line and where the game keeps its files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "desktop_test_support.h"
 #include "host/desktop/desktop_options.h"
+#include "host/desktop/desktop_run.h"
 #include "host/desktop/user_paths.h"
 
 namespace {
@@ -122,6 +124,29 @@ TEST(UserPaths, MakesNestedFoldersPrivately) {
     std::FILE* f = std::fopen(temp.file("plain").c_str(), "w");
     std::fclose(f);
     EXPECT_FALSE(host::desktop::makeFolders(temp.file("plain/sub")));
+}
+
+}  // namespace
+
+namespace {
+
+// A screenshot that cannot be written fails the run at once, naming the file, instead of running
+// and exiting 0 with no picture.
+TEST(ScreenshotTarget, AFolderAMissingFolderOrAReadOnlyPlaceIsRefusedAtOnce) {
+    desktop_test::TempFolder temp;
+    ::mkdir(temp.file("readonly").c_str(), 0555);
+    const bool root = ::geteuid() == 0;   // root writes anywhere: the read-only case proves nothing then
+    for (const std::string& path : {temp.path(), temp.file("missing/shot.png"), temp.file("readonly/shot.png")}) {
+        if (root && path == temp.file("readonly/shot.png")) continue;
+        SCOPED_TRACE(path);
+        DesktopOptions options;
+        options.screenshotPath = path;
+        options.at = 0.1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(host::desktop::runDesktopGame(options), 2);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("cannot write the screenshot " + path), std::string::npos) << said;
+    }
 }
 
 }  // namespace

@@ -33,12 +33,20 @@ TEST(NameLabel, TheLetterCaseRewritesAndReddensOnlyInLanguage13) {
         gametest::BareRun run;
         LanguageID = c.language;
         letter_case = c.letterCase;
-        auto label = eng::Label::create("", "Aharoni", 30);
+        // Made black, as the Play scene makes its name label: the colour that shows is the text's
+        // own colour tinted by the node's.
+        eng::TextStyle black;
+        black.font = "Aharoni";
+        black.size = 30;
+        black.color = eng::kBlack;
+        auto label = eng::create<eng::Label>("", black);
         ASSERT_NE(label, nullptr);
-        label->setColor(eng::kBlack);
         kit::writeName(*label, c.text);
         EXPECT_EQ(label->getString(), c.shown);
-        EXPECT_EQ(label->getColor() == kit::kNameRed, c.red);
+        const eng::Color3B text = label->style().color, tint = label->getColor();
+        const eng::Color3B shown{static_cast<std::uint8_t>(text.r * tint.r / 255), static_cast<std::uint8_t>(text.g * tint.g / 255),
+                                 static_cast<std::uint8_t>(text.b * tint.b / 255)};
+        EXPECT_EQ(shown, c.red ? kit::kNameRed : eng::kBlack);
     }
 }
 
