@@ -2,8 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <fstream>
 #include <string_view>
+#include <vector>
 
+#include "engine/image_header.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_texture.h"
 
@@ -104,11 +107,30 @@ TexturePtr SdlRender::loadTexture(const std::string& path) {
     return texture;
 }
 
+namespace {
+
+// Whether the picture's file still says, in its header, the size the picture had: a file swapped
+// since (for a huge one, say) is never decoded again.
+bool headerStillMatches(const SdlTexture& texture) {
+    std::ifstream in(texture.file, std::ios::binary);
+    if (!in) return false;
+    std::vector<unsigned char> head(kImageHeadBytes);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    ImageHeader header;
+    std::string why;
+    return readImageHeader(head, texture.file, header, why) && header.width == texture.width &&
+           header.height == texture.height;
+}
+
+}  // namespace
+
 bool SdlRender::restorePicture(SdlTexture& texture) {
     if (texture.file.empty()) return false;
     bool opaque = false;
     int width = 0, height = 0;
-    SDL_Texture* handle = uploadImage(IMG_Load(texture.file.c_str()), opaque, width, height);
+    SDL_Texture* handle =
+        headerStillMatches(texture) ? uploadImage(IMG_Load(texture.file.c_str()), opaque, width, height) : nullptr;
     if (!handle || width != texture.width || height != texture.height) {
         if (handle) SDL_DestroyTexture(handle);
         // Logged once: the texture keeps no handle and the file stays unreadable or changed.

@@ -2,10 +2,14 @@
 // same frames drawn whole; frames that did not change are not drawn; the geometry behind it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <cmath>
 #include <vector>
 
 #include "desktop_test_support.h"
+#include "tests/support/log_capture.h"
 #include "engine/sdl/frame_changes.h"
 #include "engine/sdl/scene_canvas.h"
 #include "engine/sdl/sdl_render.h"
@@ -312,6 +316,40 @@ TEST_F(IncrementalDrawingTest, PicturesOnlyTheCacheHoldsGiveBackTheirPixelsAndCo
     EXPECT_NE(heldSdl->handle(), nullptr) << "loaded again from its file";
     const auto shot = readBack(changed);
     EXPECT_TRUE(shot->at(200, 224).near({255, 0, 0})) << shot->at(200, 224);
+}
+
+// A picture whose file was swapped after its pixels were let go is not decoded again: its header
+// no longer gives the size it had. The swap here is a 54-byte BMP that claims 30000 x 30000, which
+// a decoder would try to allocate 2.7 GB for.
+TEST_F(IncrementalDrawingTest, APictureWhoseFileChangedSizeIsNotLoadedAgain) {
+    eng::sdl::SdlRender& render = *changed.render;
+    desktop_test::TempFolder temp;
+    const std::string file = temp.file("swapped.png");
+    std::filesystem::copy_file(fixture("opaque_red.png"), file);
+    auto held = render.loadTexture(file);
+    auto* heldSdl = dynamic_cast<eng::sdl::SdlTexture*>(held.get());
+    ASSERT_TRUE(heldSdl && heldSdl->handle());
+    render.releaseUnusedPictures();
+    ASSERT_EQ(heldSdl->handle(), nullptr);
+    {
+        auto le = [](std::ofstream& out, std::uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+        };
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "BM";
+        le(out, 54, 4), le(out, 0, 4), le(out, 54, 4);                  // file size, reserved, pixel offset
+        le(out, 40, 4), le(out, 30000, 4), le(out, 30000, 4);           // header size, width, height
+        le(out, 1, 2), le(out, 24, 2), le(out, 0, 4), le(out, 0, 4);    // planes, bits, no compression, size
+        le(out, 2835, 4), le(out, 2835, 4), le(out, 0, 4), le(out, 0, 4);
+    }
+
+    test_support::LogCapture log;
+    DrawList list;
+    list.addQuad(held.get(), centred(*held), placeAt({200, 800}), Color4B{});
+    render.invalidate();
+    render.drawFrame(list);
+    EXPECT_EQ(heldSdl->handle(), nullptr);
+    EXPECT_TRUE(log.has("cannot load the picture")) << "named once";
 }
 
 TEST_F(IncrementalDrawingTest, ASmallerCopyReplacesAPictureUntilItIsDrawnLarger) {
