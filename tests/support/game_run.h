@@ -1,4 +1,4 @@
-// The one way tests start an engine on the in-process headless harness (temporary store unless one
+// The one way tests start an engine on the in-process headless harness (a store kept in memory unless one
 // is given, the headless renderer and recording audio, every log line kept):
 //   GameRun  the whole game: the process-wide state reset as in a fresh process, a recording host
 //            installed, then the real launch (game::createApplication);
