@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "kit/screen_touches.h"
 #include "play/design_nodes.h"
 #include "play/score_store.h"
 #include "shell/black_strip.h"
@@ -72,12 +73,7 @@ eng::ScenePtr Score_Screen::scene() { return shell::sceneWith<Score_Screen>(); }
 
 bool Score_Screen::init() {
     if (!Layer::init()) return false;
-    touchListener_ = std::make_shared<eng::TouchListener>();
-    touchListener_->onBegan = [this](const eng::Touch& t) { return onTouchBegan(t); };
-    touchListener_->onMoved = [this](const eng::Touch& t) { touchPoint_ = convertToNodeSpace(t.getLocation()); };
-    touchListener_->onEnded = [this](const eng::Touch& t) { touchPoint_ = convertToNodeSpace(t.getLocation()); };
-    addTouchListener(touchListener_);
-    eng::director().setDispatchEnabled(true);
+    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, touchPoint_);
 
     demoClass::VexPromotion_ShowHomeScreenPopup(false);
     demoClass::VexPromotion_HideMoreButton();

@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "kit/back_key.h"
+#include "kit/screen_touches.h"
 #include "kit/buttons.h"
 #include "kit/leave.h"
 #include "kit/tap_burst.h"
@@ -69,7 +70,7 @@ bool Animal_Selection_Screen::init() {
     eng::audio().playEffect(kPrompt, false, 1.0f, 0.0f, 1.0f);
 
     kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
-    touchListener_ = screens::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
+    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
     return true;
 }
 

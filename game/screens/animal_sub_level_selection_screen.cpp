@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "kit/back_key.h"
+#include "kit/screen_touches.h"
 #include "kit/buttons.h"
 #include "kit/leave.h"
 #include "kit/tap_burst.h"
@@ -88,7 +89,7 @@ bool Animal_Sub_Level_Selection_Screen::init() {
 
     kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
     schedule([this](float) { Random_Animation_Play(); }, "Random_Animation_Play", 10.0f);
-    touchListener_ = screens::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
+    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
     return true;
 }
 

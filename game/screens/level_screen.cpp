@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "kit/back_key.h"
+#include "kit/screen_touches.h"
 #include "kit/buttons.h"
 #include "kit/leave.h"
 #include "kit/tap_burst.h"
@@ -128,7 +129,7 @@ bool Level_Screen::init() {
 
     schedule([this](float) { Turtal_Animaton_Play(); }, "Turtal_Animaton_Play", 11.0f);
     kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
-    touchListener_ = screens::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
+    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
     touchListener_->onEnded = [this](const eng::Touch& t) {
         lastTouch_ = convertToNodeSpace(t.getLocation());
         char line[96];

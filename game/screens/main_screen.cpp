@@ -6,6 +6,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "kit/back_key.h"
+#include "kit/screen_touches.h"
 #include "kit/busy_mark.h"
 #include "kit/buttons.h"
 #include "kit/leave.h"
@@ -83,12 +84,7 @@ bool Main_Screen::init() {
     kit::scheduleBackKey(*this, 2.0f, [this] { EnabledKeyBack(); });
     schedule([this](float) { Title_Effect(); }, "Title_Effect", 2.0f);
 
-    touchListener_ = std::make_shared<eng::TouchListener>();
-    touchListener_->onBegan = [this](const eng::Touch& t) { return onTouchBegan(t); };
-    touchListener_->onMoved = [this](const eng::Touch& t) { lastTouch_ = convertToNodeSpace(t.getLocation()); };
-    touchListener_->onEnded = [this](const eng::Touch& t) { lastTouch_ = convertToNodeSpace(t.getLocation()); };
-    addTouchListener(touchListener_);
-    eng::director().setDispatchEnabled(true);
+    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
 
     addMoreAppButton();
     schedule([this](float) { ViewScaleFirstTime(); }, "ViewScaleFirstTime", 0.0f);

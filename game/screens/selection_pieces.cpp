@@ -42,17 +42,6 @@ void addSparkle(eng::Node& layer, int z) {
     layer.addChild(sparkle, z);
 }
 
-std::shared_ptr<eng::TouchListener> listenForTouches(eng::Node& layer, std::function<bool(const eng::Touch&)> onBegan,
-                                                     eng::Vec2& lastTouch) {
-    auto listener = std::make_shared<eng::TouchListener>();
-    listener->onBegan = std::move(onBegan);
-    listener->onMoved = [&layer, &lastTouch](const eng::Touch& t) { lastTouch = layer.convertToNodeSpace(t.getLocation()); };
-    listener->onEnded = listener->onMoved;
-    layer.addTouchListener(listener);
-    eng::director().setDispatchEnabled(true);
-    return listener;
-}
-
 skel::SkeletonNodePtr createSkeleton(const char* name) {
     const std::string base(name);
     return skel::SkeletonNode::create(base + ".json", base + ".atlas", 1.0f);

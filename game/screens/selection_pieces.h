@@ -26,12 +26,6 @@ std::array<eng::SpritePtr, 3> addForestBackdrop(eng::Node& layer, bool scaleFore
 // emitting for as long as the screen is shown (its file's own duration is overridden).
 void addSparkle(eng::Node& layer, int z);
 
-// Binds to `layer` a single-touch listener that serves `onBegan` and keeps `lastTouch` (the latest
-// touch in the layer's space) up to date as the touch moves and ends; switches the engine's event
-// dispatch on, which the screen before switched off as it left.
-std::shared_ptr<eng::TouchListener> listenForTouches(eng::Node& layer, std::function<bool(const eng::Touch&)> onBegan,
-                                                     eng::Vec2& lastTouch);
-
 // A skeleton from NAME.json and NAME.atlas at scale 1.0; null when the files cannot be read.
 skel::SkeletonNodePtr createSkeleton(const char* name);
 

@@ -9,6 +9,7 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "kit/back_key.h"
+#include "kit/screen_touches.h"
 #include "kit/buttons.h"
 #include "kit/leave.h"
 #include "shell/black_strip.h"
@@ -30,7 +31,7 @@ constexpr float kBackPressFactor = 1.15f;   // the back button's press swells it
 
 // One toggle: where it stands, its caption, its pictures, the switch it flips and what else the
 // flip does (a stored switch is written to the store; the music switch sets the music volume).
-struct ToggleSpec {
+struct ToggleRow {
     const char* caption;
     float x, y;
     const char* onPicture;
@@ -41,9 +42,9 @@ struct ToggleSpec {
 };
 
 // In Setting_Screen::ToggleId order.
-const std::array<ToggleSpec, 3>& toggleSpecs() {
+const std::array<ToggleRow, 3>& toggleRows() {
     using shell::StoredSetting;
-    static const std::array<ToggleSpec, 3> specs = {{
+    static const std::array<ToggleRow, 3> rows = {{
         {"Hints", 380, 708, "Setting_screen_Hinton.png", "Setting_screen_hintoff.png", &is_Hint_On,
          StoredSetting::HintOn, false},
         {"Music", 620, 735, "Setting_screen_Musicon.png", "Setting_screen_Musicoff.png", &isBackground_SoundOn,
@@ -51,10 +52,10 @@ const std::array<ToggleSpec, 3>& toggleSpecs() {
         {"Sound", 145, 730, "Setting_screen_SoundOn.png", "Setting_screen_SOundofff.png", &is_sndON,
          StoredSetting::SoundOn, false},
     }};
-    return specs;
+    return rows;
 }
 
-const ToggleSpec& specOf(Setting_Screen::ToggleId id) { return toggleSpecs()[static_cast<std::size_t>(id)]; }
+const ToggleRow& rowOf(Setting_Screen::ToggleId id) { return toggleRows()[static_cast<std::size_t>(id)]; }
 
 // A tap tests the toggles in this order.
 constexpr std::array<Setting_Screen::ToggleId, 3> kTapOrder = {
@@ -127,12 +128,7 @@ bool Setting_Screen::init() {
         caseValue_ = addChoicePanel(188, "Letter Case", 250, caseName(letter_case), 170);
     addBackButton();
 
-    touchListener_ = std::make_shared<eng::TouchListener>();
-    touchListener_->onBegan = [this](const eng::Touch& t) { return onTouchBegan(t); };
-    touchListener_->onMoved = [this](const eng::Touch& t) { lastTouch_ = convertToNodeSpace(t.getLocation()); };
-    touchListener_->onEnded = [this](const eng::Touch& t) { lastTouch_ = convertToNodeSpace(t.getLocation()); };
-    addTouchListener(touchListener_);
-    eng::director().setDispatchEnabled(true);
+    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
     kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
     return true;
 }
@@ -152,10 +148,10 @@ void Setting_Screen::writeStoredSettings() {
 
 void Setting_Screen::addToggles() {
     for (std::size_t i = 0; i < toggles_.size(); ++i) {
-        const ToggleSpec& spec = toggleSpecs()[i];
-        toggles_[i] = makeDesignSprite(*spec.isOn ? spec.onPicture : spec.offPicture, shell::designPoint(spec.x, spec.y));
+        const ToggleRow& row = toggleRows()[i];
+        toggles_[i] = makeDesignSprite(*row.isOn ? row.onPicture : row.offPicture, shell::designPoint(row.x, row.y));
         addChild(toggles_[i]);
-        if (auto caption = makeLabel(spec.caption, 35, shell::designPoint(spec.x, spec.y + kCaptionRise), LabelScale::Mean))
+        if (auto caption = makeLabel(row.caption, 35, shell::designPoint(row.x, row.y + kCaptionRise), LabelScale::Mean))
             addChild(caption);
     }
     for (const eng::SpritePtr& toggle : toggles_) toggle->setScaleX(kit::wideButtonScale().x);
@@ -217,13 +213,13 @@ bool Setting_Screen::onTouchBegan(const eng::Touch& touch) {
 }
 
 void Setting_Screen::flipToggle(ToggleId id) {
-    const ToggleSpec& spec = specOf(id);
+    const ToggleRow& row = rowOf(id);
     playClick();
-    *spec.isOn = !*spec.isOn;
-    if (spec.stored) storeNow(*spec.stored);
-    toggle(id)->setTexture(*spec.isOn ? spec.onPicture : spec.offPicture);
+    *row.isOn = !*row.isOn;
+    if (row.stored) storeNow(*row.stored);
+    toggle(id)->setTexture(*row.isOn ? row.onPicture : row.offPicture);
     // Also for music that already plays: muted by volume, never stopped.
-    if (spec.drivesMusicVolume) eng::audio().setBackgroundMusicVolume(*spec.isOn ? 1.0f : 0.0f);
+    if (row.drivesMusicVolume) eng::audio().setBackgroundMusicVolume(*row.isOn ? 1.0f : 0.0f);
 }
 
 void Setting_Screen::flipObjectOrder() {

@@ -18,10 +18,7 @@ using desktop_test::Picture;
 using desktop_test::ScopedEnv;
 using desktop_test::TempFolder;
 
-std::string resources() {
-    const char* other = std::getenv("TUMBLEROOT_TEST_RESOURCES");
-    return other && *other ? other : TUMBLEROOT_DEFAULT_RESOURCES;
-}
+using desktop_test::resources;
 
 std::unique_ptr<Picture> readBack(SDL_Renderer* renderer) {
     int w = 0, h = 0;

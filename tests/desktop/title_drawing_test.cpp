@@ -22,10 +22,7 @@ using desktop_test::Picture;
 using desktop_test::ScopedEnv;
 using desktop_test::TempFolder;
 
-std::string resources() {
-    const char* other = std::getenv("TUMBLEROOT_TEST_RESOURCES");
-    return other && *other ? other : TUMBLEROOT_DEFAULT_RESOURCES;
-}
+using desktop_test::resources;
 
 // A picture of the list and the pixels it shows on the 746 x 1024 window: where the plain drawing
 // of the frame differs from the plain drawing without it.
@@ -177,7 +174,9 @@ TEST(TitleDrawing, TheCheapDrawingShowsEveryPictureOfTheTitleWhereThePlainDrawin
             movedCaught += differingShare(*moved, *plain, f) > kMostDiffering;
             turnedCaught += differingShare(*turned, *plain, f) > kMostDiffering;
         }
-        if (f.name == "Title.png") EXPECT_GT(differingShare(*missing, *plain, f), 0.5) << "the title left out";
+        if (f.name == "Title.png") {
+            EXPECT_GT(differingShare(*missing, *plain, f), 0.5) << "the title left out";
+        }
     }
     EXPECT_EQ(bubbles, 14);
     EXPECT_EQ(movedCaught, 14) << "bubbles moved by 5 pixels";
