@@ -83,7 +83,10 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, bool resizeCopies)
     indices_.reserve(6 * 256);
 }
 
-void DrawListPainter::releaseScratch() { scratch_.reset(); }
+void DrawListPainter::releaseScratch() {
+    scratch_.reset();
+    turnedScratch_.reset();
+}
 
 DrawListPainter::~DrawListPainter() {
     if (irisMask_) SDL_DestroyTexture(irisMask_);
@@ -231,6 +234,7 @@ bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture) 
         ++stats_.culled;
         return true;
     }
+    if (resizeCopies_ && drawSampled(c, texture, points)) return true;
     std::optional<TurnedRect> turned = turnedRectOf(points);
     if (!turned || turned->dst.w * turned->dst.h < kSmallestTurnedCopy) return false;
     SDL_Rect src;
@@ -246,6 +250,52 @@ bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture) 
     from->setState(c.color, blendModeFor(c.blend, from->opaque, c.color.a));
     SDL_RenderCopyExF(renderer_, from->handle(), wholeImage ? nullptr : &src, &turned->dst, turned->degrees, nullptr,
                       turned->flip);
+    ++stats_.turnedCopies;
+    return true;
+}
+
+bool DrawListPainter::drawSampled(const DrawCommand& c, SdlTexture& texture, const SDL_FPoint (&points)[4]) {
+    if (!texture.readable() || texture.reduced() || c.blend == BlendMode::Multiply) return false;
+    bool wholeImage = false;
+    const SDL_Rect src = sourceRect(c, texture, wholeImage);
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.pixelWidth() || src.y + src.h > texture.pixelHeight()) return false;
+    const std::optional<QuadSampling> quad = quadSamplingOf(points, src);
+    if (!quad) return false;
+    const float size = std::abs((points[1].x - points[0].x) * (points[3].y - points[0].y) -
+                                (points[1].y - points[0].y) * (points[3].x - points[0].x));
+    if (size < kSmallestTurnedCopy) return false;
+    // Only the pixels inside the output (and the box being drawn) are sampled.
+    SDL_Rect box{0, 0, static_cast<int>(std::ceil(fit_.surfaceWidth)), static_cast<int>(std::ceil(fit_.surfaceHeight))};
+    if (clip_) SDL_IntersectRect(&box, &*clip_, &box);
+    if (!SDL_IntersectRect(&box, &quad->reach, &box)) {
+        ++stats_.culled;
+        return true;
+    }
+    if (!turnedScratch_ || turnedScratch_->pixelWidth() < box.w || turnedScratch_->pixelHeight() < box.h) {
+        const int w = std::max(box.w, turnedScratch_ ? turnedScratch_->pixelWidth() : 0);
+        const int h = std::max(box.h, turnedScratch_ ? turnedScratch_->pixelHeight() : 0);
+        turnedScratch_.reset();
+        SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!handle) return false;
+        turnedScratch_ = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
+    }
+    flushBatch();
+    void* from = nullptr;
+    void* into = nullptr;
+    int fromPitch = 0, intoPitch = 0;
+    const SDL_Rect area{0, 0, box.w, box.h};
+    if (SDL_LockTexture(texture.handle(), nullptr, &from, &fromPitch) != 0) return false;
+    if (SDL_LockTexture(turnedScratch_->handle(), &area, &into, &intoPitch) != 0) {
+        SDL_UnlockTexture(texture.handle());
+        return false;
+    }
+    sampleQuad(*quad, from, fromPitch, texture.opaque, box, into, intoPitch);
+    SDL_UnlockTexture(turnedScratch_->handle());
+    SDL_UnlockTexture(texture.handle());
+    // Outside the quad the sampled pixels are clear, so even an opaque picture is blended.
+    const SDL_BlendMode blend = blendModeFor(c.blend, texture.opaque, c.color.a);
+    turnedScratch_->setState(c.color, blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : blend);
+    SDL_RenderCopy(renderer_, turnedScratch_->handle(), &area, &box);
     ++stats_.turnedCopies;
     return true;
 }

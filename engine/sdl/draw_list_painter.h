@@ -85,6 +85,9 @@ private:
     void drawCommand(const DrawCommand& c);
     bool drawPlainCopy(const DrawCommand& c, SdlTexture* texture);
     bool drawTurnedCopy(const DrawCommand& c, SdlTexture& texture);
+    // Draws a parallelogram of a picture whose pixels can be read by sampling it into the turned
+    // scratch, clipped to what is drawn; false when it is not drawn that way.
+    bool drawSampled(const DrawCommand& c, SdlTexture& texture, const SDL_FPoint (&points)[4]);
     SDL_Rect sourceRect(const DrawCommand& c, const SdlTexture& texture, bool& wholeImage) const;
     void addToBatch(const DrawCommand& c, SdlTexture* texture);
     void flushBatch();
@@ -125,6 +128,7 @@ private:
 
     Restorer restorer_;
     std::unique_ptr<SdlTexture> scratch_;
+    std::unique_ptr<SdlTexture> turnedScratch_;   // streaming: turned pictures are sampled into it
     std::shared_ptr<std::size_t> partBytes_ = std::make_shared<std::size_t>(0);   // held by region copies
     std::uint64_t frame_ = 0;
     std::optional<SDL_Rect> clip_;   // the box being drawn by paintBoxes

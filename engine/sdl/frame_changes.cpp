@@ -60,14 +60,22 @@ bool contains(const PixelBox& outer, const PixelBox& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
 }
 
+// Whether a turned quad is turned by SDL, which turns the whole picture even when only a sliver of
+// it is drawn. A picture the painter can read is sampled instead, only inside the box drawn.
+bool turnedWhole(const DrawCommand& c) {
+    if (c.kind != DrawCommand::Kind::Quad || c.axisAligned || !c.texture) return false;
+    const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
+    return !texture || !texture->readable() || texture->reduced();
+}
+
 // Boxes grown so that what SDL draws as a whole is drawn whole: a scaled copy that reaches a box
-// lies inside it, and a turned picture (which SDL turns whole even when only a sliver of it is
-// drawn) that reaches several boxes joins them, so it is turned once.
+// lies inside it, and a picture SDL turns that reaches several boxes joins them, so it is turned
+// once.
 std::vector<PixelBox> settleAroundWholeDraws(std::vector<PixelBox> boxes, const DrawList& list, const ExactFit& fit) {
     for (bool grown = true; grown;) {
         grown = false;
         for (const DrawCommand& c : list.commands()) {
-            const bool turned = c.kind == DrawCommand::Kind::Quad && !c.axisAligned && c.texture;
+            const bool turned = turnedWhole(c);
             const bool scaled = !turned && drawnAsScaledCopy(c, fit);
             if (!turned && !scaled) continue;
             const PixelBox reach = outputBoxOf(c, fit);

@@ -47,8 +47,7 @@ SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize)
     : renderer_(renderer),
       designSize_(designSize),
       painter_(renderer, isSoftwareRenderer(renderer)),
-      incremental_(isSoftwareRenderer(renderer)),
-      canvas_(renderer) {
+      software_(isSoftwareRenderer(renderer)) {
     IMG_Init(IMG_INIT_PNG);
     painter_.setRestorer([this](SdlTexture& texture) { return restorePicture(texture); });
 }
@@ -57,6 +56,17 @@ SdlRender::~SdlRender() {
     // Textures still held elsewhere must not free themselves after the renderer has gone.
     alive_.reset();
     IMG_Quit();
+}
+
+SDL_Texture* SdlRender::textureOf(SDL_Surface* pixels) {
+    if (software_) {
+        // Streaming, so the painter can read the pixels and turn pictures itself.
+        SDL_Texture* handle =
+            SDL_CreateTexture(renderer_, pixels->format->format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+        if (handle && SDL_UpdateTexture(handle, nullptr, pixels->pixels, pixels->pitch) == 0) return handle;
+        if (handle) SDL_DestroyTexture(handle);
+    }
+    return SDL_CreateTextureFromSurface(renderer_, pixels);
 }
 
 SDL_Texture* SdlRender::uploadImage(SDL_Surface* loaded, bool& opaque, int& width, int& height) {
@@ -74,7 +84,7 @@ SDL_Texture* SdlRender::uploadImage(SDL_Surface* loaded, bool& opaque, int& widt
             pixels = xrgb;
         }
     }
-    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, pixels);
+    SDL_Texture* handle = textureOf(pixels);
     width = pixels->w;
     height = pixels->h;
     SDL_FreeSurface(pixels);
@@ -189,7 +199,11 @@ TexturePtr SdlRender::renderText(const std::string& text, const TextStyle& style
     }
     SDL_Surface* surface = renderTextSurface(text, style);
     if (!surface) return nullptr;
-    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
+    // Drawn from ARGB like the pictures with transparency (what the painter can read).
+    SDL_Surface* argb =
+        surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? nullptr : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* handle = textureOf(argb ? argb : surface);
+    if (argb) SDL_FreeSurface(argb);
     const int width = surface->w, height = surface->h;
     SDL_FreeSurface(surface);
     if (!handle) {
@@ -227,37 +241,23 @@ void SdlRender::setReferenceDrawing(bool on) {
 }
 
 bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
+    const ExactFit fit = currentFit();
     if (reference_) {
-        canvas_.release();
         changes_.forget();
-        painter_.paint(list, currentFit());
-        return true;
-    }
-    if (!incremental_) {
-        const ExactFit fit = currentFit();
-        if (changes_.compare(list, fit).unchanged() && !mustDraw) {
-            ++framesSkipped_;
-            return false;
-        }
         painter_.paint(list, fit);
         return true;
     }
-    // The software renderer's surfaces keep their pixels: only what changed is drawn again.
-    bool fresh = false;
-    const ExactFit fit = canvas_.begin(designSize_, scene_, fresh);
-    if (fresh) changes_.forget();
     const FrameChanges::Result changes = changes_.compare(list, fit);
-    if (changes.unchanged()) {
-        canvas_.finish(false);
+    // The software renderer's window keeps its pixels, even for a caller that reads them next:
+    // only what changed is drawn again. A GPU draws changed frames whole.
+    if (changes.unchanged() && (software_ || !mustDraw)) {
         ++framesSkipped_;
         return false;
     }
-    if (changes.whole) {
+    if (!software_ || changes.whole) {
         painter_.paint(list, fit);
-        canvas_.finish(true);
     } else {
         painter_.paintBoxes(list, fit, changes.boxes);
-        canvas_.finish(true, &changes.boxes);
     }
     return true;
 }

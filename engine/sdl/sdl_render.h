@@ -10,8 +10,8 @@
 // the pixels before the frame is shown. A frame whose draw list equals the one drawn last (same
 // commands, textures, corners, colours) is neither drawn nor shown: the window still holds it. On
 // the software renderer a frame is drawn only where it differs from the last one (FrameChanges),
-// on the canvas the running scene's proportions ask for (SceneCanvas); a GPU draws changed frames
-// whole. Anything that may have spoilt what the window holds (an expose, a resize, a switch to
+// straight onto the window: its pictures are streaming textures, so the painter reads their
+// pixels and turns even a squeezed scene's pictures itself. A GPU draws changed frames whole. Anything that may have spoilt what the window holds (an expose, a resize, a switch to
 // fullscreen) calls invalidate(), and the next frame is drawn whole.
 //
 // Memory: pictures the texture cache alone still holds (no node draws them) give their pixels back
@@ -31,7 +31,6 @@
 #include "engine/sdl/exact_fit.h"
 #include "engine/sdl/font_cache.h"
 #include "engine/sdl/frame_changes.h"
-#include "engine/sdl/scene_canvas.h"
 
 namespace eng::sdl {
 
@@ -53,8 +52,9 @@ public:
     // `mustDraw`: the caller reads the pixels next, which a GPU keeps only for a frame just drawn.
     bool drawFrame(const DrawList& list, bool mustDraw = false);
     void show();
-    // The transform of the running scene (window units) for the frames that follow.
-    void setSceneTransform(const Affine& scene) { scene_ = scene; }
+    // The transform of the running scene (window units). Frames are drawn the same whatever it is:
+    // turned pictures of a squeezed scene are sampled as they lie on the window.
+    void setSceneTransform(const Affine&) {}
     void invalidate() { changes_.forget(); }
     // Reference drawing, to compare pictures with: every frame whole, straight onto the window,
     // every turned quad with triangles, every scaled picture scaled as drawn.
@@ -72,7 +72,6 @@ public:
     const DrawListPainter::Stats& lastStats() const { return painter_.lastStats(); }
     std::uint64_t framesShown() const { return framesShown_; }
     std::uint64_t framesSkipped() const { return framesSkipped_; }
-    const SceneCanvas& canvas() const { return canvas_; }
 
 private:
     // Takes the surface (frees it) and makes the texture; null when it cannot.
@@ -80,17 +79,17 @@ private:
     // Converts a decoded picture into the layout it is drawn from (frees `loaded`); null on failure.
     SDL_Texture* uploadImage(SDL_Surface* loaded, bool& opaque, int& width, int& height);
     bool restorePicture(SdlTexture& texture);
+    // A texture of the surface's pixels (the surface stays the caller's); null when it cannot.
+    SDL_Texture* textureOf(SDL_Surface* pixels);
 
     SDL_Renderer* renderer_;
     Size designSize_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     FontCache fonts_;
     DrawListPainter painter_;
-    bool incremental_;
+    bool software_;
     bool reference_ = false;
-    SceneCanvas canvas_;
     FrameChanges changes_;
-    Affine scene_;
     std::map<std::string, std::weak_ptr<Texture>> texts_;
     std::vector<std::weak_ptr<SdlTexture>> pictures_;   // those loaded from files
     std::uint64_t framesShown_ = 0;

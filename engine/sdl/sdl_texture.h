@@ -43,11 +43,20 @@ public:
         pixelWidth_ = pixelHeight_ = 0;
         color_ = kNoTint;
         blend_ = SDL_BLENDMODE_BLEND;
+        readable_ = false;
         if (handle_) {
-            SDL_QueryTexture(handle_, nullptr, nullptr, &pixelWidth_, &pixelHeight_);
+            Uint32 format = 0;
+            int access = 0;
+            SDL_QueryTexture(handle_, &format, &access, &pixelWidth_, &pixelHeight_);
             SDL_SetTextureBlendMode(handle_, blend_);
+            readable_ = access == SDL_TEXTUREACCESS_STREAMING &&
+                        (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888);
         }
     }
+    // Whether the painter may read the pixels through a lock: a streaming texture in a 32-bit
+    // layout, which the software renderer's lock hands out as they are stored (a GPU renderer's
+    // lock does not, so only the software renderer makes pictures streaming).
+    bool readable() const { return readable_; }
     std::uint64_t serial() const { return serial_; }
     SdlTexture(const SdlTexture&) = delete;
     const std::weak_ptr<void>& rendererAlive() const { return rendererAlive_; }
@@ -145,6 +154,7 @@ private:
     int pixelHeight_ = 0;
     Color4B color_ = kNoTint;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+    bool readable_ = false;
 };
 
 }  // namespace eng::sdl

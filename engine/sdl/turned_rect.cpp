@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace eng::sdl {
 
@@ -36,6 +37,104 @@ std::optional<TurnedRect> turnedRectOf(const SDL_FPoint (&p)[4], float tolerance
     }
     if (!(worst <= tolerance)) return std::nullopt;
     return r;
+}
+
+}  // namespace eng::sdl
+
+namespace eng::sdl {
+
+std::optional<QuadSampling> quadSamplingOf(const SDL_FPoint (&p)[4], const SDL_Rect& region, float tolerance) {
+    if (region.w <= 0 || region.h <= 0) return std::nullopt;
+    // Along the width and down the height (means of opposite sides) about the centre.
+    const double ux = (p[1].x - p[0].x + p[2].x - p[3].x) / 2, uy = (p[1].y - p[0].y + p[2].y - p[3].y) / 2;
+    const double vx = (p[0].x - p[3].x + p[1].x - p[2].x) / 2, vy = (p[0].y - p[3].y + p[1].y - p[2].y) / 2;
+    const double cx = (p[0].x + p[1].x + p[2].x + p[3].x) / 4, cy = (p[0].y + p[1].y + p[2].y + p[3].y) / 4;
+    const double det = ux * vy - uy * vx;
+    if (!std::isfinite(det) || std::abs(det) < 1e-6 || !std::isfinite(cx) || !std::isfinite(cy)) return std::nullopt;
+    // The parallelogram those make must lie within the tolerance of every corner.
+    const double signs[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};   // bl, br, tr, tl
+    double minX = cx, maxX = cx, minY = cy, maxY = cy;
+    for (int i = 0; i < 4; ++i) {
+        const double x = cx + signs[i][0] * ux / 2 + signs[i][1] * vx / 2;
+        const double y = cy + signs[i][0] * uy / 2 + signs[i][1] * vy / 2;
+        if (!(std::hypot(x - p[i].x, y - p[i].y) <= tolerance)) return std::nullopt;
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    // Bounds that keep the fixed-point source coordinates of sampleQuad far inside 64 bits.
+    constexpr double kFarthest = 1 << 15, kLargestStep = 1 << 12;
+    if (minX < -kFarthest || minY < -kFarthest || maxX > kFarthest || maxY > kFarthest) return std::nullopt;
+    if (region.x < 0 || region.y < 0 || region.x + region.w > (1 << 16) || region.y + region.h > (1 << 16)) return std::nullopt;
+
+    // Output point = centre + (a − ½)·u + (b − ½)·v, a and b in [0, 1) across and down the region.
+    QuadSampling q;
+    q.region = region;
+    q.sx = region.w * vy / det;
+    q.sy = -region.w * vx / det;
+    q.s0 = region.x + region.w / 2.0 - q.sx * cx - q.sy * cy;
+    q.tx = -region.h * uy / det;
+    q.ty = region.h * ux / det;
+    q.t0 = region.y + region.h / 2.0 - q.tx * cx - q.ty * cy;
+    if (std::max({std::abs(q.sx), std::abs(q.sy), std::abs(q.tx), std::abs(q.ty)}) > kLargestStep) return std::nullopt;
+    const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+    q.reach = SDL_Rect{x0, y0, static_cast<int>(std::ceil(maxX)) - x0, static_cast<int>(std::ceil(maxY)) - y0};
+    return q;
+}
+
+namespace {
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {   // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [from, to) to the x where start + step·x lies in [lo, hi), exactly.
+void narrowToRange(std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& from,
+                   std::int64_t& to) {
+    if (step == 0) {
+        if (start < lo || start >= hi) to = from;
+        return;
+    }
+    std::int64_t first = 0, last = 0;   // both included
+    if (step > 0) {
+        first = -floorDiv(start - lo, step);   // the ceiling of (lo − start) / step
+        last = floorDiv(hi - 1 - start, step);
+    } else {
+        first = -floorDiv(hi - 1 - start, -step);
+        last = floorDiv(start - lo, -step);
+    }
+    from = std::min(std::max(from, first), to);
+    to = std::max(from, std::min(to, last + 1));
+}
+
+}  // namespace
+
+void sampleQuad(const QuadSampling& q, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
+                int outPitch) {
+    // Source coordinates in fixed point with 32 bits of fraction. A pixel's are its row's at x = 0
+    // plus x steps, exact in integers, so the pixels shown are the same whichever box draws them.
+    constexpr double kOne = 4294967296.0;
+    const std::int64_t stepS = std::llround(q.sx * kOne), stepT = std::llround(q.tx * kOne);
+    const std::int64_t sLo = static_cast<std::int64_t>(q.region.x) << 32, tLo = static_cast<std::int64_t>(q.region.y) << 32;
+    const std::int64_t sHi = static_cast<std::int64_t>(q.region.x + q.region.w) << 32;
+    const std::int64_t tHi = static_cast<std::int64_t>(q.region.y + q.region.h) << 32;
+    const std::uint32_t fill = opaque ? 0xff000000u : 0;
+    const auto* pixels = static_cast<const std::uint8_t*>(source);
+    for (int row = 0; row < box.h; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) + static_cast<std::ptrdiff_t>(row) * outPitch);
+        const double yc = box.y + row + 0.5;
+        const std::int64_t rowS = std::llround((q.s0 + q.sy * yc + q.sx * 0.5) * kOne);
+        const std::int64_t rowT = std::llround((q.t0 + q.ty * yc + q.tx * 0.5) * kOne);
+        std::int64_t from = box.x, to = static_cast<std::int64_t>(box.x) + box.w;
+        narrowToRange(rowS, stepS, sLo, sHi, from, to);
+        narrowToRange(rowT, stepT, tLo, tHi, from, to);
+        const int first = static_cast<int>(from - box.x), end = static_cast<int>(to - box.x);
+        std::fill(line, line + first, 0u);
+        std::int64_t s = rowS + stepS * from, t = rowT + stepT * from;
+        for (int i = first; i < end; ++i, s += stepS, t += stepT) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(t >> 32) * pitch);
+            line[i] = src[s >> 32] | fill;
+        }
+        std::fill(line + end, line + box.w, 0u);
+    }
 }
 
 }  // namespace eng::sdl

@@ -26,3 +26,32 @@ struct TurnedRect {
 std::optional<TurnedRect> turnedRectOf(const SDL_FPoint (&corners)[4], float tolerance = kTurnedRectTolerance);
 
 }  // namespace eng::sdl
+
+namespace eng::sdl {
+
+// An upright region of a picture laid over a parallelogram on the output (turned, scaled, mirrored
+// or sheared), sampled by the painter itself: each output pixel shows the source pixel under its
+// centre, or nothing when its centre lies outside the parallelogram. A pixel depends on nothing
+// but its own place, so a quad drawn in several clipped boxes shows the same pixels as drawn once.
+// Unlike a rotated copy, it needs no scaled copy first and makes no turned surface per call.
+struct QuadSampling {
+    // Source pixel coordinates at an output point (x, y): s = s0 + sx·x + sy·y, t likewise.
+    double s0 = 0, sx = 0, sy = 0;
+    double t0 = 0, tx = 0, ty = 0;
+    SDL_Rect region{};   // the source pixels the quad shows
+    SDL_Rect reach{};    // the output pixels its corners span (whole pixels, not clipped)
+};
+
+// `corners` as for turnedRectOf, `region` the source pixels from the image's left/top to its
+// right/bottom. Empty when the quad is no parallelogram within `tolerance` pixels, is collapsed,
+// or lies beyond the range of int.
+std::optional<QuadSampling> quadSamplingOf(const SDL_FPoint (&corners)[4], const SDL_Rect& region,
+                                           float tolerance = kTurnedRectTolerance);
+
+// Writes the quad's pixels inside `box` (output pixels) to `out`, ARGB8888 rows `outPitch` bytes
+// apart, its top-left pixel the box's: the source pixel, or transparent black. `source` holds
+// 32-bit pixels `pitch` bytes apart, ARGB8888 or, when `opaque`, XRGB8888 (made fully opaque).
+void sampleQuad(const QuadSampling& quad, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
+                int outPitch);
+
+}  // namespace eng::sdl

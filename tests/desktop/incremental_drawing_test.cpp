@@ -260,27 +260,19 @@ protected:
 
 TEST_F(IncrementalDrawingTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole) {
     drawAndCompare(12, Affine::identity());
-    EXPECT_FALSE(changed.render->canvas().usesTexture());
 }
 
-TEST_F(IncrementalDrawingTest, ASqueezedSceneIsPaintedOnItsCanvasWithRotatedCopies) {
-    // The scene squeezed to 0.91 of its height about its centre.
+TEST_F(IncrementalDrawingTest, ASqueezedSceneIsPaintedStraightOntoTheWindowWithSampledPictures) {
+    // The scene squeezed to 0.91 of its height about its centre: every turned picture is a
+    // parallelogram on the window, drawn box by box with the same pixels as drawn whole.
     const Affine squeeze{1, 0, 0, 0.91f, 0, 512 * (1 - 0.91f)};
     drawAndCompare(12, squeeze);
-    ASSERT_TRUE(changed.render->canvas().usesTexture());
-    EXPECT_EQ(changed.render->canvas().textureHeight(), 1126) << "1024 rows of the window, unsqueezed";
 
-    // Every turned picture is a rotated copy there; only the sheared one needs triangles.
+    // Every turned picture, the sheared one too, is sampled: no triangles.
     changed.render->invalidate();
     ASSERT_TRUE(changed.render->drawFrame(frame(changed, 2, squeeze)));
-    EXPECT_EQ(changed.render->lastStats().turnedCopies, 2);
-    EXPECT_EQ(changed.render->lastStats().geometryCalls, 1);
-
-    // Back to an even scale: the canvas goes and the window is drawn whole.
-    changed.render->setSceneTransform(Affine::identity());
-    ASSERT_TRUE(changed.render->drawFrame(frame(changed, 0)));
-    EXPECT_FALSE(changed.render->canvas().usesTexture());
-    EXPECT_EQ(changed.render->lastStats().boxes, 0);
+    EXPECT_EQ(changed.render->lastStats().turnedCopies, 3);
+    EXPECT_EQ(changed.render->lastStats().geometryCalls, 0);
 }
 
 TEST_F(IncrementalDrawingTest, AnUnchangedFrameIsNotDrawnUntilTheWindowIsSpoilt) {

@@ -138,13 +138,24 @@ TEST_F(PainterTest, TintsMultiplyTheImage) {
     EXPECT_TRUE(at(*shot, {400, 800}).near({128, 0, 0})) << at(*shot, {400, 800});
 }
 
-// A turn followed by a squeeze on one axis: a parallelogram, which only triangles draw.
+// A turn followed by a squeeze on one axis: a parallelogram.
 Affine sheared(Vec2 p, float degreesClockwise) {
     Affine a = placeAt({0, 0}, degreesClockwise);
     return a.then(Affine{1, 0, 0, 0.6f, p.x, p.y});
 }
 
-TEST_F(PainterTest, TurnedImagesAreRotatedCopiesAndShearedOnesTriangleBatchesPerTextureRun) {
+// The image turned at `p` with its top-right corner pulled 12 units out: no parallelogram, which
+// only triangles draw.
+void addBent(DrawList& list, const eng::Texture* t, Vec2 p) {
+    DrawList one;
+    one.addQuad(t, Rect{{-t->width / 2.0f, -t->height / 2.0f}, {static_cast<float>(t->width), static_cast<float>(t->height)}},
+                placeAt(p, 30), Color4B{});
+    DrawCommand c = one.commands().front();
+    c.corners[2].pos.x += 12;
+    list.add(c);
+}
+
+TEST_F(PainterTest, TurnedAndShearedImagesAreCopiesAndBentOnesTriangleBatchesPerTextureRun) {
     auto square = render->loadTexture(fixture("blue_square_on_clear.png"));
     auto red = render->loadTexture(fixture("opaque_red.png"));
     DrawList list;
@@ -157,13 +168,26 @@ TEST_F(PainterTest, TurnedImagesAreRotatedCopiesAndShearedOnesTriangleBatchesPer
     // A corner of the unrotated square lies outside the turned one: still the cleared black.
     EXPECT_TRUE(at(*shot, {80 + 15, 500 + 15}).near(kBlack)) << at(*shot, {95, 515});
 
-    // Sheared quads: one call per run of a texture; a plain copy in between also ends the run.
+    // Sheared pictures are turned copies too: the 32-unit blue square turned 20 degrees, squeezed to 0.6 of its
+    // height is blue 6 units above its middle and black 12 units above, inside its unsqueezed outline.
     list.clear();
-    list.addQuad(square.get(), centred(*square), sheared({100, 100}, 30), Color4B{});
-    list.addQuad(square.get(), centred(*square), sheared({200, 100}, 30), Color4B{});
-    list.addQuad(red.get(), centred(*red), sheared({300, 100}, 30), Color4B{});
+    list.addQuad(square.get(), centred(*square), sheared({300, 300}, 20), Color4B{});
+    list.addQuad(red.get(), centred(*red), sheared({500, 300}, 30), Color4B{});
+    shot = draw(list);
+    EXPECT_EQ(render->lastStats().turnedCopies, 2);
+    EXPECT_EQ(render->lastStats().geometryCalls, 0);
+    EXPECT_TRUE(at(*shot, {300, 300}).near(kBlue)) << at(*shot, {300, 300});
+    EXPECT_TRUE(at(*shot, {300, 300 + 6}).near(kBlue)) << at(*shot, {300, 306});
+    EXPECT_TRUE(at(*shot, {300, 300 + 12}).near(kBlack)) << at(*shot, {300, 312});
+    EXPECT_TRUE(at(*shot, {500, 300}).near(kRed)) << at(*shot, {500, 300});
+
+    // Bent quads: one call per run of a texture; a plain copy in between also ends the run.
+    list.clear();
+    addBent(list, square.get(), {100, 100});
+    addBent(list, square.get(), {200, 100});
+    addBent(list, red.get(), {300, 100});
     list.addQuad(red.get(), centred(*red), placeAt({400, 100}), Color4B{});
-    list.addQuad(red.get(), centred(*red), sheared({500, 100}, 30), Color4B{});
+    addBent(list, red.get(), {500, 100});
     // Turned images too small for a copy to pay off share the triangles of their texture.
     list.addQuad(red.get(), Rect{{-5, -5}, {10, 10}}, placeAt({520, 100}, 30), Color4B{});
     shot = draw(list);
