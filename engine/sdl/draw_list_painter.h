@@ -1,15 +1,18 @@
 // Turns the engine's draw list into SDL_Renderer calls for one frame.
 //
 // What a frame costs on the software renderer decides the shape: an unrotated image is one plain
-// copy (SDL_RenderCopyF), drawn without blending when it is fully opaque and untinted in alpha; a
-// turned image that is still a rectangle on the output (a sprite, a label, a skeleton part whose
-// atlas region is stored upright) is one rotated copy (SDL_RenderCopyExF), about a third of the
-// cost of triangles; what is truly deformed (sheared quads, regions stored turned on their atlas
-// page, solid turned quads) and turned images too small for a copy to pay off (particles) are
-// gathered into triangle batches, one SDL_RenderGeometry call per run of quads that share a
-// texture and a blend mode. Quads wholly outside the window are skipped (the game parks sprites
-// far off screen). The round fade is a cached circle mask stretched over the circle's square plus
-// four black rectangles around it.
+// copy (SDL_RenderCopyF), drawn without blending when it is fully opaque and untinted in alpha. A
+// turned image that is a parallelogram on the output (a sprite, a label, a skeleton part whose
+// atlas region is stored upright, any of them in a squeezed scene) is sampled by the painter
+// itself when its pixels can be read (see SdlTexture::readable): only the pixels inside the box
+// being drawn, with no scaled copy first, into a scratch that is then blended unscaled. One whose
+// pixels cannot be read and that is still a rectangle is a rotated copy (SDL_RenderCopyExF), about
+// a third of the cost of triangles. What is truly deformed (bent quads, regions stored turned on
+// their atlas page, solid turned quads) and turned images too small for a copy to pay off
+// (particles) are gathered into triangle batches, one SDL_RenderGeometry call per run of quads
+// that share a texture and a blend mode. Quads wholly outside the window are skipped (the game
+// parks sprites far off screen). The round fade is a cached circle mask stretched over the
+// circle's square plus four black rectangles around it.
 //
 // On the software renderer a scaled copy costs several times an unscaled one, so a picture drawn
 // at the same scale frame after frame (a background stretched to the window, a title at design
