@@ -27,6 +27,8 @@ constexpr std::size_t kPartBudget = 1u << 20;
 // stretch), then blended unscaled (SDL's fast blend): cheaper than SDL's scaling blend, and the
 // same pixels however the copy is clipped. Up to this size.
 constexpr long long kLargestScratchPixels = 512 * 512;
+// Every this many frames the scratch textures shrink to what those frames drew through them.
+constexpr std::uint64_t kScratchSettleFrames = 120;
 // Below this many pixels a rotated copy's fixed cost (SDL makes a turned surface for each call)
 // outweighs what it saves over a batch of triangles: particles stay in their batch.
 constexpr float kSmallestTurnedCopy = 24 * 24;
@@ -84,8 +86,8 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, bool resizeCopies)
 }
 
 void DrawListPainter::releaseScratch() {
-    scratch_.reset();
-    turnedScratch_.reset();
+    scratch_ = {};
+    turnedScratch_ = {};
 }
 
 DrawListPainter::~DrawListPainter() {
@@ -94,6 +96,10 @@ DrawListPainter::~DrawListPainter() {
 
 void DrawListPainter::begin(const ExactFit& fit) {
     ++frame_;
+    if (frame_ % kScratchSettleFrames == 0) {
+        scratch_.settle();
+        turnedScratch_.settle();
+    }
     fit_ = fit;
     stats_ = {};
     clip_.reset();
@@ -271,31 +277,26 @@ bool DrawListPainter::drawSampled(const DrawCommand& c, SdlTexture& texture, con
         ++stats_.culled;
         return true;
     }
-    if (!turnedScratch_ || turnedScratch_->pixelWidth() < box.w || turnedScratch_->pixelHeight() < box.h) {
-        const int w = std::max(box.w, turnedScratch_ ? turnedScratch_->pixelWidth() : 0);
-        const int h = std::max(box.h, turnedScratch_ ? turnedScratch_->pixelHeight() : 0);
-        turnedScratch_.reset();
-        SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!handle) return false;
-        turnedScratch_ = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
-    }
+    SdlTexture* scratch =
+        turnedScratch_.atLeast(renderer_, SDL_TEXTUREACCESS_STREAMING, box.w, box.h, texture.rendererAlive());
+    if (!scratch) return false;
     flushBatch();
     void* from = nullptr;
     void* into = nullptr;
     int fromPitch = 0, intoPitch = 0;
     const SDL_Rect area{0, 0, box.w, box.h};
     if (SDL_LockTexture(texture.handle(), nullptr, &from, &fromPitch) != 0) return false;
-    if (SDL_LockTexture(turnedScratch_->handle(), &area, &into, &intoPitch) != 0) {
+    if (SDL_LockTexture(scratch->handle(), &area, &into, &intoPitch) != 0) {
         SDL_UnlockTexture(texture.handle());
         return false;
     }
     sampleQuad(*quad, from, fromPitch, texture.opaque, box, into, intoPitch);
-    SDL_UnlockTexture(turnedScratch_->handle());
+    SDL_UnlockTexture(scratch->handle());
     SDL_UnlockTexture(texture.handle());
     // Outside the quad the sampled pixels are clear, so even an opaque picture is blended.
     const SDL_BlendMode blend = blendModeFor(c.blend, texture.opaque, c.color.a);
-    turnedScratch_->setState(c.color, blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : blend);
-    SDL_RenderCopy(renderer_, turnedScratch_->handle(), &area, &box);
+    scratch->setState(c.color, blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : blend);
+    SDL_RenderCopy(renderer_, scratch->handle(), &area, &box);
     ++stats_.turnedCopies;
     return true;
 }
@@ -341,16 +342,32 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
 SdlTexture* DrawListPainter::scaledIntoScratch(SdlTexture& texture, const SDL_Rect* src, const SDL_FRect& dst) {
     const int width = static_cast<int>(std::lround(dst.w)), height = static_cast<int>(std::lround(dst.h));
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestScratchPixels) return nullptr;
-    if (!scratch_ || scratch_->pixelWidth() < width || scratch_->pixelHeight() < height) {
-        const int w = std::max(width, scratch_ ? scratch_->pixelWidth() : 0);
-        const int h = std::max(height, scratch_ ? scratch_->pixelHeight() : 0);
-        SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!handle) return nullptr;
-        scratch_ = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
-    }
+    SdlTexture* scratch = scratch_.atLeast(renderer_, SDL_TEXTUREACCESS_TARGET, width, height, texture.rendererAlive());
+    if (!scratch) return nullptr;
     const SDL_Rect into{0, 0, width, height};
-    copyInto(scratch_->handle(), texture, src, &into);
-    return scratch_.get();
+    copyInto(scratch->handle(), texture, src, &into);
+    return scratch;
+}
+
+SdlTexture* DrawListPainter::Scratch::atLeast(SDL_Renderer* renderer, int access, int width, int height,
+                                              const std::weak_ptr<void>& alive) {
+    neededWidth = std::max(neededWidth, width);
+    neededHeight = std::max(neededHeight, height);
+    if (!texture || texture->pixelWidth() < width || texture->pixelHeight() < height) {
+        const int w = std::max(width, texture ? texture->pixelWidth() : 0);
+        const int h = std::max(height, texture ? texture->pixelHeight() : 0);
+        texture.reset();
+        SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+        if (!handle) return nullptr;
+        texture = std::make_unique<SdlTexture>(handle, alive);
+    }
+    return texture.get();
+}
+
+void DrawListPainter::Scratch::settle() {
+    // Made again at the size needed next time it is asked for.
+    if (texture && (neededWidth < texture->pixelWidth() || neededHeight < texture->pixelHeight())) texture.reset();
+    neededWidth = neededHeight = 0;
 }
 
 SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float scaleY) {

@@ -130,8 +130,18 @@ private:
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
 
     Restorer restorer_;
-    std::unique_ptr<SdlTexture> scratch_;
-    std::unique_ptr<SdlTexture> turnedScratch_;   // streaming: turned pictures are sampled into it
+    // A texture that grows to the largest area drawn through it and, every kScratchSettleFrames,
+    // shrinks to the largest those frames drew (or goes when they drew nothing): what a scene
+    // drew while it settled (a picture scaled until its copy was made) is not held for good.
+    struct Scratch {
+        std::unique_ptr<SdlTexture> texture;
+        int neededWidth = 0, neededHeight = 0;
+        // The texture, at least width × height; null when it cannot be made.
+        SdlTexture* atLeast(SDL_Renderer* renderer, int access, int width, int height, const std::weak_ptr<void>& alive);
+        void settle();
+    };
+    Scratch scratch_;          // a target: scaled pictures with transparency are scaled into it
+    Scratch turnedScratch_;    // streaming: turned pictures are sampled into it
     std::shared_ptr<std::size_t> partBytes_ = std::make_shared<std::size_t>(0);   // held by region copies
     std::uint64_t frame_ = 0;
     std::optional<SDL_Rect> clip_;   // the box being drawn by paintBoxes
