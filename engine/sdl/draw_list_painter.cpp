@@ -111,11 +111,45 @@ void DrawListPainter::clearArea(const SDL_Rect* area, const DrawList& list) {
     if (!commands.empty() && coversOutput(commands.front())) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (area) {
-        SDL_RenderFillRect(renderer_, area);   // the clear of SDL ignores the clip
-    } else {
+    if (!area) {
         SDL_RenderClear(renderer_);
+        return;
     }
+    // A box is filled (SDL's clear ignores the clip), and only where an opaque background that
+    // comes first leaves it uncovered (a scene squeezed between black bars).
+    SDL_Rect covered{};
+    if (commands.empty() || !opaqueCover(commands.front(), covered) || !SDL_IntersectRect(area, &covered, &covered)) {
+        SDL_RenderFillRect(renderer_, area);
+        return;
+    }
+    const SDL_Rect around[4] = {
+        {area->x, area->y, area->w, covered.y - area->y},                                              // above
+        {area->x, covered.y + covered.h, area->w, area->y + area->h - covered.y - covered.h},          // below
+        {area->x, covered.y, covered.x - area->x, covered.h},                                          // left
+        {covered.x + covered.w, covered.y, area->x + area->w - covered.x - covered.w, covered.h},      // right
+    };
+    for (const SDL_Rect& r : around) {
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+    }
+}
+
+bool DrawListPainter::opaqueCover(const DrawCommand& c, SDL_Rect& covered) const {
+    const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
+    if (c.kind != DrawCommand::Kind::Quad || !texture || !texture->handle() || !texture->opaque || !c.axisAligned ||
+        c.color.a != 255 || c.blend != BlendMode::Normal || !plainTextureMapping(c)) {
+        return false;
+    }
+    const Vec2 topLeft = fit_.toSurface(c.corners[3].pos);
+    const Vec2 bottomRight = fit_.toSurface(c.corners[1].pos);
+    if (!(topLeft.x < bottomRight.x && topLeft.y < bottomRight.y)) return false;
+    // However the copy rounds its edges (truncated when scaled, rounded when unscaled), it covers
+    // these pixels.
+    const float limit = 1 << 24;
+    const float x0 = std::clamp(std::floor(topLeft.x) + 2, -limit, limit), x1 = std::clamp(std::floor(bottomRight.x) - 2, -limit, limit);
+    const float y0 = std::clamp(std::floor(topLeft.y) + 2, -limit, limit), y1 = std::clamp(std::floor(bottomRight.y) - 2, -limit, limit);
+    if (!(x0 < x1 && y0 < y1)) return false;
+    covered = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    return true;
 }
 
 void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {

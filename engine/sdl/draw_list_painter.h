@@ -85,6 +85,8 @@ public:
 private:
     void begin(const ExactFit& fit);
     void clearArea(const SDL_Rect* area, const DrawList& list);
+    // The pixels an opaque, unblended upright picture surely paints over; false for any other.
+    bool opaqueCover(const DrawCommand& c, SDL_Rect& covered) const;
     void drawCommand(const DrawCommand& c);
     bool drawPlainCopy(const DrawCommand& c, SdlTexture* texture);
     bool drawTurnedCopy(const DrawCommand& c, SdlTexture& texture);

@@ -184,10 +184,17 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
         std::vector<PixelBox> changed;
         if (oldCount == newCount) {
             // The same number of commands: each is compared with the one in its place.
+            // A command's places before and after are one box where that adds nothing to draw
+            // (a short move), which leaves mergeBoxes half as many.
             for (std::size_t i = 0; i < newCount; ++i) {
                 if (same(i, i)) continue;
-                changed.push_back(outputBoxOf(last_[i].command, fit));
-                changed.push_back(outputBoxOf(commands[i], fit));
+                const PixelBox before = outputBoxOf(last_[i].command, fit), after = outputBoxOf(commands[i], fit);
+                if (before.unite(after).area() <= before.area() + after.area()) {
+                    changed.push_back(before.unite(after));
+                } else {
+                    changed.push_back(before);
+                    changed.push_back(after);
+                }
             }
         } else {
             // Commands came or went: the common beginning and end are kept, what lies between changed.

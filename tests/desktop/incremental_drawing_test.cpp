@@ -209,12 +209,18 @@ protected:
 
     // Frame i of a little scene seen through the scene's own transform: a background, a sprite
     // sliding and turning, one pulsing, one that comes and goes, a still one, a sheared one.
-    static DrawList frame(const Side& s, int i, const Affine& scene = Affine::identity()) {
+    // `band`: the background is an opaque picture stretched over a band across the middle, with
+    // black above and below it.
+    static DrawList frame(const Side& s, int i, const Affine& scene = Affine::identity(), bool band = false) {
         DrawList list;
         auto add = [&](const eng::TexturePtr& t, const Affine& place, Color4B tint) {
             list.addQuad(t.get(), centred(*t), place.then(scene), tint);
         };
-        list.addQuad(nullptr, Rect{{0, 0}, {746, 1024}}, scene, Color4B{250, 240, 220, 255});
+        if (band) {
+            list.addQuad(s.red.get(), Rect{{0, 260.3f}, {746, 551.4f}}, scene, Color4B{});
+        } else {
+            list.addQuad(nullptr, Rect{{0, 0}, {746, 1024}}, scene, Color4B{250, 240, 220, 255});
+        }
         add(s.square, placeAt({150.0f + 9 * i, 300}, 7.0f * i, 1.5f, 1.5f), Color4B{});
         const float pulse = 1 + 0.05f * static_cast<float>(i % 4);
         add(s.red, placeAt({500, 700}, 0, pulse, pulse), Color4B{255, 255, 255, 200});
@@ -240,13 +246,13 @@ protected:
     }
 
     // Draws frames 0..count-1 on both sides and checks every picture; true when all agreed.
-    void drawAndCompare(int count, const Affine& scene) {
+    void drawAndCompare(int count, const Affine& scene, bool band = false) {
         int boxedFrames = 0;
         for (int i = 0; i < count; ++i) {
             for (Side* side : {&changed, &whole}) {
                 side->render->setSceneTransform(scene);
                 if (side == &whole) side->render->invalidate();
-                ASSERT_TRUE(side->render->drawFrame(frame(*side, i, scene))) << "frame " << i;
+                ASSERT_TRUE(side->render->drawFrame(frame(*side, i, scene, band))) << "frame " << i;
             }
             boxedFrames += changed.render->lastStats().boxes > 0;
             const auto a = readBack(changed), b = readBack(whole);
@@ -273,6 +279,12 @@ TEST_F(IncrementalDrawingTest, ASqueezedSceneIsPaintedStraightOntoTheWindowWithS
     ASSERT_TRUE(changed.render->drawFrame(frame(changed, 2, squeeze)));
     EXPECT_EQ(changed.render->lastStats().turnedCopies, 3);
     EXPECT_EQ(changed.render->lastStats().geometryCalls, 0);
+}
+
+TEST_F(IncrementalDrawingTest, BoxesAreClearedOnlyAroundAnOpaqueBackgroundAndMatchFramesDrawnWhole) {
+    // Sprites cross the band's edges, so boxes hold both the picture and the black around it.
+    drawAndCompare(12, Affine::identity(), true);
+    drawAndCompare(12, Affine{1, 0, 0, 0.91f, 0, 512 * (1 - 0.91f)}, true);
 }
 
 TEST_F(IncrementalDrawingTest, AnUnchangedFrameIsNotDrawnUntilTheWindowIsSpoilt) {
