@@ -21,8 +21,10 @@ constexpr int kMostCopies = 6;
 // Copies of a picture's regions kept, and the frames one may go undrawn before it is dropped.
 constexpr std::size_t kMostParts = 24;
 constexpr std::uint64_t kIdlePartFrames = 60;
-// What all region copies may hold together; past it, regions are scaled as they are drawn.
-constexpr std::size_t kPartBudget = 1u << 20;
+// What all region copies may hold together; past it, regions are scaled as they are drawn. Only
+// upright parts use them (turned ones are sampled from their page), so half a megabyte holds
+// those of a screen full of characters.
+constexpr std::size_t kPartBudget = 1u << 19;
 // A scaled picture with transparency is first scaled alone into a scratch texture (SDL's fast
 // stretch), then blended unscaled (SDL's fast blend): cheaper than SDL's scaling blend, and the
 // same pixels however the copy is clipped. Up to this size.
