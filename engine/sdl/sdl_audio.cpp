@@ -1,8 +1,5 @@
 #include "engine/sdl/sdl_audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,12 +9,10 @@
 namespace eng::sdl {
 namespace {
 
-// Samples per mixing chunk: about 23 ms at 44.1 kHz, short enough that a tap sounds at once.
+// Frames per mixing buffer: about 23 ms at 44.1 kHz, short enough that a tap sounds at once.
 constexpr int kMixerChunkFrames = 1 << 10;
 
-int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-std::uint8_t panLevel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+float panLevel(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
@@ -30,6 +25,11 @@ SdlAudio::SdlAudio(bool openNow, std::size_t decodedBudget) : decodedBudget_(dec
     if (openNow) openDevice();
 }
 
+void SdlAudio::fill(void* self, Uint8* stream, int length) {
+    static_cast<SdlAudio*>(self)->mixer_.mix(reinterpret_cast<std::int16_t*>(stream),
+                                             static_cast<std::size_t>(std::max(length, 0)) / (2 * sizeof(std::int16_t)));
+}
+
 void SdlAudio::openDevice() {
     if (triedOpen_) return;
     triedOpen_ = true;
@@ -37,67 +37,68 @@ void SdlAudio::openDevice() {
         logLine("engine", std::string("no audio (") + SDL_GetError() + "); the game runs silently");
         return;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-        logLine("engine", std::string("MP3 decoding unavailable: ") + Mix_GetError());
-    }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kMixerChunkFrames) != 0) {
-        logLine("engine", std::string("cannot open the audio device (") + Mix_GetError() + "); the game runs silently");
-        Mix_Quit();
+    // The mixer's own format; SDL converts for a device that wants another.
+    SDL_AudioSpec want{};
+    want.freq = kMixRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kMixerChunkFrames;
+    want.callback = &SdlAudio::fill;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device_ == 0) {
+        logLine("engine", std::string("cannot open the audio device (") + SDL_GetError() + "); the game runs silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kChannels);
     open_ = true;
     if (musicWanted_ && !musicFile_.empty()) {
         const std::string asked = musicFile_;
         const bool paused = musicPaused_;
         playBackgroundMusic(asked, musicLoops_);
-        if (paused) Mix_PauseMusic();
+        if (paused) pauseBackgroundMusic();
     }
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    for (auto& [path, decoded] : chunks_) Mix_FreeChunk(decoded.chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+    SDL_CloseAudioDevice(device_);   // waits for the audio thread: nothing mixes after this
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::chunkFor(const std::string& path) {
+std::shared_ptr<const Pcm> SdlAudio::soundFor(const std::string& path, std::string& why) {
     if (auto it = chunks_.find(path); it != chunks_.end()) {
         it->second.lastUse = playCount_ + 1;
-        return it->second.chunk;
+        return it->second.sound;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    std::shared_ptr<const Pcm> sound = decodeMp3(path, why);
     // Failures are not kept: a file that appears later plays then.
-    if (!chunk) return nullptr;
-    chunks_.emplace(path, Decoded{chunk, playCount_ + 1});
-    decodedBytes_ += chunk->alen;
-    keepWithinBudget(chunk);
-    return chunk;
+    if (!sound) return nullptr;
+    chunks_.emplace(path, Decoded{sound, playCount_ + 1});
+    decodedBytes_ += sound->bytes();
+    keepWithinBudget(sound.get());
+    return sound;
 }
 
-bool SdlAudio::chunkPlaying(const Mix_Chunk* chunk) const {
+bool SdlAudio::soundPlaying(const Pcm* sound) const {
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+        if (mixer_.soundOn(ch) == sound) return true;
     }
     return false;
 }
 
-void SdlAudio::keepWithinBudget(const Mix_Chunk* keep) {
+void SdlAudio::keepWithinBudget(const Pcm* keep) {
+    const Lock lock(device_);
+    mixer_.dropFinished();   // so a sound let go here is freed here
     while (decodedBytes_ > decodedBudget_) {
         auto oldest = chunks_.end();
         for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
-            if (it->second.chunk == keep || chunkPlaying(it->second.chunk)) continue;
+            if (it->second.sound.get() == keep || soundPlaying(it->second.sound.get())) continue;
             if (oldest == chunks_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
         }
         if (oldest == chunks_.end()) return;   // all that is left is playing
-        decodedBytes_ -= oldest->second.chunk->alen;
-        Mix_FreeChunk(oldest->second.chunk);
+        decodedBytes_ -= oldest->second.sound->bytes();
         chunks_.erase(oldest);
     }
 }
@@ -105,20 +106,18 @@ void SdlAudio::keepWithinBudget(const Mix_Chunk* keep) {
 int SdlAudio::takeChannel() {
     int chosen = -1;
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (!Mix_Playing(ch)) {
+        if (!mixer_.playing(ch)) {
             chosen = ch;
             break;
         }
         if (chosen < 0 || channels_[ch].started < channels_[chosen].started) chosen = ch;
     }
-    Mix_HaltChannel(chosen);   // a busy channel: the oldest sound gives way
+    mixer_.halt(chosen);   // a busy channel: the oldest sound gives way
     channels_[chosen] = Channel{};
     return chosen;
 }
 
-void SdlAudio::applyVolume(int channel) {
-    Mix_Volume(channel, mixerVolume(channels_[channel].gain * effectsVolume_));
-}
+void SdlAudio::applyVolume(int channel) { mixer_.setVolume(channel, channels_[channel].gain * effectsVolume_); }
 
 unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     const std::string path = resolveSoundPath(file);
@@ -130,29 +129,25 @@ unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*
         }
         return nextId_++;
     }
-    Mix_Chunk* chunk = chunkFor(path);
-    if (!chunk) {
-        logLine("engine", "cannot play the sound \"" + file + "\": " + Mix_GetError());
+    std::string why;
+    std::shared_ptr<const Pcm> sound = soundFor(path, why);
+    if (!sound) {
+        logLine("engine", "cannot play the sound \"" + file + "\": " + why);
         return 0;
     }
+    const Lock lock(device_);
     const int ch = takeChannel();
     const unsigned id = nextId_++;
     channels_[ch] = Channel{id, gain, ++playCount_};
-    applyVolume(ch);
-    // Set before the channel starts, so the first samples already sound at the right place.
-    Mix_SetPanning(ch, panLevel(1.0f - pan), panLevel(1.0f + pan));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        logLine("engine", "cannot play the sound \"" + file + "\": " + Mix_GetError());
-        channels_[ch] = Channel{};
-        return 0;
-    }
+    mixer_.play(ch, std::move(sound), loop, gain * effectsVolume_, panLevel(1.0f - pan), panLevel(1.0f + pan));
     return id;
 }
 
 int SdlAudio::channelOf(unsigned id) const {
     if (id == 0 || !open_) return -1;
+    const Lock lock(device_);
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (channels_[ch].id == id) return Mix_Playing(ch) ? ch : -1;
+        if (channels_[ch].id == id) return mixer_.playing(ch) ? ch : -1;
     }
     return -1;
 }
@@ -160,26 +155,30 @@ int SdlAudio::channelOf(unsigned id) const {
 void SdlAudio::stopEffect(unsigned id) {
     const int ch = channelOf(id);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    const Lock lock(device_);
+    mixer_.halt(ch);
     channels_[ch] = Channel{};
 }
 
 void SdlAudio::stopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    const Lock lock(device_);
+    mixer_.haltAll();
     channels_.fill(Channel{});
 }
 
 void SdlAudio::pauseAllEffects() {
-    if (open_) Mix_Pause(-1);
+    const Lock lock(device_);
+    mixer_.pauseAll();
 }
 
 void SdlAudio::resumeAllEffects() {
-    if (open_) Mix_Resume(-1);
+    const Lock lock(device_);
+    mixer_.resumeAll();
 }
 
 void SdlAudio::setEffectsVolume(float v) {
-    effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
-    if (!open_) return;
+    effectsVolume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : effectsVolume_;
+    const Lock lock(device_);
     for (int ch = 0; ch < kChannels; ++ch) {
         if (channels_[ch].id != 0) applyVolume(ch);
     }
@@ -194,52 +193,79 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
         musicWanted_ = true;
         return;
     }
-    Mix_HaltMusic();
+    {
+        const Lock lock(device_);
+        mixer_.haltMusic();   // from here the audio thread no longer reads the stream
+    }
     const std::string path = resolveSoundPath(file);
-    if (!music_ || path != musicFile_) {
-        if (music_) Mix_FreeMusic(music_);
-        music_ = Mix_LoadMUS(path.c_str());
+    std::string why = "it does not start again";
+    if (music_ && path == musicFile_ && music_->rewind()) {
+        // The same tune again: the open stream starts over.
+    } else {
+        music_ = Mp3Stream::open(path, why);
         musicFile_ = path;
     }
     if (!music_) {
-        logLine("engine", "cannot play the music \"" + file + "\": " + Mix_GetError());
+        logLine("engine", "cannot play the music \"" + file + "\": " + why);
         musicFile_.clear();
         return;
     }
-    Mix_VolumeMusic(mixerVolume(musicVolume_));
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
-        logLine("engine", "cannot play the music \"" + file + "\": " + Mix_GetError());
-        return;
-    }
+    const Lock lock(device_);
+    mixer_.setMusicVolume(musicVolume_);
+    mixer_.startMusic(music_.get(), loop);
     musicWanted_ = true;
 }
 
 void SdlAudio::stopBackgroundMusic() {
-    if (open_) Mix_HaltMusic();
+    const Lock lock(device_);
+    mixer_.haltMusic();
     musicWanted_ = false;
 }
 
 void SdlAudio::pauseBackgroundMusic() {
     if (open_) {
-        Mix_PauseMusic();
+        const Lock lock(device_);
+        mixer_.pauseMusic();
     } else {
         musicPaused_ = musicWanted_;
     }
 }
 
 void SdlAudio::resumeBackgroundMusic() {
-    if (open_) Mix_ResumeMusic();
+    const Lock lock(device_);
+    mixer_.resumeMusic();
     musicPaused_ = false;
 }
 
 void SdlAudio::setBackgroundMusicVolume(float v) {
-    musicVolume_ = std::clamp(v, 0.0f, 1.0f);
-    if (open_) Mix_VolumeMusic(mixerVolume(musicVolume_));
+    musicVolume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : musicVolume_;
+    const Lock lock(device_);
+    mixer_.setMusicVolume(musicVolume_);
 }
 
 bool SdlAudio::isBackgroundMusicPlaying() const {
     if (!open_) return musicWanted_;
-    return musicWanted_ && Mix_PlayingMusic() != 0;
+    return musicWanted_ && musicSounding();
+}
+
+float SdlAudio::channelVolume(int channel) const {
+    const Lock lock(device_);
+    return mixer_.volume(channel);
+}
+
+float SdlAudio::mixerMusicVolume() const {
+    const Lock lock(device_);
+    return mixer_.musicVolume();
+}
+
+bool SdlAudio::musicPaused() const {
+    const Lock lock(device_);
+    return mixer_.musicPaused();
+}
+
+bool SdlAudio::musicSounding() const {
+    const Lock lock(device_);
+    return mixer_.musicPlaying();
 }
 
 }  // namespace eng::sdl

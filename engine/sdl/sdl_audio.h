@@ -1,5 +1,7 @@
-// The desktop AudioEngine on SDL2_mixer: 32 effect channels and one music stream, MP3 through
-// libmpg123.
+// The desktop AudioEngine: SDL's audio device fed by the game's own mixer (SoundMixer: 32 effect
+// channels and one music stream), MP3 decoded by libmpg123. Only the decoding and mixing the game
+// uses is loaded: a general mixing library would bring decoders for a dozen formats the game
+// never plays, and several megabytes of resident memory with them.
 //
 // Effects: a file is decoded on its first play and kept for the next ones, up to kDecodedBudget
 // bytes of decoded sound (about 45 s); past that the sounds played longest ago that are not
@@ -8,8 +10,9 @@
 // The id → channel map is a small table of the channels: a channel that has finished or been
 // taken by a newer play no longer answers to the old id. Gain and the effects volume multiply
 // into the channel's volume, and a change of the effects volume is applied to the playing
-// channels at once. Pan is SDL_mixer's panning effect; pitch is not supported and is ignored
-// (the game plays everything at pitch 1).
+// channels at once. Pan sets the left and right levels (−1 left only, 0 both full, 1 right only);
+// pitch is not supported and is ignored (the game plays everything at pitch 1). Music is decoded
+// as it plays, never held whole.
 //
 // Names are looked up in the current engine's resource folder. A file that does not decode gives
 // id 0 and a log line naming it. When the audio device cannot be opened the engine runs silently:
@@ -20,21 +23,23 @@
 // until then the engine is silent, and music asked for meanwhile starts when the device opens.
 #pragma once
 
+#include <SDL.h>
+
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/audio.h"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "engine/sdl/mp3_stream.h"
+#include "engine/sdl/sound_mixer.h"
 
 namespace eng::sdl {
 
 class SdlAudio : public AudioEngine {
 public:
-    static constexpr int kChannels = 32;
+    static constexpr int kChannels = SoundMixer::kChannels;
     static constexpr std::size_t kDecodedBudget = 8u << 20;
 
     // `openNow` false: silent until openDevice(). `decodedBudget`: bytes of decoded sound kept.
@@ -67,6 +72,11 @@ public:
     int channelOf(unsigned id) const;
     std::size_t decodedBytes() const { return decodedBytes_; }
     std::size_t decodedSounds() const { return chunks_.size(); }
+    // For tests: what the mixer has now (read with the device locked).
+    float channelVolume(int channel) const;
+    float mixerMusicVolume() const;
+    bool musicPaused() const;
+    bool musicSounding() const;   // the mixer plays music (paused counts)
 
 private:
     struct Channel {
@@ -76,16 +86,34 @@ private:
     };
 
     struct Decoded {
-        Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<const Pcm> sound;
         std::uint64_t lastUse = 0;
     };
-    Mix_Chunk* chunkFor(const std::string& path);
+    // Holds the device's lock for as long as it lives (nothing when no device is open).
+    class Lock {
+    public:
+        explicit Lock(SDL_AudioDeviceID device) : device_(device) {
+            if (device_) SDL_LockAudioDevice(device_);
+        }
+        ~Lock() {
+            if (device_) SDL_UnlockAudioDevice(device_);
+        }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        SDL_AudioDeviceID device_;
+    };
+    static void fill(void* self, Uint8* stream, int length);
+    std::shared_ptr<const Pcm> soundFor(const std::string& path, std::string& why);
     // Lets go of the sounds played longest ago, not playing and not `keep`, until within budget.
-    void keepWithinBudget(const Mix_Chunk* keep);
-    bool chunkPlaying(const Mix_Chunk* chunk) const;
+    void keepWithinBudget(const Pcm* keep);
+    bool soundPlaying(const Pcm* sound) const;
     int takeChannel();   // a free channel, else the one that started longest ago (halted)
     void applyVolume(int channel);
 
+    SDL_AudioDeviceID device_ = 0;
+    SoundMixer mixer_;   // touched by the audio thread: only with the device locked
     bool open_ = false;
     bool triedOpen_ = false;
     bool musicLoops_ = true;
@@ -97,7 +125,7 @@ private:
     std::uint64_t playCount_ = 0;
     float effectsVolume_ = 1;
 
-    Mix_Music* music_ = nullptr;
+    std::unique_ptr<Mp3Stream> music_;
     std::string musicFile_;
     bool musicWanted_ = false;   // playing or paused, not stopped (kept for the silent engine too)
     bool musicPaused_ = false;   // paused before the device opened: it opens paused

@@ -1,11 +1,10 @@
 // Every picture and sound the game names exists in the generated resources and decodes with the
-// libraries the desktop backend uses (SDL2_image, SDL2_mixer), with the sizes and lengths the
+// libraries the desktop backend uses (SDL2_image, its MP3 decoding), with the sizes and lengths the
 // screens rely on.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstddef>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "asset_names.h"
+#include "engine/sdl/mp3_stream.h"
 
 namespace {
 
@@ -73,29 +73,21 @@ TEST(AssetPictures, BubbleIsCentredWhereThePlaySceneHangsItsPicture) {
 
 class AssetSounds : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        Mix_Init(MIX_INIT_MP3);
-        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    // The sound as the game's mixer gets it (16-bit stereo at kRate); null when it does not decode.
+    static std::shared_ptr<const eng::sdl::Pcm> decoded(const std::string& name, std::string& why) {
+        return eng::sdl::decodeMp3(resourcePath(name), why, 600);
     }
-    static void TearDownTestSuite() {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_Quit();
-    }
-    // Seconds of decoded sound (the chunk is converted to 16-bit stereo at kRate).
-    static double seconds(const Mix_Chunk* chunk) { return chunk->alen / (kRate * 2.0 * 2.0); }
-    static constexpr int kRate = 44100;
+    static double seconds(const eng::sdl::Pcm& pcm) { return static_cast<double>(pcm.frames()) / kRate; }
+    static constexpr int kRate = eng::sdl::kMixRate;
 };
 
 TEST_F(AssetSounds, EveryEffectAndVoiceDecodesAsAnEffect) {
     std::vector<std::string> bad;
     const std::vector<std::string> names = asset_test::allEffects();
     for (const std::string& name : names) {
-        Mix_Chunk* chunk = Mix_LoadWAV(resourcePath(name).c_str());
-        if (chunk == nullptr || seconds(chunk) < 0.04) bad.push_back(name);
-        if (chunk != nullptr) Mix_FreeChunk(chunk);
+        std::string why;
+        const auto pcm = decoded(name, why);
+        if (pcm == nullptr || seconds(*pcm) < 0.04) bad.push_back(name + (pcm ? "" : ": " + why));
     }
     ASSERT_FALSE(names.empty());
     EXPECT_TRUE(bad.empty()) << "missing, undecodable or empty:" << joined(bad);
@@ -103,9 +95,8 @@ TEST_F(AssetSounds, EveryEffectAndVoiceDecodesAsAnEffect) {
 
 TEST_F(AssetSounds, EveryTuneDecodesAsMusic) {
     for (const std::string& name : asset_test::musicFiles()) {
-        Mix_Music* music = Mix_LoadMUS(resourcePath(name).c_str());
-        EXPECT_NE(music, nullptr) << name << ": " << Mix_GetError();
-        if (music != nullptr) Mix_FreeMusic(music);
+        std::string why;
+        EXPECT_NE(eng::sdl::Mp3Stream::open(resourcePath(name), why), nullptr) << name << ": " << why;
     }
 }
 
@@ -118,15 +109,15 @@ TEST_F(AssetSounds, TunesLoopWithoutSilenceAtTheSeam) {
         return std::sqrt(sum / double(count));
     };
     for (const std::string& name : asset_test::musicFiles()) {
-        Mix_Chunk* chunk = Mix_LoadWAV(resourcePath(name).c_str());
-        ASSERT_NE(chunk, nullptr) << name;
-        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
-        const std::size_t total = chunk->alen / sizeof(Sint16);
+        std::string why;
+        const auto pcm = decoded(name, why);
+        ASSERT_NE(pcm, nullptr) << name << ": " << why;
+        const Sint16* samples = pcm->samples.data();
+        const std::size_t total = pcm->samples.size();
         const std::size_t edge = kRate * 2 / 20;   // 50 ms of stereo samples
         ASSERT_GT(total, 4 * edge) << name;
         EXPECT_GT(rms(samples, edge), 100.0) << name << " starts on silence";
         EXPECT_GT(rms(samples + total - edge, edge), 100.0) << name << " ends on silence";
-        Mix_FreeChunk(chunk);
     }
 }
 
@@ -146,11 +137,11 @@ TEST_F(AssetSounds, TimedClipsFitTheirSlot) {
         {"Other button.mp3", 0.05, 0.4},
     };
     for (const Case& c : cases) {
-        Mix_Chunk* chunk = Mix_LoadWAV(resourcePath(c.name).c_str());
-        ASSERT_NE(chunk, nullptr) << c.name;
-        EXPECT_GE(seconds(chunk), c.least) << c.name;
-        EXPECT_LE(seconds(chunk), c.most) << c.name;
-        Mix_FreeChunk(chunk);
+        std::string why;
+        const auto pcm = decoded(c.name, why);
+        ASSERT_NE(pcm, nullptr) << c.name << ": " << why;
+        EXPECT_GE(seconds(*pcm), c.least) << c.name;
+        EXPECT_LE(seconds(*pcm), c.most) << c.name;
     }
 }
 

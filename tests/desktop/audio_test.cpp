@@ -1,6 +1,5 @@
-// The SDL2_mixer audio engine, heard through SDL's disk audio driver (the mixed output lands in a
+// The desktop audio engine, heard through SDL's disk audio driver (the mixed output lands in a
 // file, 44.1 kHz signed 16-bit stereo).
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,17 +76,17 @@ TEST_F(AudioTest, GainAndTheEffectsVolumeSetTheChannelVolumeAtOnce) {
     SdlAudio audio;
     const unsigned loud = audio.playEffect(beep, true, 1, 0, 1.0f);
     const unsigned quiet = audio.playEffect(beep, true, 1, 0, 0.5f);
-    EXPECT_EQ(Mix_Volume(audio.channelOf(loud), -1), MIX_MAX_VOLUME);
-    EXPECT_EQ(Mix_Volume(audio.channelOf(quiet), -1), MIX_MAX_VOLUME / 2);
+    EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(loud)), 1.0f);
+    EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(quiet)), 0.5f);
 
     audio.setEffectsVolume(0.5f);   // playing channels follow at once
-    EXPECT_EQ(Mix_Volume(audio.channelOf(loud), -1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_Volume(audio.channelOf(quiet), -1), MIX_MAX_VOLUME / 4);
+    EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(loud)), 0.5f);
+    EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(quiet)), 0.25f);
     audio.setEffectsVolume(0);      // muted, still playing
-    EXPECT_EQ(Mix_Volume(audio.channelOf(loud), -1), 0);
+    EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(loud)), 0.0f);
     EXPECT_GE(audio.channelOf(loud), 0);
     const unsigned later = audio.playEffect(beep, true, 1, 0, 1.0f);
-    EXPECT_EQ(Mix_Volume(audio.channelOf(later), -1), 0);
+    EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(later)), 0.0f);
     audio.setEffectsVolume(7);      // clamped
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1.0f);
 }
@@ -108,11 +107,11 @@ TEST_F(AudioTest, MusicPlaysPausesResumesAndStops) {
     audio.setBackgroundMusicVolume(0.5f);
     audio.playBackgroundMusic(beep, true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_FLOAT_EQ(audio.mixerMusicVolume(), 0.5f);
     audio.pauseBackgroundMusic();
-    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_TRUE(audio.musicPaused());
     audio.resumeBackgroundMusic();
-    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_FALSE(audio.musicPaused());
     audio.playBackgroundMusic(beep, true);   // replaying the same file reuses it
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     audio.stopBackgroundMusic();
@@ -151,8 +150,8 @@ TEST_F(AudioTest, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes) {
     audio.playBackgroundMusic(beep, true);
     audio.openDevice();
     ASSERT_TRUE(audio.deviceOpen());
-    EXPECT_TRUE(Mix_PlayingMusic());
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    EXPECT_TRUE(audio.musicSounding());
+    EXPECT_FLOAT_EQ(audio.mixerMusicVolume(), 0.25f);
     audio.openDevice();   // once only
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }
@@ -163,9 +162,9 @@ TEST_F(AudioTest, MusicPausedBeforeTheDeviceOpensOpensPaused) {
     audio.pauseBackgroundMusic();   // the game went to the background before its first frame
     audio.openDevice();
     ASSERT_TRUE(audio.deviceOpen());
-    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_TRUE(audio.musicPaused());
     audio.resumeBackgroundMusic();
-    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_FALSE(audio.musicPaused());
 }
 
 TEST(AudioWithoutDevice, TheGameRunsSilently) {

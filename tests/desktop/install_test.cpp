@@ -102,6 +102,7 @@ void expectPackageHoldsTheInstallationAndPassesTheValidators() {
         EXPECT_NE(listing.output.find("./usr/" + std::string(file)), std::string::npos) << file;
     const Ran depends = run("dpkg-deb -f " + shellQuoted(deb) + " Depends");
     EXPECT_NE(depends.output.find("libsdl2-2.0-0"), std::string::npos) << "dependencies come from the linked libraries";
+    EXPECT_NE(depends.output.find("libmpg123-0"), std::string::npos) << "the sound decoder: " << depends.output;
 
     const Ran unpacked = run("dpkg-deb -x " + shellQuoted(deb) + " " + shellQuoted(out.file("root")));
     ASSERT_EQ(unpacked.status, 0) << unpacked.output;
