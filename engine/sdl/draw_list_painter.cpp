@@ -465,7 +465,7 @@ SDL_Texture* DrawListPainter::makeCopy(SdlTexture& texture, const SDL_Rect* src,
 void DrawListPainter::copyInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into) {
     // The pixels as they are (alpha included, no tint); the pending draws of this frame are
     // flushed first, so the order on the output does not change. Drawing then goes on where it
-    // was (the window or a canvas texture), inside the box it was in.
+    // was (the window or another target), inside the box it was in.
     flushBatch();
     SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer_);
     texture.setState(Color4B{}, SDL_BLENDMODE_NONE);

@@ -52,9 +52,6 @@ public:
     // `mustDraw`: the caller reads the pixels next, which a GPU keeps only for a frame just drawn.
     bool drawFrame(const DrawList& list, bool mustDraw = false);
     void show();
-    // The transform of the running scene (window units). Frames are drawn the same whatever it is:
-    // turned pictures of a squeezed scene are sampled as they lie on the window.
-    void setSceneTransform(const Affine&) {}
     void invalidate() { changes_.forget(); }
     // Reference drawing, to compare pictures with: every frame whole, straight onto the window,
     // every turned quad with triangles, every scaled picture scaled as drawn.

@@ -190,8 +190,6 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
         return;
     }
     render_->setDesignSize(director.getWinSize());
-    const Scene* scene = director.getRunningScene();
-    render_->setSceneTransform(scene ? scene->nodeToWorldTransform() : Affine::identity());
     releaseWhenSceneChanged();
     const bool screenshot = lastOfFixedRun && !options_->screenshotPath.empty();
     // An unchanged frame is not drawn again: the window already holds it.

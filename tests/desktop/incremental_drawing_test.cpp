@@ -11,7 +11,6 @@
 #include "desktop_test_support.h"
 #include "tests/support/log_capture.h"
 #include "engine/sdl/frame_changes.h"
-#include "engine/sdl/scene_canvas.h"
 #include "engine/sdl/sdl_render.h"
 #include "engine/sdl/sdl_texture.h"
 #include "engine/sdl/sdl_window.h"
@@ -153,23 +152,6 @@ TEST_F(FrameChangesTest, OnlyTheBoxesOfChangedCommandsBeforeAndAfterAreRedrawn) 
     EXPECT_TRUE(changes.compare(again, eng::sdl::ExactFit{{746, 1024}, 373, 512}).whole);
 }
 
-TEST(SceneCanvasSize, TheCanvasHoldsTheWindowAtTheSceneUnsqueezedProportions) {
-    int w = 0, h = 0;
-    float sw = 0, sh = 0;
-    ASSERT_TRUE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 1, 0.91f, 746, 1024, w, h, sw, sh));
-    EXPECT_EQ(w, 746);
-    EXPECT_EQ(h, 1126);
-    EXPECT_NEAR(sh, 1024 / 0.91f, 0.01);
-    // A window stretched across: the canvas is as fine as the finer axis.
-    ASSERT_TRUE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 1, 1, 1492, 1024, w, h, sw, sh));
-    EXPECT_EQ(w, 1492);
-    EXPECT_EQ(h, 2048);
-    // Even scales, and nonsense, paint straight onto the window.
-    EXPECT_FALSE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 0.5f, 0.5f, 746, 1024, w, h, sw, sh));
-    EXPECT_FALSE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 1, 0, 746, 1024, w, h, sw, sh));
-    EXPECT_FALSE(eng::sdl::SceneCanvas::textureSizeFor({746, 1024}, 1, std::nanf(""), 746, 1024, w, h, sw, sh));
-}
-
 // --- drawing ------------------------------------------------------------------------------------
 
 // Two offscreen windows side by side: one draws only what changed, the other every frame whole.
@@ -250,7 +232,6 @@ protected:
         int boxedFrames = 0;
         for (int i = 0; i < count; ++i) {
             for (Side* side : {&changed, &whole}) {
-                side->render->setSceneTransform(scene);
                 if (side == &whole) side->render->invalidate();
                 ASSERT_TRUE(side->render->drawFrame(frame(*side, i, scene, band))) << "frame " << i;
             }
