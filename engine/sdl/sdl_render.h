@@ -11,7 +11,8 @@
 // commands, textures, corners, colours) is neither drawn nor shown: the window still holds it. On
 // the software renderer a frame is drawn only where it differs from the last one (FrameChanges),
 // straight onto the window: its pictures are streaming textures, so the painter reads their
-// pixels and turns even a squeezed scene's pictures itself. A GPU draws changed frames whole. Anything that may have spoilt what the window holds (an expose, a resize, a switch to
+// pixels and turns even a squeezed scene's pictures itself. A GPU draws changed frames whole.
+// Anything that may have spoilt what the window holds (an expose, a resize, a switch to
 // fullscreen) calls invalidate(), and the next frame is drawn whole.
 //
 // Memory: pictures the texture cache alone still holds (no node draws them) give their pixels back
