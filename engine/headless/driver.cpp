@@ -19,14 +19,6 @@ struct LineError {
     std::string message;
 };
 
-bool parseReal(const std::string& token, double& out) {
-    const char* first = token.data();
-    const char* last = first + token.size();
-    if (first != last && *first == '+') ++first;
-    const auto res = std::from_chars(first, last, out);
-    return res.ec == std::errc{} && res.ptr == last && std::isfinite(out);
-}
-
 bool parseUnsigned32(const std::string& token, std::uint32_t& out) {
     const auto res = std::from_chars(token.data(), token.data() + token.size(), out);
     return res.ec == std::errc{} && res.ptr == token.data() + token.size() && !token.empty();
@@ -77,7 +69,7 @@ private:
         for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
             double& v = i == 1 ? x : y;
             // Coordinates become floats: a value past the float range would not convert.
-            if (!parseReal(t[i], v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+            if (!parseScriptNumber(t[i], v) || std::fabs(v) > std::numeric_limits<float>::max()) {
                 failure.message = t[0] + ": bad number \"" + t[i] + "\"";
                 return false;
             }
@@ -92,7 +84,7 @@ private:
         if (name == "advance") {
             if (!arity(t, 1, failure)) return true;
             double seconds = 0;
-            if (!parseReal(t[1], seconds) || seconds < 0) {
+            if (!parseScriptNumber(t[1], seconds) || seconds < 0) {
                 failure.message = "advance: bad number \"" + t[1] + "\"";
                 return true;
             }
@@ -207,6 +199,14 @@ int runScript(const HarnessOptions& harnessOptions, EntryPoint entryPoint, Nativ
 }
 
 }  // namespace
+
+bool parseScriptNumber(const std::string& token, double& out) {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (first != last && *first == '+') ++first;
+    const auto res = std::from_chars(first, last, out);
+    return res.ec == std::errc{} && res.ptr == last && std::isfinite(out);
+}
 
 bool tokenize(const std::string& line, std::vector<std::string>& tokens) {
     tokens.clear();

@@ -51,6 +51,9 @@ private:
 // Returns false for an unterminated quote.
 bool tokenize(const std::string& line, std::vector<std::string>& tokens);
 
+// Reads a script's number: a whole token, finite, an optional leading '+'.
+bool parseScriptNumber(const std::string& token, double& out);
+
 // Runs the whole script; returns the exit status (0 after quit or end of input, 1 when `out`
 // can no longer be written, e.g. the reader of a pipe went away).
 int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatch dispatch,

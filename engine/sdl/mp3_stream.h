@@ -20,13 +20,6 @@ typedef struct mpg123_handle_struct mpg123_handle;
 
 namespace eng::sdl {
 
-// Decoded sound in the mixer's format.
-struct Pcm {
-    std::vector<std::int16_t> samples;   // left, right, left, right, ...
-    std::size_t frames() const { return samples.size() / 2; }
-    std::size_t bytes() const { return samples.size() * sizeof(std::int16_t); }
-};
-
 class Mp3Stream : public MusicSource {
 public:
     // Null, with the reason in `why`, when the file cannot be opened or holds no MP3 sound.

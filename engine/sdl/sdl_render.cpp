@@ -199,9 +199,11 @@ TexturePtr SdlRender::renderText(const std::string& text, const TextStyle& style
     }
     SDL_Surface* surface = renderTextSurface(text, style);
     if (!surface) return nullptr;
-    // Drawn from ARGB like the pictures with transparency (what the painter can read).
-    SDL_Surface* argb =
-        surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? nullptr : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    // On the software renderer, drawn from ARGB like the pictures with transparency (what the
+    // painter can read).
+    SDL_Surface* argb = !software_ || surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? nullptr
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Texture* handle = textureOf(argb ? argb : surface);
     if (argb) SDL_FreeSurface(argb);
     const int width = surface->w, height = surface->h;

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/sdl/mp3_stream.h"
 #include "engine/sdl/music_source.h"
 
 namespace eng::sdl {

@@ -16,14 +16,6 @@ namespace {
 constexpr double kFramesPerSecond = 60;
 constexpr double kLongestAdvance = 1e7;
 
-bool readReal(const std::string& token, double& out) {
-    const char* first = token.data();
-    const char* last = first + token.size();
-    if (first != last && *first == '+') ++first;
-    const auto res = std::from_chars(first, last, out);
-    return res.ec == std::errc{} && res.ptr == last && std::isfinite(out);
-}
-
 // The reading of one line: either a step to play, a move of the clock, the end, or a problem.
 struct Reading {
     std::function<void(eng::Engine&)> step;
@@ -39,7 +31,7 @@ Reading point(const std::vector<std::string>& t, eng::TouchPhase first, std::opt
         return r;
     }
     double x = 0, y = 0;
-    if (!readReal(t[1], x) || !readReal(t[2], y) || std::fabs(x) > std::numeric_limits<float>::max() ||
+    if (!eng::headless::parseScriptNumber(t[1], x) || !eng::headless::parseScriptNumber(t[2], y) || std::fabs(x) > std::numeric_limits<float>::max() ||
         std::fabs(y) > std::numeric_limits<float>::max()) {
         r.problem = t[0] + ": bad number";
         return r;
@@ -56,7 +48,7 @@ Reading readLine(const std::vector<std::string>& t) {
     Reading r;
     const std::string& name = t[0];
     if (name == "advance") {
-        if (t.size() != 2 || !readReal(t[1], r.advance) || r.advance < 0 || r.advance > kLongestAdvance)
+        if (t.size() != 2 || !eng::headless::parseScriptNumber(t[1], r.advance) || r.advance < 0 || r.advance > kLongestAdvance)
             r.problem = "advance wants a number of seconds";
     } else if (name == "tap") {
         return point(t, eng::TouchPhase::Began, eng::TouchPhase::Ended);

@@ -1,5 +1,6 @@
 // Helpers shared by the desktop backend's tests: a private temporary folder, environment
-// variables set for one test, and pixel reading from saved PNGs.
+// variables set for one test, a game run's own world, and pixel reading from saved PNGs and from
+// a renderer's output.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -60,6 +62,15 @@ private:
     std::optional<std::string> old_;
 };
 
+// A game run's own world: a temporary folder as its runtime folder and data home, and silent
+// audio, so a test never touches the real session's files or plays a sound.
+struct PrivateWorld {
+    TempFolder temp;
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", temp.file("runtime")};
+    ScopedEnv data{"XDG_DATA_HOME", temp.file("data")};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+};
+
 struct Rgb {
     int r = 0, g = 0, b = 0;
     bool near(Rgb o, int tolerance = 12) const {
@@ -110,6 +121,15 @@ public:
 private:
     SDL_Surface* surface_ = nullptr;
 };
+
+// What the renderer's current output holds, read back.
+inline std::unique_ptr<Picture> readBack(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot) SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+    return std::make_unique<Picture>(shot);
+}
 
 // How well a screenshot shows `sprite` drawn with its centre at pixel (centreX, centreY) of the
 // screenshot (rows counted from the top) and scaled by (scaleX, scaleY): the share of a grid of

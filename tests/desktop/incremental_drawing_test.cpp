@@ -212,13 +212,7 @@ protected:
         return list;
     }
 
-    static std::unique_ptr<Picture> readBack(const Side& s) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(s.window->renderer(), &w, &h);
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_RenderReadPixels(s.window->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
-        return std::make_unique<Picture>(shot);
-    }
+    static std::unique_ptr<Picture> readBack(const Side& s) { return desktop_test::readBack(s.window->renderer()); }
     static int differingPixels(const Picture& a, const Picture& b) {
         int differing = 0;
         for (int y = 0; y < a.height(); ++y) {

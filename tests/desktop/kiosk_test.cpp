@@ -82,7 +82,7 @@ TEST(KioskPlatform, AddressesAreLoggedNeverOpened) {
     EXPECT_TRUE(log.has("tumbleroot.example/privacy"));
 }
 
-class KioskRun : public ::testing::Test {
+class KioskRun : public ::testing::Test, protected desktop_test::PrivateWorld {
 protected:
     void SetUp() override {
         shell::resetGlobals();
@@ -93,11 +93,7 @@ protected:
     }
     static double gameTime(eng::sdl::Session& s) { return s.engine().director().gameTime(); }
 
-    TempFolder temp;
     ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
-    ScopedEnv runtime{"XDG_RUNTIME_DIR", temp.file("runtime")};
-    ScopedEnv data{"XDG_DATA_HOME", temp.file("data")};
-    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
     host::desktop::DesktopOptions options;
 };
 

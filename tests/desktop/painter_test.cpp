@@ -56,11 +56,7 @@ protected:
     std::unique_ptr<Picture> draw(const DrawList& list) {
         render->invalidate();
         render->drawFrame(list);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(window->renderer(), &w, &h);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-        return std::make_unique<Picture>(s);
+        return desktop_test::readBack(window->renderer());
     }
     // The pixel of a point in window units (the output is half the design size).
     static Rgb at(const Picture& p, Vec2 units) {

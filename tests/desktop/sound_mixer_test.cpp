@@ -1,6 +1,7 @@
 // The game's sound mixer on made-up sounds, and the MP3 decoding it is fed with.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>

@@ -18,22 +18,13 @@ using desktop_test::Picture;
 using desktop_test::ScopedEnv;
 using desktop_test::TempFolder;
 
+using desktop_test::readBack;
 using desktop_test::resources;
-
-std::unique_ptr<Picture> readBack(SDL_Renderer* renderer) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
-    return std::make_unique<Picture>(shot);
-}
 
 TEST(StaticScreen, NothingIsDrawnWhileNothingMovesAndAnExposeDrawsAgain) {
     if (!std::ifstream(resources() + "/mainscreen_Play.png")) GTEST_SKIP() << "the game's resources are not built";
-    TempFolder temp;
-    ScopedEnv runtime("XDG_RUNTIME_DIR", temp.file("runtime"));
-    ScopedEnv data("XDG_DATA_HOME", temp.file("data"));
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    const desktop_test::PrivateWorld world;
+    const TempFolder& temp = world.temp;
     shell::resetGlobals();
     // The settings button of the first title screen, then time for the round fade to end.
     std::ofstream(temp.file("walk")) << "advance 4\ntap 560 865\n";

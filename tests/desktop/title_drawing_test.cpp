@@ -22,6 +22,7 @@ using desktop_test::Picture;
 using desktop_test::ScopedEnv;
 using desktop_test::TempFolder;
 
+using desktop_test::readBack;
 using desktop_test::resources;
 
 // A picture of the list and the pixels it shows on the 746 x 1024 window: where the plain drawing
@@ -62,12 +63,6 @@ double differingShare(const Picture& seen, const Picture& expected, const Footpr
     return f.pixels.empty() ? 0.0 : static_cast<double>(differing) / static_cast<double>(f.pixels.size());
 }
 
-std::unique_ptr<Picture> readBack(SDL_Renderer* renderer) {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 746, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
-    return std::make_unique<Picture>(shot);
-}
-
 // The list with every turned quad turned `degrees` further about its centre.
 eng::DrawList turnedFurther(const eng::DrawList& list, float degrees) {
     eng::DrawList out;
@@ -87,10 +82,8 @@ eng::DrawList turnedFurther(const eng::DrawList& list, float degrees) {
 
 TEST(TitleDrawing, TheCheapDrawingShowsEveryPictureOfTheTitleWhereThePlainDrawingDoes) {
     if (!std::ifstream(resources() + "/mainscreen_Play.png")) GTEST_SKIP() << "the game's resources are not built";
-    TempFolder temp;
-    ScopedEnv runtime("XDG_RUNTIME_DIR", temp.file("runtime"));
-    ScopedEnv data("XDG_DATA_HOME", temp.file("data"));
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    const desktop_test::PrivateWorld world;
+    const TempFolder& temp = world.temp;
     shell::resetGlobals();
     host::desktop::DesktopOptions options;
     options.resourceDir = resources();

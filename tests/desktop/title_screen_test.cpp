@@ -59,7 +59,7 @@ void pushClick(int x, int y) {
     }
 }
 
-class TitleScreenTest : public ::testing::Test {
+class TitleScreenTest : public ::testing::Test, protected desktop_test::PrivateWorld {
 protected:
     void SetUp() override {
         std::ifstream probe(resources() + "/mainscreen_Play.png");
@@ -71,10 +71,6 @@ protected:
     }
     double gameTime(eng::sdl::Session& s) { return s.engine().director().gameTime(); }
 
-    TempFolder temp;
-    ScopedEnv runtime{"XDG_RUNTIME_DIR", temp.file("runtime")};
-    ScopedEnv data{"XDG_DATA_HOME", temp.file("data")};
-    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
     DesktopOptions options;
 };
 
