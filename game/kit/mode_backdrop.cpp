@@ -210,6 +210,7 @@ void ModeBackdrop::tapBurst(eng::Vec2 at) { addTapBurst(*layer_, at); }
 
 bool ModeBackdrop::tapBackButton(eng::Vec2 p, const std::function<void()>& before) {
     if (!backButton_ || !backButton_->getBoundingBox().contains(p)) return false;
+    if (!takeExit(*layer_)) return true;   // already leaving by the home button
     eng::director().setDispatchEnabled(false);
     if (before) before();
     pressBackButton(*layer_, *backButton_, [this] { redirectScene(); });
@@ -219,6 +220,7 @@ bool ModeBackdrop::tapBackButton(eng::Vec2 p, const std::function<void()>& befor
 void ModeBackdrop::backKey() {
     if (row_.backKeyStopsFirst) eng::audio().stopAllEffects();
     if (!frontLayer2_ || isBusy(*frontLayer2_)) return;
+    if (!takeExit(*layer_)) return;
     markLeaving(*frontLayer2_);
     eng::audio().stopAllEffects();
     leaveTo(shell::Screen::ModeSelection);
