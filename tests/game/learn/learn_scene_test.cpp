@@ -228,6 +228,31 @@ TEST(LearnScene, OneItemsTimelineAfterANextTap) {
     EXPECT_FLOAT_EQ(scene.thinkCloud()->getScaleY(), 0.9f * designScaleY());
 }
 
+// A pop or a step leaves no grow of the bubble under way: the word bubble popped in the last
+// moment of its entry stays popped, and a next tap while it grows back after a pop takes it away.
+TEST(LearnScene, APopOrAStepLeavesNoGrowOfTheWordBubbleUnderWay) {
+    LearnStage stage;
+    view1& scene = stage.openLearn(content::kUppercaseLetters, true);
+    eng::Sprite& word = *scene.wordBubble();
+    stage.advanceTo(1.05);
+    ASSERT_EQ(word.getNumberOfRunningActions(), 1) << "the entry's grow";
+    stage.tapOn(word);
+    stage.advanceTo(1.15);
+    EXPECT_EQ(word.getScaleX(), 0.0f) << "the entry's grow brought it back";
+    stage.advanceTo(2.5);
+    EXPECT_FLOAT_EQ(word.getScaleX(), designScaleMean()) << "grown back";
+
+    stage.advanceTo(3.5);
+    stage.tapOn(word);
+    ASSERT_EQ(word.getScaleX(), 0.0f);
+    stage.advanceTo(3.5 + 1.25);
+    ASSERT_GT(word.getScaleX(), 0.0f) << "growing back";
+    stage.tapOn(*scene.nextButton());
+    ASSERT_EQ(scene.sequence().itemPosition(), 2);
+    stage.advanceTo(3.5 + 1.25 + 0.15);
+    EXPECT_EQ(word.getScaleX(), 0.0f) << "the old word is still up";
+}
+
 TEST(LearnScene, BackButtonLeavesForTheModeSelection) {
     LearnStage stage;
     view1& scene = stage.openLearn(content::kVegetables, true);
