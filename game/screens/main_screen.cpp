@@ -178,7 +178,8 @@ void Main_Screen::addPrivacyLink() {
     privacy_->setAnchorPoint({1, 1});
     privacy_->setPosition(win.width - 10, 150);
     shell::setDesignScale(*privacy_);
-    addChild(privacy_, 1);
+    // In the grass's band and added after it, so the grass no longer cuts the letters' tails off.
+    addChild(privacy_, 2);
 }
 
 void Main_Screen::addMoreAppButton() {
