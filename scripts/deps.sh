@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages a build needs, when missing.
+# Installs the Debian 12 packages a build needs, when missing (`file` is what the Debian package
+# step asks about every binary it packs).
 #   scripts/deps.sh play   what building, packaging and running the game needs (its assets included)
 #   scripts/deps.sh test   that and what the tests, fuzzers, benchmarks and reports add (the default)
 # Installing needs root: run it as root, or as a user who may use sudo.
 set -euo pipefail
 set_name="${1:-test}"
 play_packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config file
   libsdl2-dev libsdl2-image-dev libmpg123-dev libsdl2-ttf-dev libfontconfig-dev
   nlohmann-json3-dev libtinyxml2-dev zlib1g-dev
   python3 python3-pil fonts-noto-color-emoji fonts-quicksand fonts-sil-andika fonts-dejavu-core
