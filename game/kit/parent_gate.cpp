@@ -58,7 +58,7 @@ eng::Vec2 ParentGate::closePlace() const {
 void ParentGate::build(std::function<void()> passed) {
     passed_ = std::move(passed);
     for (int& digit : question_) digit = static_cast<int>(eng::randomBelow(9)) + 1;
-    eng::logLine("parent gate", "open, asking " + std::to_string(question_[0]) + " " + std::to_string(question_[1]) +
+    eng::logLine("main", "parent gate open, asking " + std::to_string(question_[0]) + " " + std::to_string(question_[1]) +
                                     " " + std::to_string(question_[2]));
 
     const eng::Vec2 c = centre();
@@ -95,12 +95,12 @@ bool ParentGate::touched(eng::Vec2 at) {
         if (std::fabs(at.x - key.x) > kKeyReach || std::fabs(at.y - key.y) > kKeyReach) continue;
         eng::audio().playEffect("Other button.mp3");
         if (digit != question_[entered_]) {
-            eng::logLine("parent gate", "wrong digit, closed");
+            eng::logLine("main", "parent gate: wrong digit, closed");
             shut();
             return true;
         }
         if (++entered_ < 3) return true;
-        eng::logLine("parent gate", "passed");
+        eng::logLine("main", "parent gate passed");
         std::function<void()> passed = std::move(passed_);
         shut();
         if (passed) passed();
@@ -109,7 +109,7 @@ bool ParentGate::touched(eng::Vec2 at) {
     const eng::Vec2 close = closePlace();
     if (std::fabs(at.x - close.x) <= 2 * kKeyReach && std::fabs(at.y - close.y) <= 2 * kKeyReach) {
         eng::audio().playEffect("Other button.mp3");
-        eng::logLine("parent gate", "closed");
+        eng::logLine("main", "parent gate closed");
         shut();
     }
     return true;
