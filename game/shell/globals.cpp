@@ -1,65 +1,49 @@
 #include "shell/globals.h"
 
+// Every global with its load-time value, written once: the definitions below and resetGlobals
+// both expand this list, so a new global or a changed start value cannot reach one and not the other.
+#define TUMBLEROOT_GLOBALS(X)                    \
+    X(LanguageID, 13)                            \
+    X(isBackground_SoundOn, true)                \
+    X(isEffect_SoundOn, true)                    \
+    X(is_Hint_On, true)                          \
+    X(objectOrder, true)                         \
+    X(is_sndON, true)                            \
+    X(letter_case, 1)                            \
+    X(which_Level, 0)                            \
+    X(Which_Animation_Selected, 0)               \
+    X(VIEW_NO, 0)                                \
+    X(isMainScreen, false)                       \
+    X(isTitleVocal, false)                       \
+    X(isFirstTimeScale, false)                   \
+    X(PtrclMainScreen, )                         \
+    X(I5_Height, 0)                              \
+    X(isIphone5, false)                          \
+    X(isMoreAppShowFromService, false)           \
+    X(MoreAppPath, )                             \
+    X(isshowFullAdAtLevelScreenFromService, false) \
+    X(FullAdClosed, false)                       \
+    X(MoreAppImgPath, )                          \
+    X(MoreAppImgUrl, )                           \
+    X(MoreAppBTNImgPath, )                       \
+    X(MoreAppBTNImgUrl, )                        \
+    X(MoreAppExtras, )                           \
+    X(MoreInterstitialDisplayRate, 3)            \
+    X(MoreInterstitialRefreshRate, 3)            \
+    X(MoreBTNRefreshRate, 3)                     \
+    X(ScalePixels, 100.0f)                       \
+    X(IsScaleWithAnimation, false)
 
-int LanguageID = 13;
-bool isBackground_SoundOn = true;
-bool isEffect_SoundOn = true;
-bool is_Hint_On = true;
-bool objectOrder = true;
-bool is_sndON = true;
-int letter_case = 1;
-int which_Level = 0;
-int Which_Animation_Selected = 0;
-int VIEW_NO = 0;
-bool isMainScreen = false;
-bool isTitleVocal = false;
-bool isFirstTimeScale = false;
-std::weak_ptr<ParticleSetup> PtrclMainScreen;
-int I5_Height = 0;
-bool isIphone5 = false;
-
-bool isMoreAppShowFromService = false;
-std::string MoreAppPath;
-bool isshowFullAdAtLevelScreenFromService = false;
-bool FullAdClosed = false;
-std::vector<std::string> MoreAppImgPath, MoreAppImgUrl, MoreAppBTNImgPath, MoreAppBTNImgUrl;
-std::vector<int> MoreAppExtras;
-int MoreInterstitialDisplayRate = 3, MoreInterstitialRefreshRate = 3, MoreBTNRefreshRate = 3;
-float ScalePixels = 100.0f;
-bool IsScaleWithAnimation = false;
+#define TUMBLEROOT_DEFINE_GLOBAL(name, value) decltype(name) name{value};
+TUMBLEROOT_GLOBALS(TUMBLEROOT_DEFINE_GLOBAL)
+#undef TUMBLEROOT_DEFINE_GLOBAL
 
 namespace shell {
 
 void resetGlobals() {
-    LanguageID = 13;
-    isBackground_SoundOn = true;
-    isEffect_SoundOn = true;
-    is_Hint_On = true;
-    objectOrder = true;
-    is_sndON = true;
-    letter_case = 1;
-    which_Level = 0;
-    Which_Animation_Selected = 0;
-    VIEW_NO = 0;
-    isMainScreen = false;
-    isTitleVocal = false;
-    isFirstTimeScale = false;
-    PtrclMainScreen.reset();
-    I5_Height = 0;
-    isIphone5 = false;
-
-    isMoreAppShowFromService = false;
-    MoreAppPath.clear();
-    isshowFullAdAtLevelScreenFromService = false;
-    FullAdClosed = false;
-    MoreAppImgPath.clear();
-    MoreAppImgUrl.clear();
-    MoreAppBTNImgPath.clear();
-    MoreAppBTNImgUrl.clear();
-    MoreAppExtras.clear();
-    MoreInterstitialDisplayRate = MoreInterstitialRefreshRate = MoreBTNRefreshRate = 3;
-    ScalePixels = 100.0f;
-    IsScaleWithAnimation = false;
+#define TUMBLEROOT_RESET_GLOBAL(name, value) name = decltype(name){value};
+    TUMBLEROOT_GLOBALS(TUMBLEROOT_RESET_GLOBAL)
+#undef TUMBLEROOT_RESET_GLOBAL
 }
 
 }  // namespace shell

@@ -26,6 +26,7 @@ enum class Screen {
     Pop,               // Bubble_Pop
     Score,             // Score_Screen
     Settings,          // Setting_Screen
+    kCount,            // not a screen: the number of screens, which sizes the name table
 };
 
 using ScreenFactory = eng::ScenePtr (*)();
