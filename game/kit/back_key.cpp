@@ -3,7 +3,7 @@
 namespace kit {
 
 void scheduleBackKey(eng::Node& owner, float seconds, std::function<void()> enableBackKey) {
-    owner.scheduleOnce([enable = std::move(enableBackKey)](float) { enable(); }, "EnabledKeyBack", seconds);
+    owner.scheduleOnce([enable = std::move(enableBackKey)](float) { enable(); }, kBackKeyTimer, seconds);
 }
 
 std::shared_ptr<eng::KeyListener> addBackKey(eng::Node& owner, std::function<void()> onBack) {

@@ -14,7 +14,10 @@
 
 namespace kit {
 
-// Schedules `enableBackKey` once, `seconds` from now, as `owner`'s timer "EnabledKeyBack".
+// The timer key of the back key's installation, for the scenes that check or cancel it.
+inline constexpr const char* kBackKeyTimer = "EnabledKeyBack";
+
+// Schedules `enableBackKey` once, `seconds` from now, as `owner`'s timer kBackKeyTimer.
 void scheduleBackKey(eng::Node& owner, float seconds, std::function<void()> enableBackKey);
 
 // Binds to `owner` a key listener that runs `onBack` at every key release, and returns it.

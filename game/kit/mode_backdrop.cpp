@@ -170,7 +170,7 @@ void ModeBackdrop::addBackButtonAndThinkCloud() {
 
 void ModeBackdrop::finish() {
     if (row_.ambientOnTimer)
-        layer_->schedule([this](float) { Bubble_Particle_Play(); }, "Bubble_Particle_Play", kAmbientInterval);
+        layer_->schedule([this](float) { Bubble_Particle_Play(); }, kAmbientTimer, kAmbientInterval);
     scheduleBackKey(*layer_, kBackKeyDelay, [this] { EnabledKeyBack(); });
 
     touchListener_ = std::make_shared<eng::TouchListener>();

@@ -80,10 +80,21 @@ struct BackdropRow {
     bool backKeyStopsFirst = false;    // the back key stops all effects before it checks the leaving mark too
 };
 
-inline constexpr BackdropRow kLearnBackdrop{1, true, Opening::StripFirst, {60, 965}, {1200, 627}, true, 0, 0, true};
-inline constexpr BackdropRow kCountBackdrop{11, true, Opening::StripFirst, {60, 965}, {1200, 627}, true, 0, 0, true};
-inline constexpr BackdropRow kPlayBackdrop{2, true, Opening::PanelFirst, {53, 860}, {1200, 627}, true, 100, 3, false};
-inline constexpr BackdropRow kPopBackdrop{3, false, Opening::PanelFirst, {60, 965}, {580, 627}, false, 0, 0, true, true};
+// The rows name what sets a scene apart; every other field keeps the default above.
+inline constexpr BackdropRow kLearnBackdrop{.viewNo = 1, .opening = Opening::StripFirst};
+inline constexpr BackdropRow kCountBackdrop{.viewNo = 11, .opening = Opening::StripFirst};
+inline constexpr BackdropRow kPlayBackdrop{.viewNo = 2,
+                                           .opening = Opening::PanelFirst,
+                                           .backButton = {53, 860},
+                                           .frontLayer2Z = 100,
+                                           .ownZ = 3,
+                                           .ambientOnTimer = false};
+inline constexpr BackdropRow kPopBackdrop{.viewNo = 3,
+                                          .hidesHomeScreenPopup = false,
+                                          .opening = Opening::PanelFirst,
+                                          .cloud2Theme1 = {580, 627},
+                                          .thinkCloud = false,
+                                          .backKeyStopsFirst = true};
 inline constexpr std::array<BackdropRow, 4> kBackdropRows{kLearnBackdrop, kCountBackdrop, kPlayBackdrop, kPopBackdrop};
 
 // The two layers the backdrop adds but cannot build itself. A factory that is empty, or that
@@ -124,6 +135,7 @@ public:
     static constexpr int kPanelZ = 10000;
     static constexpr int kAmbientZ = 100;
     static constexpr float kAmbientInterval = 8.0f;
+    static constexpr const char* kAmbientTimer = "Bubble_Particle_Play";   // the ambient bubbles' repeating timer
     static constexpr float kBackKeyDelay = 3.0f;
 
     ModeBackdrop() = default;

@@ -72,6 +72,15 @@ void spinCopy(eng::Node& copy);
 // Grows the popped bubble back to `scale` in 0.9 s and puts the spun copy away.
 void growBack(eng::Node& bubble, eng::Vec2 scale, eng::Node& copy);
 
+// The Learn and Count layers' timer keys, so the steps that cancel them name the same timers.
+inline constexpr const char* kEntryTimer = "bubbleEntryEffect";   // the bubbles come in
+inline constexpr const char* kMoveTimer = "bubbleMoveEffect";     // the bubbles move to their places
+inline constexpr const char* kItemTapTimer = "bubbleObjTap";      // a popped picture bubble grows back
+inline constexpr const char* kWordTapTimer = "bubbleAlphaTap";    // a popped word (or number) bubble grows back
+inline constexpr const char* kNameTimer = "sndName";              // the Item's name is spoken
+inline constexpr const char* kSwapTimer = "changeBubbleEff";      // the bubbles swap
+inline constexpr const char* kNextItemTimer = "displayNextObj";   // the next Item comes in
+
 // --- steps ------------------------------------------------------------------------------------------
 
 // A step leaves nothing of the Item (or number) it leaves behind under way: the layer's timers of

@@ -60,7 +60,7 @@ void view1::addContent() {
         for (eng::Sprite* word : {wordBubble_.get(), wordPicture_.get(), wordCopy_.get()}) word->setScale(0);
     }
     showFirstItem();
-    scheduleOnce([this](float) { bubbleEntryEffect(); }, "bubbleEntryEffect", 0.1f);
+    scheduleOnce([this](float) { bubbleEntryEffect(); }, learn::kEntryTimer, 0.1f);
     // The first Item's bubble is full-sized from the first frame; only later Items grow in.
     const eng::Vec2 full = learn::itemBubbleScale();
     itemBubble_->setScale(full.x, full.y);
@@ -94,7 +94,7 @@ void view1::displayNextObj() {
     learn::playThinkPopUpSound(*this);
     if (sequence_.isRandomOrder()) genRndmObj();
     showItemPictures();
-    scheduleOnce([this](float) { bubbleEntryEffect(); }, "bubbleEntryEffect", 0.1f);
+    scheduleOnce([this](float) { bubbleEntryEffect(); }, learn::kEntryTimer, 0.1f);
 }
 
 void view1::genRndmObj() { sequence_.drawRandomItem(); }
@@ -126,7 +126,7 @@ void view1::bubbleEntryEffect() {
         wordCopy_->setPosition(placedAt(kWordCopyPlace));
         learn::grow(*wordBubble_, 1.0, {designScaleMean(), designScaleMean()});
     }
-    scheduleOnce([this](float) { bubbleMoveEffect(); }, "bubbleMoveEffect", 1.1f);
+    scheduleOnce([this](float) { bubbleMoveEffect(); }, learn::kMoveTimer, 1.1f);
 }
 
 void view1::bubbleMoveEffect() {
@@ -146,7 +146,7 @@ void view1::bubbleMoveEffect() {
 
 void view1::generateLabel() {
     labels_.write(sequence_);
-    scheduleOnce([this](float) { sndName(); }, "sndName", 0.1f);
+    scheduleOnce([this](float) { sndName(); }, learn::kNameTimer, 0.1f);
 }
 
 void view1::convertCase() {
@@ -198,12 +198,12 @@ bool view1::tapStepButton(eng::Vec2 p) {
     labels_.clear();
     if (eng::Sprite* cloud = backdrop_.thinkCloud()) learn::putAwayThinkCloud(*cloud);
     learn::cancelUnderWay(*this,
-                          {"bubbleEntryEffect", "bubbleMoveEffect", "sndName", "bubbleAlphaTap", "bubbleObjTap",
-                           "changeBubbleEff"},
+                          {learn::kEntryTimer, learn::kMoveTimer, learn::kNameTimer, learn::kWordTapTimer, learn::kItemTapTimer,
+                           learn::kSwapTimer},
                           {itemBubble_.get(), wordBubble_.get(), itemCopy_.get(), wordCopy_.get()});
     itemBubble_->setScale(0);
     wordBubble_->setScale(0);
-    scheduleOnce([this](float) { displayNextObj(); }, "displayNextObj", 0.2f);
+    scheduleOnce([this](float) { displayNextObj(); }, learn::kNextItemTimer, 0.2f);
     return true;
 }
 
@@ -215,7 +215,7 @@ bool view1::tapWordBubble(eng::Vec2 p) {
     backdrop_.tapBurst(wordBubble_->getPosition());
     learn::pop(*wordBubble_);
     learn::spinCopy(*wordCopy_);
-    scheduleOnce([this](float) { bubbleObjTap(); }, "bubbleObjTap", static_cast<float>(learn::kGrowBackDelay));
+    scheduleOnce([this](float) { bubbleObjTap(); }, learn::kItemTapTimer, static_cast<float>(learn::kGrowBackDelay));
     return true;
 }
 
@@ -228,7 +228,7 @@ bool view1::tapItemBubble(eng::Vec2 p) {
     eng::audio().playEffect(learn::kPopSound, false, 1.0f, 0.0f, 1.0f);
     learn::pop(*itemBubble_);
     learn::spinCopy(*itemCopy_);
-    scheduleOnce([this](float) { bubbleAlphaTap(); }, "bubbleAlphaTap", static_cast<float>(learn::kGrowBackDelay));
+    scheduleOnce([this](float) { bubbleAlphaTap(); }, learn::kWordTapTimer, static_cast<float>(learn::kGrowBackDelay));
     return true;
 }
 
@@ -237,7 +237,7 @@ bool view1::tapThinkCloud(eng::Vec2 p) {
     if (cloud == nullptr || !cloud->getBoundingBox().contains(p) || kit::isBusy(*cloud)) return false;
     // The cloud's own mark: taps within the next 2 s are not served again.
     kit::markBusy(*cloud, kThinkCloudMark);
-    scheduleOnce([this](float) { sndName(); }, "sndName", 0.1f);
+    scheduleOnce([this](float) { sndName(); }, learn::kNameTimer, 0.1f);
     return true;
 }
 
@@ -249,6 +249,6 @@ void view1::onTouchEnded() {
     // The third pop's own touch end falls in its input window and is never seen; the wander
     // starts with the first touch end after it, and only once per Item.
     if (sequence_.isLetters() || tapCount_ != kPopsBeforeWander) return;
-    scheduleOnce([this](float) { changeBubbleEff(); }, "changeBubbleEff", 0.1f);
+    scheduleOnce([this](float) { changeBubbleEff(); }, learn::kSwapTimer, 0.1f);
     tapCount_ = kWanderStarted;
 }

@@ -64,7 +64,7 @@ void view1_count::addContent() {
     addObjects();
     const eng::Vec2 full = learn::itemBubbleScale();
     bubble_->setScale(full.x, full.y);
-    scheduleOnce([this](float) { bubbleEntryEffect(); }, "bubbleEntryEffect", 0.1f);
+    scheduleOnce([this](float) { bubbleEntryEffect(); }, learn::kEntryTimer, 0.1f);
 }
 
 void view1_count::addBubble() {
@@ -90,7 +90,7 @@ void view1_count::displayNextObj() {
     numeral_->setTexture(file);
     numeralCopy_->setTexture(file);
     numeralCopy_->setVisible(false);
-    scheduleOnce([this](float) { bubbleEntryEffect(); }, "bubbleEntryEffect", 0.1f);
+    scheduleOnce([this](float) { bubbleEntryEffect(); }, learn::kEntryTimer, 0.1f);
 }
 
 void view1_count::bubbleEntryEffect() {
@@ -104,7 +104,7 @@ void view1_count::bubbleEntryEffect() {
     const eng::Vec2 full = learn::itemBubbleScale();
     learn::grow(*bubble_, 1.0, full);
     setBubblePos();
-    scheduleOnce([this](float) { bubbleMoveEffect(); }, "bubbleMoveEffect", 1.1f);
+    scheduleOnce([this](float) { bubbleMoveEffect(); }, learn::kMoveTimer, 1.1f);
 }
 
 void view1_count::setBubblePos() {
@@ -176,14 +176,14 @@ void view1_count::tapStepButton(eng::Vec2 p) {
     buttons_.showStep(direction, direction > 0 ? sequence_.atLast() : sequence_.atFirst());
     if (numberLabel_) numberLabel_->setString({});
     if (eng::Sprite* cloud = backdrop_.thinkCloud()) learn::putAwayThinkCloud(*cloud);
-    learn::cancelUnderWay(*this, {"bubbleEntryEffect", "bubbleMoveEffect", "bubbleAlphaTap"},
+    learn::cancelUnderWay(*this, {learn::kEntryTimer, learn::kMoveTimer, learn::kWordTapTimer},
                           {bubble_.get(), numeralCopy_.get()});
     bubble_->setScale(0);
     for (const eng::SpritePtr& object : objects_) {
         object->stopAllActions();
         object->setScale(0);
     }
-    scheduleOnce([this](float) { displayNextObj(); }, "displayNextObj", 0.5f);
+    scheduleOnce([this](float) { displayNextObj(); }, learn::kNextItemTimer, 0.5f);
 }
 
 // Each returns false when the touch handling stops there, with `claimed` saying whether the touch
@@ -201,7 +201,7 @@ bool view1_count::tapNumberBubble(eng::Vec2 p, bool& claimed) {
     playOnce(learn::kPopSound);
     learn::pop(*bubble_);
     learn::spinCopy(*numeralCopy_);
-    scheduleOnce([this](float) { bubbleAlphaTap(); }, "bubbleAlphaTap", static_cast<float>(learn::kGrowBackDelay));
+    scheduleOnce([this](float) { bubbleAlphaTap(); }, learn::kWordTapTimer, static_cast<float>(learn::kGrowBackDelay));
     return true;
 }
 

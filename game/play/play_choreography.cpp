@@ -67,6 +67,6 @@ void view2_LetsPlay::showObjInsideBubble() {
         const std::vector<double>& delays = play::levelPlan(playLevel_).pictureDelays;
         for (std::size_t i = 0; i < delays.size(); ++i) showPictureAfter(static_cast<int>(i) + 1, delays[i]);
     }
-    scheduleOnce([this](float) { resetScore(); }, "resetScore", static_cast<float>(play::kStreakLimit));
-    scheduleOnce([this](float) { genRandmObj(); }, "genRandmObj", static_cast<float>(play::kTurnLimit));
+    scheduleOnce([this](float) { resetScore(); }, kStreakTimer, static_cast<float>(play::kStreakLimit));
+    scheduleOnce([this](float) { genRandmObj(); }, kTurnTimer, static_cast<float>(play::kTurnLimit));
 }

@@ -82,7 +82,7 @@ void view2_LetsPlay::addOwnContent() {
         backdrop_.thinkCloud()->setOpacity(0);
     }
     addNextLevelPanel();
-    scheduleOnce([this](float) { genRandmObj(); }, "genRandmObj", static_cast<float>(kFirstTurnDelay));
+    scheduleOnce([this](float) { genRandmObj(); }, kTurnTimer, static_cast<float>(kFirstTurnDelay));
 }
 
 eng::LabelPtr view2_LetsPlay::addLabel(const std::string& text, const char* font, float size, eng::Color3B color,
@@ -176,10 +176,10 @@ void view2_LetsPlay::genRandmObj() {
     chooseOtherItems();
     showRequestInCloud();
 
-    scheduleOnce([this](float) { playTapObjSnd(); }, "playTapObjSnd", 0.2f);
+    scheduleOnce([this](float) { playTapObjSnd(); }, kRequestTimer, 0.2f);
     comeOutBubble();
     Bubble_Particle_Play();
-    scheduleOnce([this](float) { AnimalSnd(); }, "AnimalSnd", static_cast<float>(kIdlePromptDelay));
+    scheduleOnce([this](float) { AnimalSnd(); }, kPromptTimer, static_cast<float>(kIdlePromptDelay));
 }
 
 // Every bubble first gets another Item of the Category; comeOutBubble then gives the carriers the
@@ -216,7 +216,7 @@ void view2_LetsPlay::playTapObjSnd() {
         narrationId_ = audio.playEffect(content::playRequestSound(which_Level, targetItem_));
     } else if (asksInTwoParts(which_Level)) {
         audio.playEffect("tap all the.mp3");
-        scheduleOnce([this](float) { TapAllSnd(); }, "TapAllSnd", 0.8f);
+        scheduleOnce([this](float) { TapAllSnd(); }, kTapAllTimer, 0.8f);
     } else {
         TapAllSnd();
     }
@@ -262,9 +262,7 @@ void view2_LetsPlay::parkNextLevelPanel() {
 // The turn's own one-shot timers and the steps of the award that follows it. The backdrop's
 // timers (the back key) are not the turn's and stay.
 void view2_LetsPlay::cancelTurnTimers() {
-    for (const char* key : {"genRandmObj", "playTapObjSnd", "TapAllSnd", "AnimalSnd", "resetScore", "AppreciationSnd",
-                            "displayScore", "nextObj", "NextDiffLevel", "DisplayScoreScreen"})
-        unschedule(key);
+    for (const char* key : kTurnTimers) unschedule(key);
 }
 
 // Stops and hides all six bubbles. The pictures' own pending shows go too, so that none reappears

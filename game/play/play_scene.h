@@ -38,6 +38,21 @@ public:
     static constexpr double kIdlePromptDelay = 15.0;
     static constexpr double kWrongTapCooldown = 1.2;
     static constexpr float kBubbleScaleX = 1.2f, kBubbleScaleY = 0.9f;   // × the design scale
+    // Timer keys of a turn and of the award after it (all one-shot), and the list that cancels them.
+    static constexpr const char* kTurnTimer = "genRandmObj";                 // starts the next turn
+    static constexpr const char* kRequestTimer = "playTapObjSnd";            // the spoken request
+    static constexpr const char* kTapAllTimer = "TapAllSnd";                 // the request's second half
+    static constexpr const char* kPromptTimer = "AnimalSnd";                 // the Character's prompt, while a turn waits
+    static constexpr const char* kStreakTimer = "resetScore";                // ends the quick-answer streak
+    static constexpr const char* kPraiseTimer = "AppreciationSnd";           // the praise after a right tap
+    static constexpr const char* kScoreTimer = "displayScore";               // the score's count-up
+    static constexpr const char* kNextObjectTimer = "nextObj";               // after the award: the next turn or the panel
+    static constexpr const char* kNextLevelTimer = "NextDiffLevel";          // the next-level panel
+    static constexpr const char* kScoreScreenTimer = "DisplayScoreScreen";   // the leave for the score screen
+    static constexpr std::array<const char*, 10> kTurnTimers = {kTurnTimer,   kRequestTimer,    kTapAllTimer,
+                                                                kPromptTimer, kStreakTimer,     kPraiseTimer,
+                                                                kScoreTimer,  kNextObjectTimer, kNextLevelTimer,
+                                                                kScoreScreenTimer};
 
     static eng::ScenePtr scene();
     bool init() override;

@@ -44,7 +44,7 @@ void view2_LetsPlay::incremntScore() {
     awardLabel_->runAction(act::sequence({act::spawn({act::scaleTo(0.4, designScaleX() * 0.5f, designScaleY() * 0.5f),
                                                       act::moveTo(0.6, at(104, 969))}),
                                           act::moveTo(0.00001, at(385, 1100))}));
-    scheduleOnce([this](float) { nextObj(); }, "nextObj", 0.5f);
+    scheduleOnce([this](float) { nextObj(); }, kNextObjectTimer, 0.5f);
 }
 
 void view2_LetsPlay::nextObj() {
@@ -54,9 +54,9 @@ void view2_LetsPlay::nextObj() {
     if (finished) enterScore();
     if (levelUpPending_ || finished) {
         levelUpPending_ = false;
-        scheduleOnce([this](float) { NextDiffLevel(); }, "NextDiffLevel", 0.5f);
+        scheduleOnce([this](float) { NextDiffLevel(); }, kNextLevelTimer, 0.5f);
     } else {
-        scheduleOnce([this](float) { genRandmObj(); }, "genRandmObj", 0.5f);
+        scheduleOnce([this](float) { genRandmObj(); }, kTurnTimer, 0.5f);
     }
 }
 
@@ -76,13 +76,13 @@ void view2_LetsPlay::NextDiffLevel() {
     if (play::isPlayLevel(playLevel_)) {
         fitLabel();
         // The panel goes again when this turn starts; it also lights the new level's flower.
-        scheduleOnce([this](float) { genRandmObj(); }, "genRandmObj", 3.5f);
+        scheduleOnce([this](float) { genRandmObj(); }, kTurnTimer, 3.5f);
         return;
     }
     eng::audio().playEffect("YOU DID IT .mp3");
     panelLabel_->setString(content::VexMultiLanguageString("YOU DID IT!"));
     fitLabel();
-    scheduleOnce([this](float) { DisplayScoreScreen(); }, "DisplayScoreScreen", 4.5f);
+    scheduleOnce([this](float) { DisplayScoreScreen(); }, kScoreScreenTimer, 4.5f);
 }
 
 void view2_LetsPlay::DisplayScoreScreen() { kit::leaveTo(shell::Screen::Score); }

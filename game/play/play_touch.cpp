@@ -65,7 +65,7 @@ view2_LetsPlay::BubbleTap view2_LetsPlay::tapBubble(int number, eng::Vec2 p) {
     if (cooldown != nullptr) kit::markBusy(*cooldown, kWrongTapCooldown);
     bubble.runAction(act::easeBackOut(act::sequence(
         {act::scaleTo(0.15, designScaleMean() * 1.2f), act::scaleTo(0.15, designScaleX() * kBubbleScaleX, designScaleY() * kBubbleScaleY)})));
-    scheduleOnce([this](float) { playTapObjSnd(); }, "playTapObjSnd", 0.0f);
+    scheduleOnce([this](float) { playTapObjSnd(); }, kRequestTimer, 0.0f);
     return BubbleTap::Continue;
 }
 
@@ -80,8 +80,8 @@ void view2_LetsPlay::popCarrier(eng::Sprite& bubble) {
 void view2_LetsPlay::completeTurn() {
     cancelTurnTimers();
     praiseNumber_ = static_cast<int>(eng::random32() % play::kPraiseCount) + 1;
-    scheduleOnce([this](float) { AppreciationSnd(); }, "AppreciationSnd", 0.001f);
-    scheduleOnce([this](float) { displayScore(); }, "displayScore", 0.2f);
+    scheduleOnce([this](float) { AppreciationSnd(); }, kPraiseTimer, 0.001f);
+    scheduleOnce([this](float) { displayScore(); }, kScoreTimer, 0.2f);
     draw_.markUsed(targetItem_);
     hideBubbles();
     nameLabel_->stopAllActions();

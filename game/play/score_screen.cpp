@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "kit/back_key.h"
 #include "kit/parent_gate.h"
 #include "kit/screen_touches.h"
 #include "play/design_nodes.h"
@@ -102,7 +103,7 @@ bool Score_Screen::init() {
 
     addChild(popup_);
     popup_->setScale(0);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, "EnabledKeyBack", 3.0f);
+    scheduleOnce([this](float) { EnabledKeyBack(); }, kit::kBackKeyTimer, 3.0f);
     return true;
 }
 

@@ -80,15 +80,15 @@ bool Main_Screen::init() {
     addBubbles();
     addPrivacyLink();
 
-    scheduleOnce([this](float) { Json_Created(); }, "Json_Created", 1.0f);
-    schedule([this](float) { Animation_Random_Play(); }, "Animation_Random_Play", 5.0f);
+    scheduleOnce([this](float) { Json_Created(); }, kJsonTimer, 1.0f);
+    schedule([this](float) { Animation_Random_Play(); }, kRandomAnimationTimer, 5.0f);
     kit::scheduleBackKey(*this, 2.0f, [this] { EnabledKeyBack(); });
-    schedule([this](float) { Title_Effect(); }, "Title_Effect", 2.0f);
+    schedule([this](float) { Title_Effect(); }, kTitleEffectTimer, 2.0f);
 
     touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
 
     addMoreAppButton();
-    schedule([this](float) { ViewScaleFirstTime(); }, "ViewScaleFirstTime", 0.0f);
+    schedule([this](float) { ViewScaleFirstTime(); }, kViewScaleTimer, 0.0f);
     return true;
 }
 
@@ -207,7 +207,7 @@ void Main_Screen::EnabledKeyBack() {
 void Main_Screen::Title_Effect() { title_->runAction(act::jumpBy(1, {0, 0}, 10, 1)); }
 
 void Main_Screen::resetTitleSnd() {
-    schedule([this](float) { Title_Effect(); }, "Title_Effect", 4.0f);
+    schedule([this](float) { Title_Effect(); }, kTitleEffectTimer, 4.0f);
     isTitleVocal = true;
 }
 
@@ -215,13 +215,13 @@ void Main_Screen::resetTitleSnd() {
 // stop asking at once instead of polling every frame for as long as they live.
 void Main_Screen::ViewScaleFirstTime() {
     if (isFirstTimeScale) {
-        unschedule("ViewScaleFirstTime");
+        unschedule(kViewScaleTimer);
         return;
     }
     eng::Scene* running = eng::director().getRunningScene();
     if (running == nullptr) return;
     isFirstTimeScale = true;
-    unschedule("ViewScaleFirstTime");
+    unschedule(kViewScaleTimer);
     running->setScaleY(kSqueezedScale);
     eng::store().setFloat("Scale_Ratio", kSqueezedScale);
     eng::store().flush();
@@ -315,12 +315,12 @@ void Main_Screen::pressLeavingButton(eng::Sprite& button, void (Main_Screen::*le
 // Replays the title voice and wiggles the title; the title ignores taps until the voice is over.
 void Main_Screen::tapTitle() {
     const float mean = designScaleMean();
-    unschedule("Title_Effect");
+    unschedule(kTitleEffectTimer);
     isTitleVocal = false;
     eng::audio().playEffect(kTitleVoice, false, 1.0f, 0.0f, 1.0f);
     const auto seconds = static_cast<float>(kTitleVoiceSeconds);
     scheduleOnce([this](float) { resetTitleSnd(); }, "resetTitleSnd", seconds);
-    schedule([this](float) { Title_Effect(); }, "Title_Effect", seconds);
+    schedule([this](float) { Title_Effect(); }, kTitleEffectTimer, seconds);
     auto wiggle = [mean](float scale, float degrees) {
         return act::spawn({act::scaleTo(0.5, mean * scale), act::rotateBy(0.5, degrees)});
     };

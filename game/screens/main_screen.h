@@ -28,6 +28,11 @@ class Main_Screen : public eng::Layer {
 public:
     static constexpr int kBubbleCount = 14;
     static constexpr float kBubbleSpeed = 950;
+    // Timer keys, for the steps (and tests) that check or cancel one of the screen's timers.
+    static constexpr const char* kJsonTimer = "Json_Created";
+    static constexpr const char* kRandomAnimationTimer = "Animation_Random_Play";
+    static constexpr const char* kTitleEffectTimer = "Title_Effect";
+    static constexpr const char* kViewScaleTimer = "ViewScaleFirstTime";
 
     static eng::ScenePtr scene();
     bool init() override;

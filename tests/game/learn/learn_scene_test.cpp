@@ -167,7 +167,7 @@ TEST(LearnScene, ThirdPopSendsANamedItemWanderingOnceFromTheNextTouchEnd) {
         EXPECT_EQ(scene.itemBubble()->getScaleX(), 0.0f);
         stage.run.harness.advance(1.3);
         stage.tapAt(learntest::emptySky());
-        EXPECT_FALSE(scene.isScheduled("changeBubbleEff"));
+        EXPECT_FALSE(scene.isScheduled(learn::kSwapTimer));
         EXPECT_EQ(scene.tapCount(), 4);
 
         stage.run.harness.advance(1.0);

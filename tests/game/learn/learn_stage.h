@@ -83,21 +83,17 @@ struct LearnStage {
     // Log lines containing `needle`, and the time of each after the scene entered.
     std::vector<double> timesOf(std::string_view needle) const {
         std::vector<double> times;
-        for (const std::string& line : run.harness.lines())
-            if (line.find(needle) != std::string::npos) times.push_back(gametest::timeOf(line) - enteredAt);
+        for (const std::string& line : test_support::linesWith(run.harness.lines(), needle))
+            times.push_back(gametest::timeOf(line) - enteredAt);
         return times;
     }
     std::size_t count(std::string_view needle) const { return run.harness.countLines(needle); }
     // Index of the first log line at or after `from` containing `needle`; -1 when none.
     long indexOf(std::string_view needle, long from = 0) const {
-        const auto& lines = run.harness.lines();
-        for (std::size_t i = static_cast<std::size_t>(from < 0 ? 0 : from); i < lines.size(); ++i)
-            if (lines[i].find(needle) != std::string::npos) return static_cast<long>(i);
-        return -1;
+        return test_support::indexWith(run.harness.lines(), needle, from);
     }
     std::string firstLineWith(std::string_view needle) const {
-        const long at = indexOf(needle);
-        return at < 0 ? std::string() : run.harness.lines()[static_cast<std::size_t>(at)];
+        return test_support::firstWith(run.harness.lines(), needle);
     }
 
     gametest::BareRun run;

@@ -121,7 +121,7 @@ TEST(PlayChoreography, ALatePictureOfACompletedTurnDoesNotShowInTheNextTurn) {
     ASSERT_EQ(play.run.harness.countLines("bubble pop.mp3"), popped + 1) << "the turn is complete";
 
     at(4.4);   // the next turn started at 3.9 s; its bubble 4 comes out at 6.9 s
-    ASSERT_TRUE(play.scene->isScheduled("AnimalSnd")) << "the next turn is running";
+    ASSERT_TRUE(play.scene->isScheduled(view2_LetsPlay::kPromptTimer)) << "the next turn is running";
     EXPECT_FALSE(play.scene->bubble(4)->isVisible());
     EXPECT_FALSE(play.scene->bubblePicture(4)->isVisible());
 }
@@ -142,9 +142,9 @@ TEST(PlayChoreography, ATurnTimesOutFourteenSecondsAfterThePicturesAndLateBubble
         if (c.level == 1) {
             // The streak falls back 12.1 s into the turn.
             play.run.harness.advance(start + 12.05 - play.run.harness.now());
-            EXPECT_TRUE(play.scene->isScheduled("resetScore"));
+            EXPECT_TRUE(play.scene->isScheduled(view2_LetsPlay::kStreakTimer));
             play.run.harness.advance(0.1);
-            EXPECT_FALSE(play.scene->isScheduled("resetScore"));
+            EXPECT_FALSE(play.scene->isScheduled(view2_LetsPlay::kStreakTimer));
         }
         play.run.harness.advance(start + c.turnLength + 1.2 - play.run.harness.now());
         ASSERT_GE(turnStarts(play).size(), 2u);
@@ -160,8 +160,8 @@ TEST(PlayChoreography, PastTheLastLevelNoBubbleComesOutAndNoTimeOutIsArmed) {
     ASSERT_TRUE(playtest::waitForPanel(play));
     play.scene->comeOutBubble();
     EXPECT_EQ(bubblesSent(*play.scene), 0);
-    EXPECT_FALSE(play.scene->isScheduled("resetScore"));
-    EXPECT_FALSE(play.scene->isScheduled("genRandmObj"));
+    EXPECT_FALSE(play.scene->isScheduled(view2_LetsPlay::kStreakTimer));
+    EXPECT_FALSE(play.scene->isScheduled(view2_LetsPlay::kTurnTimer));
 }
 
 }  // namespace

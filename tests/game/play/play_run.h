@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
+#include "tests/support/log_lines.h"
 
 namespace playtest {
 
@@ -22,10 +23,7 @@ T* runningScreen() {
 
 // The log lines containing `needle`, in log order.
 inline std::vector<std::string> linesWith(const eng::headless::Harness& harness, std::string_view needle) {
-    std::vector<std::string> out;
-    for (const std::string& line : harness.lines())
-        if (line.find(needle) != std::string::npos) out.push_back(line);
-    return out;
+    return test_support::linesWith(harness.lines(), needle);
 }
 
 }  // namespace playtest
@@ -76,7 +74,7 @@ struct PlayRun {
 // Runs until a turn has just started (its idle prompt is pending and no award is under way), at
 // most 30 s; whether one did.
 inline bool waitForTurn(PlayRun& play, double atMost = 30) {
-    auto turnRunning = [&] { return play.scene->isScheduled("AnimalSnd"); };
+    auto turnRunning = [&] { return play.scene->isScheduled(view2_LetsPlay::kPromptTimer); };
     for (int frame = 0; frame < static_cast<int>(atMost * 60) && turnRunning(); ++frame) play.run.harness.frames(1);
     for (int frame = 0; frame < static_cast<int>(atMost * 60) && !turnRunning(); ++frame) play.run.harness.frames(1);
     return turnRunning();

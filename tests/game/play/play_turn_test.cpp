@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/animation_common_class.h"
+#include "kit/back_key.h"
 #include "characters/character_views.h"
 #include "content/catalogue.h"
 #include "engine/engine.h"
@@ -230,7 +231,7 @@ TEST(PlayTurn, EveryItemIsAskedForOnceBeforeAnyComesAgain) {
     while (asked.size() < 12) {
         ASSERT_TRUE(playtest::waitForTurn(play));
         asked.push_back(play.scene->targetItem());
-        for (int frame = 0; frame < 600 && play.scene->isScheduled("AnimalSnd"); ++frame) {
+        for (int frame = 0; frame < 600 && play.scene->isScheduled(view2_LetsPlay::kPromptTimer); ++frame) {
             playtest::tapACarrier(play.run.harness);
             play.run.harness.frames(1);
         }
@@ -310,7 +311,7 @@ TEST(PlayTurn, TheBackButtonSilencesTheTurnAndLeavesHalfASecondLater) {
     ASSERT_GT(tapped, 0);
     EXPECT_FALSE(eng::director().isDispatchEnabled());
     EXPECT_FALSE(characters->isScheduled(Animation_Common_Class::kSunGestureTimer));
-    for (const char* timer : {"genRandmObj", "resetScore", "AnimalSnd", "EnabledKeyBack"})
+    for (const char* timer : {view2_LetsPlay::kTurnTimer, view2_LetsPlay::kStreakTimer, view2_LetsPlay::kPromptTimer, kit::kBackKeyTimer})
         EXPECT_FALSE(play.scene->isScheduled(timer)) << timer;
     play.run.harness.advance(1.0);
     const auto left = playtest::linesWith(play.run.harness, "round-fade 1");

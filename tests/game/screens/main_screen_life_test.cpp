@@ -37,7 +37,7 @@ TEST(MainScreenBubbles, EachHopLastsInProportionToItsLengthAndTurnsOnce) {
         GameRun run;
         Main_Screen* screen = openMainScreen(run);
         ASSERT_NE(screen, nullptr);
-        screen->unschedule("Animation_Random_Play");   // keeps the random draws for the bubble
+        screen->unschedule(Main_Screen::kRandomAnimationTimer);   // keeps the random draws for the bubble
         for (int i = 0; i < Main_Screen::kBubbleCount; ++i) screen->bubble(i)->stopAllActions();
         eng::Sprite& bubble = *screen->bubble(0);
         bubble.setPosition(0, 0);
@@ -104,7 +104,7 @@ TEST(MainScreenAnimals, EachRunSetsTheTableOfItsDrawAndPlaysTheTurtleAndTheCallA
         run.harness.advance(1.2);   // the animals are there
         ASSERT_NE(screen->turtle(), nullptr);
         ASSERT_NE(screen->monkey(), nullptr);
-        screen->unschedule("Animation_Random_Play");
+        screen->unschedule(Main_Screen::kRandomAnimationTimer);
         run.harness.clearLines();
 
         run.harness.injectRandom({c.u, c.r});
@@ -136,7 +136,7 @@ TEST(MainScreenAnimals, TheTurtleLoopsTapUntilARunReplacesOrQueuesBehindIt) {
     Main_Screen* screen = openMainScreen(run);
     ASSERT_NE(screen, nullptr);
     run.harness.advance(1.2);
-    screen->unschedule("Animation_Random_Play");
+    screen->unschedule(Main_Screen::kRandomAnimationTimer);
     skel::SkeletonNode* turtle = screen->turtle();
     ASSERT_NE(turtle, nullptr);
     auto runWith = [&](std::uint32_t r) {

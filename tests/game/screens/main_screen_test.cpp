@@ -233,7 +233,7 @@ TEST(MainScreen, OnlyTheFirstMainScreenIsSqueezed) {
     Main_Screen* again = run.screen<Main_Screen>();
     ASSERT_NE(again, nullptr);
     EXPECT_FLOAT_EQ(run.scene()->getScaleY(), 1.0f);
-    EXPECT_FALSE(again->isScheduled("ViewScaleFirstTime")) << "a later screen stops asking instead of polling";
+    EXPECT_FALSE(again->isScheduled(Main_Screen::kViewScaleTimer)) << "a later screen stops asking instead of polling";
 }
 
 TEST(MainScreen, ScoreAndSettingsStopTheTimersAndLeaveAfterAFifthOfASecond) {
@@ -251,9 +251,9 @@ TEST(MainScreen, ScoreAndSettingsStopTheTimersAndLeaveAfterAFifthOfASecond) {
         run.harness.advance(0.5);
         const double tappedAt = run.harness.now();
         tapOn(run, *(screen->*c.button)());
-        EXPECT_FALSE(screen->isScheduled("Animation_Random_Play"));
-        EXPECT_FALSE(screen->isScheduled("Json_Created"));
-        EXPECT_FALSE(screen->isScheduled("Title_Effect"));
+        EXPECT_FALSE(screen->isScheduled(Main_Screen::kRandomAnimationTimer));
+        EXPECT_FALSE(screen->isScheduled(Main_Screen::kJsonTimer));
+        EXPECT_FALSE(screen->isScheduled(Main_Screen::kTitleEffectTimer));
         run.harness.advance(0.4);
         const auto leave = run.linesWith(c.sceneLine);
         ASSERT_EQ(leave.size(), 1u);
