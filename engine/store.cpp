@@ -255,8 +255,8 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value>&
             out.clear();
             return false;
         }
-        const auto* text = std::get_if<std::string>(&v);
-        if (key.size() > kMaxTextBytes || (text && text->size() > kMaxTextBytes)) {
+        const auto* stored = std::get_if<std::string>(&v);
+        if (key.size() > kMaxTextBytes || (stored && stored->size() > kMaxTextBytes)) {
             dropped.push_back(key.substr(0, 64));
             continue;
         }

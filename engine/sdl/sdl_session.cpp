@@ -197,11 +197,11 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
     if (!recorded_ && !options_->recordDrawListPath.empty() && director.gameTime() + 1e-9 >= options_->recordAt) {
         recorded_ = true;
         recordDrawList(director.drawList(), director.getWinSize(), *render_, options_->recordDrawListPath);
-        const auto& drawn = render_->lastStats();
+        const auto& stats = render_->lastStats();
         logLine("engine", "recorded frame: " + std::to_string(director.drawList().size()) + " commands as " +
-                              std::to_string(drawn.plainCopies) + " copies (" + std::to_string(drawn.resizedCopies) +
-                              " from resized copies), " + std::to_string(drawn.geometryCalls) + " triangle batches, " +
-                              std::to_string(drawn.fills) + " fills, " + std::to_string(drawn.culled) + " culled");
+                              std::to_string(stats.plainCopies) + " copies (" + std::to_string(stats.resizedCopies) +
+                              " from resized copies), " + std::to_string(stats.geometryCalls) + " triangle batches, " +
+                              std::to_string(stats.fills) + " fills, " + std::to_string(stats.culled) + " culled");
     }
     if (screenshot && !render_->saveScreenshot(options_->screenshotPath)) screenshotFailed_ = true;
     if (!drawn) return;
