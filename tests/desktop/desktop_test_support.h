@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace desktop_test {
 
 inline std::string fixture(const std::string& name) { return std::string(TEST_FIXTURES) + "/" + name; }
@@ -23,24 +25,7 @@ inline std::string resources() {
     return other && *other ? other : TUMBLEROOT_DEFAULT_RESOURCES;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tumbleroot-desktop-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempFolder = test_support::TempFolder;
 
 // Sets (or, with nullopt, unsets) an environment variable and puts the old value back.
 class ScopedEnv {

@@ -49,7 +49,7 @@ const Shot kShots[] = {
 
 TEST(SelectionScreens, EachScreenshotShowsItsPictureWhereTheLayoutPutsIt) {
     std::ifstream probe(resources() + "/level_selection_item_1.png");
-    if (!probe) GTEST_SKIP() << "the game's resources are not built (" << resources() << ")";
+    ASSERT_TRUE(probe) << "the game's resources are not built (" << resources() << ")";
     TempFolder temp;
     ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     for (const Shot& shot : kShots) {

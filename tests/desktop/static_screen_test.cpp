@@ -22,7 +22,7 @@ using desktop_test::readBack;
 using desktop_test::resources;
 
 TEST(StaticScreen, NothingIsDrawnWhileNothingMovesAndAnExposeDrawsAgain) {
-    if (!std::ifstream(resources() + "/mainscreen_Play.png")) GTEST_SKIP() << "the game's resources are not built";
+    ASSERT_TRUE(std::ifstream(resources() + "/mainscreen_Play.png")) << "the game's resources are not built in " << resources();
     const desktop_test::PrivateWorld world;
     const TempFolder& temp = world.temp;
     shell::resetGlobals();

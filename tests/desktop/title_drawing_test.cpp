@@ -81,7 +81,7 @@ eng::DrawList turnedFurther(const eng::DrawList& list, float degrees) {
 }
 
 TEST(TitleDrawing, TheCheapDrawingShowsEveryPictureOfTheTitleWhereThePlainDrawingDoes) {
-    if (!std::ifstream(resources() + "/mainscreen_Play.png")) GTEST_SKIP() << "the game's resources are not built";
+    ASSERT_TRUE(std::ifstream(resources() + "/mainscreen_Play.png")) << "the game's resources are not built in " << resources();
     const desktop_test::PrivateWorld world;
     const TempFolder& temp = world.temp;
     shell::resetGlobals();

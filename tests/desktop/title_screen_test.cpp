@@ -14,6 +14,7 @@
 #include "engine/sdl/sdl_session.h"
 #include "host/desktop/desktop_run.h"
 #include "shell/globals.h"
+#include "tests/support/log_lines.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ using desktop_test::kPlayY;
 class TraceLines : public eng::TraceSink {
 public:
     void traceLine(std::string_view line) override { lines.emplace_back(line); }
-    std::size_t count(std::string_view needle) const {
-        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(needle) != std::string::npos;
-        }));
-    }
+    std::size_t count(std::string_view needle) const { return test_support::countWith(lines, needle); }
     std::vector<std::string> lines;
 };
 
@@ -63,7 +60,7 @@ class TitleScreenTest : public ::testing::Test, protected desktop_test::PrivateW
 protected:
     void SetUp() override {
         std::ifstream probe(resources() + "/mainscreen_Play.png");
-        if (!probe) GTEST_SKIP() << "the game's resources are not built (" << resources() << ")";
+        ASSERT_TRUE(probe) << "the game's resources are not built (" << resources() << ")";
         shell::resetGlobals();
         options.resourceDir = resources();
         options.seed = 7;
@@ -133,9 +130,8 @@ TEST_F(TitleScreenTest, OnlyTheBackKeysReachTheGame) {
 }
 
 TEST_F(TitleScreenTest, TheTitleVoiceOverReallyComesOut) {
-    if (!std::filesystem::is_regular_file(resources() + "/Pellorin.mp3")) {
-        GTEST_SKIP() << "the title's voice-over Pellorin.mp3 is not among the resources yet";
-    }
+    ASSERT_TRUE(std::filesystem::is_regular_file(resources() + "/Pellorin.mp3"))
+        << "the title's voice-over Pellorin.mp3 is missing from " << resources() << ": build the assets first";
     const std::string output = temp.file("out.raw");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", output);

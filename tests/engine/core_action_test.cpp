@@ -1,8 +1,11 @@
 // Actions: counts, the start rule (ends and starts), leftover time, end values, curves, stop steps, clone/reverse.
-#include "core_fixture.h"
+#include "tests/support/stub_engine.h"
 
 namespace core_test {
 namespace {
+
+using namespace test_support;
+using CoreTest = StubEngineTest;
 
 namespace act = eng::act;
 using eng::Vec2;

@@ -1,12 +1,15 @@
 // The director: scene requests and swaps, transitions, pause, and the engine context's life.
 #include <limits>
 
-#include "core_fixture.h"
+#include "tests/support/stub_engine.h"
 
 #include "engine/random.h"
 
 namespace core_test {
 namespace {
+
+using namespace test_support;
+using CoreTest = StubEngineTest;
 
 // A scene that counts its entries and exits.
 struct WatchedScene : eng::Scene {
@@ -162,7 +165,7 @@ TEST(CoreEngine, TheContextInstallsItsServicesAndEndsScenesFirst) {
     int stops = 0, starts = 0;
     std::weak_ptr<eng::Node> watch;
     {
-        TestEngine t;
+        StubEngine t;
         EXPECT_EQ(eng::Engine::current(), t.engine.get());
         EXPECT_EQ(eng::trace::sink(), &t);
         EXPECT_FALSE(t.engine->files().resourceDir().empty());

@@ -1,8 +1,11 @@
 // Input: touch order, claiming and swallowing, menus, keys, the dispatch switch and transitions.
-#include "core_fixture.h"
+#include "tests/support/stub_engine.h"
 
 namespace core_test {
 namespace {
+
+using namespace test_support;
+using CoreTest = StubEngineTest;
 
 using eng::TouchPhase;
 using eng::Vec2;

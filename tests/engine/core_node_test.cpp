@@ -2,10 +2,13 @@
 // image nodes (sprite, label) with the texture cache under them.
 #include <cmath>
 
-#include "core_fixture.h"
+#include "tests/support/stub_engine.h"
 
 namespace core_test {
 namespace {
+
+using namespace test_support;
+using CoreTest = StubEngineTest;
 
 using eng::Vec2;
 

@@ -4,10 +4,13 @@
 #include <thread>
 #include <vector>
 
-#include "core_fixture.h"
+#include "tests/support/stub_engine.h"
 
 namespace core_test {
 namespace {
+
+using namespace test_support;
+using CoreTest = StubEngineTest;
 
 TEST_F(CoreTest, PostedWorkRunsOnTheEngineThreadAtTheNextFrameInOrder) {
     constexpr int kPosts = 2000;

@@ -1,14 +1,17 @@
 // The scheduler: timing, restarting a pending key, order, cancelling, and timers of scenes that
 // are not (or no longer) running.
-#include "core_fixture.h"
+#include "tests/support/stub_engine.h"
 
 namespace core_test {
 namespace {
 
+using namespace test_support;
+using CoreTest = StubEngineTest;
+
 // Records the frame numbers (counted from the test's start) at which a timer fires.
 struct FireLog {
-    explicit FireLog(TestEngine& engine) : t(engine) {}
-    TestEngine& t;
+    explicit FireLog(StubEngine& engine) : t(engine) {}
+    StubEngine& t;
     int frame = 0;
     std::vector<int> fired;
     void run(int n) {

@@ -6,6 +6,7 @@
 
 #include "engine/headless/driver.h"
 #include "tests/engine/headless_test_app.h"
+#include "tests/support/log_lines.h"
 
 namespace {
 using namespace eng::headless;
@@ -28,10 +29,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 std::vector<std::string> linesWith(const std::string& text, const std::string& needle) {
-    std::vector<std::string> found;
-    for (const auto& l : linesOf(text))
-        if (l.find(needle) != std::string::npos) found.push_back(l);
-    return found;
+    return test_support::linesWith(linesOf(text), needle);
 }
 
 TEST(HeadlessDriver, BadLinesLogAnErrorAndTheRunGoesOn) {

@@ -13,6 +13,7 @@
 #include "host/jni/bridge_state.h"
 #include "shell/android_jni.h"
 #include "shell/globals.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -35,9 +36,7 @@ struct StartedGame : ::testing::Test {
 
     std::size_t logged(const std::string& needle) {
         for (std::string& line : game->takeLog()) kept.push_back(std::move(line));
-        std::size_t n = 0;
-        for (const std::string& line : kept) n += line.find(needle) != std::string::npos;
-        return n;
+        return test_support::countWith(kept, needle);
     }
 
     test_support::RecordingHost host;

@@ -18,9 +18,7 @@ namespace {
 using eng::SettingsStore;
 
 std::size_t countIn(const test_support::LogCapture& log, const std::string& needle) {
-    std::size_t n = 0;
-    for (const std::string& line : log.lines()) n += line.find(needle) != std::string::npos ? 1 : 0;
-    return n;
+    return test_support::countWith(log.lines(), needle);
 }
 
 std::string storeFile(const std::string& members) { return "{" + members + "}\n"; }

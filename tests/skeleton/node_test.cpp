@@ -14,31 +14,20 @@
 #include "skeleton/pose.h"
 #include "skeleton/skeleton_node.h"
 #include "skeleton_support.h"
-#include "stub_engine.h"
+#include "tests/support/stub_engine.h"
 
 namespace {
 
-class StubRender : public eng::RenderBackend {
-public:
-    std::map<std::string, eng::Size> sizes{{"arm.png", {256, 128}}};
-    eng::TexturePtr loadTexture(const std::string& path) override {
-        auto it = sizes.find(path.substr(path.find_last_of('/') + 1));
-        if (it == sizes.end()) return nullptr;
-        auto t = std::make_shared<eng::Texture>();
-        t->key = path;
-        t->width = static_cast<int>(it->second.width);
-        t->height = static_cast<int>(it->second.height);
-        return t;
-    }
-    eng::TexturePtr renderText(const std::string&, const eng::TextStyle&) override { return nullptr; }
-    void present(const eng::DrawList&) override {}
-};
-
-class SkeletonNodeTest : public ::testing::Test, public test_support::EngineOn<StubRender> {
+class SkeletonNodeTest : public ::testing::Test, public test_support::StubEngine {
 protected:
-    SkeletonNodeTest() : EngineOn(TEST_FIXTURES) {}
+    SkeletonNodeTest() : StubEngine(TEST_FIXTURES) {
+        render.sizes = {{"arm.png", {256, 128}}};
+        engine->director().runWithScene(scene);
+    }
 
-    bool logged(std::string_view needle, std::string_view tag = "skeleton") const { return EngineOn::logged(needle, tag); }
+    bool logged(std::string_view needle, std::string_view tag = "skeleton") const { return StubEngine::logged(tag, needle); }
+
+    eng::ScenePtr scene = eng::create<eng::Scene>();
 
     skel::SkeletonNodePtr add(const std::string& json, eng::Vec2 position = {300, 200}) {
         auto node = skel::SkeletonNode::create(json, "arm.atlas");

@@ -16,6 +16,7 @@
 
 #include "host/entry.h"
 #include "shell/globals.h"
+#include "tests/support/log_lines.h"
 
 namespace gametest {
 
@@ -32,8 +33,7 @@ struct DriverRun {
     // The lines containing `needle`, without their time stamps.
     std::vector<std::string> linesWith(const std::string& needle) const {
         std::vector<std::string> out;
-        for (const std::string& line : lines())
-            if (line.find(needle) != std::string::npos) out.push_back(line.substr(line.find(' ') + 1));
+        for (const std::string& line : test_support::linesWith(lines(), needle)) out.push_back(test_support::withoutTime(line));
         return out;
     }
 };

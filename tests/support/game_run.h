@@ -5,7 +5,7 @@
 //   BareRun  a bare engine at the game's design size running one empty scene with one layer, for
 //            a piece of the game built on its own (resources from the folder's fixtures unless
 //            given).
-// The engine core's own unit tests (tests/engine) use stub backends instead (core_fixture.h).
+// The tests of the layers below the headless backend use stub backends instead (stub_engine.h).
 #pragma once
 
 #include <cstdlib>
@@ -22,6 +22,7 @@
 #include "shell/entry.h"
 #include "shell/globals.h"
 #include "shell/metrics.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/recording_host.h"
 
 namespace gametest {
@@ -50,20 +51,14 @@ public:
         return nullptr;
     }
 
-    // Lines containing every one of the needles, in log order.
+    // Lines containing `needle`, in log order.
     std::vector<std::string> linesWith(std::string_view needle) const {
-        std::vector<std::string> out;
-        for (const std::string& line : harness.lines())
-            if (line.find(needle) != std::string::npos) out.push_back(line);
-        return out;
+        return test_support::linesWith(harness.lines(), needle);
     }
 
     // Index of the first line at or after `from` containing `needle`; -1 when none.
     long indexOf(std::string_view needle, long from = 0) const {
-        const auto& lines = harness.lines();
-        for (std::size_t i = static_cast<std::size_t>(from < 0 ? 0 : from); i < lines.size(); ++i)
-            if (lines[i].find(needle) != std::string::npos) return static_cast<long>(i);
-        return -1;
+        return test_support::indexWith(harness.lines(), needle, from);
     }
 };
 

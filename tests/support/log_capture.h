@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/trace.h"
+#include "tests/support/log_lines.h"
 
 namespace test_support {
 
@@ -22,28 +23,11 @@ public:
     void clear() { lines_.clear(); }
 
     // Whether any line contains `needle`.
-    bool has(std::string_view needle) const {
-        for (const std::string& l : lines_) {
-            if (l.find(needle) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool has(std::string_view needle) const { return anyWith(lines_, needle); }
     // The lines logged under `tag`.
-    std::vector<std::string> tagged(std::string_view tag) const {
-        const std::string prefix = "log " + std::string(tag) + " ";
-        std::vector<std::string> out;
-        for (const std::string& l : lines_) {
-            if (l.rfind(prefix, 0) == 0) out.push_back(l);
-        }
-        return out;
-    }
+    LogLines tagged(std::string_view tag) const { return taggedLines(lines_, tag); }
     // Whether a line under `tag` contains `needle`.
-    bool logged(std::string_view tag, std::string_view needle) const {
-        for (const std::string& l : tagged(tag)) {
-            if (l.find(needle) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(std::string_view tag, std::string_view needle) const { return test_support::logged(lines_, tag, needle); }
 
 private:
     eng::TraceSink* previous_;

@@ -31,10 +31,7 @@ struct CharacterRun {
 
     // Lines containing `needle`.
     std::vector<std::string> linesWith(const std::string& needle) const {
-        std::vector<std::string> out;
-        for (const std::string& line : harness.lines())
-            if (line.find(needle) != std::string::npos) out.push_back(line);
-        return out;
+        return test_support::linesWith(harness.lines(), needle);
     }
     // Seconds since the build.
     double sinceBuild() const { return harness.now() - builtAt; }

@@ -139,9 +139,7 @@ int nodesUnder(const eng::Node& node) {
 }
 
 std::string firstLineWith(const eng::headless::Harness& harness, std::string_view needle) {
-    for (const std::string& line : harness.lines())
-        if (line.find(needle) != std::string::npos) return line;
-    return {};
+    return test_support::firstWith(harness.lines(), needle);
 }
 
 std::string fileOf(const eng::Node* node) { return node != nullptr ? node->dumpExtra() : "(none)"; }
@@ -184,11 +182,8 @@ TEST(ModeBackdrop, EachRowBuildsItsSceneAndTheThemeFillsEveryPattern) {
             if (play || pop) all.push_back("sendScreen");
             EXPECT_EQ(stage.run.host.methods(), all);
             const std::vector<std::string>& lines = stage.run.harness.lines();
-            auto lineOf = [&](std::string_view needle) {
-                return std::find_if(lines.begin(), lines.end(),
-                                    [&](const std::string& line) { return line.find(needle) != std::string::npos; });
-            };
-            EXPECT_LT(lineOf("effect stopall"), lineOf("panel made"));
+            ASSERT_GE(test_support::indexWith(lines, "effect stopall"), 0);
+            EXPECT_LT(test_support::indexWith(lines, "effect stopall"), test_support::indexWith(lines, "panel made"));
             ASSERT_NE(b.panel(), nullptr);
             ASSERT_NE(b.characters(), nullptr);
             EXPECT_EQ(panelReference.lock().get(), b.panel());
@@ -208,7 +203,7 @@ TEST(ModeBackdrop, EachRowBuildsItsSceneAndTheThemeFillsEveryPattern) {
             // the scene's content after the whole backdrop.
             std::vector<const eng::Node*> order;
             for (const eng::Node* child : scene.sortedChildren()) order.push_back(child);
-            auto at = [&](const eng::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+            auto at = [&](const eng::Node* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
             EXPECT_LT(at(b.frontLayer1()), at(b.characters()));
             EXPECT_LT(at(b.characters()), at(b.frontLayer2()));
             EXPECT_LT(at(row.thinkCloud ? b.thinkCloud() : b.backButton()), at(scene.own.get()));
@@ -356,7 +351,7 @@ TEST(ModeBackdrop, AmbientBubblesComeEveryEightSecondsWhereTheRowSays) {
         SCOPED_TRACE(rowName(row));
         ModeStage stage;
         TestModeScene& scene = stage.open(row);
-        EXPECT_EQ(scene.isScheduled("Bubble_Particle_Play"), row.viewNo != 2);
+        EXPECT_EQ(scene.isScheduled(kit::ModeBackdrop::kAmbientTimer), row.viewNo != 2);
         stage.advanceTo(7.9);
         EXPECT_EQ(scene.backdrop.latestAmbient(), nullptr);
         stage.advanceTo(8.1);

@@ -58,10 +58,10 @@ void expectPlayRun(const std::vector<std::string>& lines) {
         R"(effect play "particle 1.mp3")",
         "scene Level_Screen round-fade 1",
     };
-    std::size_t at = 0;
+    long at = 0;
     for (const char* needle : expected) {
-        while (at < lines.size() && lines[at].find(needle) == std::string::npos) ++at;
-        ASSERT_LT(at, lines.size()) << "missing, or out of order: " << needle;
+        at = test_support::indexWith(lines, needle, at);
+        ASSERT_GE(at, 0) << "missing, or out of order: " << needle;
         ++at;
     }
 }
@@ -86,11 +86,7 @@ TEST(HeadlessRun, HostCallbacksFromTheScriptReachTheGame) {
     int status = -1;
     const std::vector<std::string> lines = splitLines(runInProcess({"--script", script}, status));
     EXPECT_EQ(status, 0);
-    auto has = [&](const std::string& needle) {
-        for (const std::string& line : lines)
-            if (line.find(needle) != std::string::npos) return true;
-        return false;
-    };
+    auto has = [&](const std::string& needle) { return test_support::anyWith(lines, needle); };
     EXPECT_TRUE(has(R"(log main "91 View Scale")"));
     EXPECT_TRUE(has("result true"));
     EXPECT_TRUE(has(R"(log main "MoreAppExtras : 7")"));
@@ -108,7 +104,7 @@ TEST(HeadlessRun, ABadCommandLineExitsWithTwo) {
 
 TEST(HeadlessRun, TheRealBinary) {
     const std::string binary = std::string(TEST_BINARY_DIR) + "/tumbleroot";
-    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "tumbleroot has not been built in " << TEST_BINARY_DIR;
+    ASSERT_TRUE(std::filesystem::exists(binary)) << "tumbleroot has not been built in " << TEST_BINARY_DIR;
     ASSERT_RESOURCES("mainscreen_Play.png");
     const std::string script = writeScript("tumbleroot_binary.txt", kPlayScript);
     FILE* pipe = popen((binary + " --headless --script " + script).c_str(), "r");
