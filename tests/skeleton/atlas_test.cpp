@@ -131,8 +131,8 @@ TEST(AtlasQuads, ATrimmedRegionDrawsWhereItsOffsetsPlaceIt) {
     const char* sizeless = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"trimmed"}],
         "skins":{"default":{"s":{"trimmed":{}}}}})";
     skeleton_test::Loaded defaulted = skeleton_test::loadTexts(sizeless, readFixture("forms_old.atlas"), 2);
-    EXPECT_NEAR(defaulted.data->attachments[0].corners[0].x, -30, 1e-4f);
-    EXPECT_NEAR(defaulted.data->attachments[0].corners[0].y, 10, 1e-4f);
+    EXPECT_NEAR(defaulted.data->attachments[0].images.at(0).corners[0].x, -30, 1e-4f);
+    EXPECT_NEAR(defaulted.data->attachments[0].images.at(0).corners[0].y, 10, 1e-4f);
 }
 
 TEST(AtlasQuads, OfSeveralFramesUnderOneNameTheLowestIndexIsDrawn) {
@@ -142,7 +142,7 @@ TEST(AtlasQuads, OfSeveralFramesUnderOneNameTheLowestIndexIsDrawn) {
         "skins":{"default":{"s":{"f":{}}}}})";
     skeleton_test::Loaded loaded = skeleton_test::loadTexts(json, atlas);
     EXPECT_EQ(loaded.atlas.find("f")->x, 8);
-    EXPECT_FLOAT_EQ(loaded.data->attachments.at(0).uvs[0].x, 8 / 64.0f);
+    EXPECT_FLOAT_EQ(loaded.data->attachments.at(0).images.at(0).uvs[0].x, 8 / 64.0f);
 }
 
 TEST(AtlasPaths, PageNamesThatLeaveTheAtlasFolderAreRefused) {
