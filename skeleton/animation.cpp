@@ -43,9 +43,10 @@ int sequenceFrame(const SequenceKey& key, int count, float elapsed) {
     const long long n = static_cast<long long>(steps);
     const bool reverse = key.mode == SequenceMode::OnceReverse || key.mode == SequenceMode::LoopReverse ||
                          key.mode == SequenceMode::PingPongReverse;
-    // Counted from `start` towards the last frame, or towards the first in reverse.
+    // The reverse modes show the forward frames mirrored: frame i of the forward run is shown
+    // as frame count - 1 - i.
     const long long last = count - 1;
-    const long long from = reverse ? last - start : start;
+    const long long from = start;
     long long i = from;
     switch (key.mode) {
     case SequenceMode::Hold:

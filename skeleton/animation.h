@@ -76,7 +76,10 @@ struct SequenceKey {
     float delay = 0;   // seconds per frame; 0 holds `index`
 };
 
-// The frame shown `elapsed` seconds after `key` of a sequence of `count` frames.
+// The frame shown `elapsed` seconds after `key` of a sequence of `count` frames: with
+// n = floor(elapsed / delay) (0 without a delay) and i = index, hold shows i, once
+// min(i + n, count - 1), loop (i + n) mod count, pingpong runs up and back down
+// (0 1 2 1 0 1 … for three frames); each reverse mode shows its forward frame f as count - 1 - f.
 int sequenceFrame(const SequenceKey& key, int count, float elapsed);
 
 struct SequenceTimeline {

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/trace.h"
+
 namespace skel {
 
 namespace {
@@ -610,7 +612,7 @@ private:
         for (const float index : numbers) {
             int i = 0;
             if (!wholeIn(index, 0, static_cast<int>(n) - 1, i)) {
-                report_.problem(where + ": triangle index " + std::to_string(index) + " is not one of its " +
+                report_.problem(where + ": triangle index " + eng::trace::realf(index) + " is not one of its " +
                                 std::to_string(n) + " vertices; skipped");
                 return false;
             }
@@ -659,7 +661,7 @@ private:
                 int bone = 0;
                 if (!wholeIn(numbers[at], 0, boneCount - 1, bone)) {
                     report_.problem(where + ": weighted vertex " + std::to_string(v) + " names bone " +
-                                    std::to_string(numbers[at]) + ", which does not exist; skipped");
+                                    eng::trace::realf(numbers[at]) + ", which does not exist; skipped");
                     return false;
                 }
                 out.influenceBones.push_back(bone);
@@ -966,7 +968,7 @@ private:
 
     void readAnimation(Animation& animation, const json& a, const std::string& where) {
         unknownFields(a, {"bones", "slots", "ik", "transform", "path", "deform", "attachments", "drawOrder", "draworder",
-                          "events"},
+                          "events", "physics"},
                       where);
         maxTime_ = 0;
         if (const json* bones = member(a, "bones", json::value_t::object, where)) readBoneTimelines(animation, *bones, where);
@@ -1104,7 +1106,7 @@ private:
         std::vector<float> numbers;
         for (std::size_t i = 0; i < timed.size(); ++i) {
             const json& key = *timed[i].second;
-            const std::string keyWhere = where + " key at " + std::to_string(timed[i].first);
+            const std::string keyWhere = where + " key at " + eng::trace::realf(timed[i].first);
             unknownFields(key, {"time", "offset", "vertices", "curve", "c2", "c3", "c4"}, keyWhere);
             std::vector<float> offsets(length, 0.0f);
             const int offset = integer(key, "offset", 0, 0, static_cast<int>(length), keyWhere);
@@ -1144,7 +1146,7 @@ private:
             {"onceReverse", SequenceMode::OnceReverse}, {"loopReverse", SequenceMode::LoopReverse},
             {"pingpongReverse", SequenceMode::PingPongReverse}};
         for (const auto& [time, key] : timedKeys(keys, where)) {
-            const std::string keyWhere = where + " key at " + std::to_string(time);
+            const std::string keyWhere = where + " key at " + eng::trace::realf(time);
             unknownFields(*key, {"time", "mode", "index", "delay"}, keyWhere);
             SequenceKey k;
             k.time = time;
@@ -1166,7 +1168,7 @@ private:
         DrawOrderTimeline timeline;
         const std::size_t n = data_.slots.size();
         for (const auto& [time, key] : timedKeys(keys, at)) {
-            const std::string keyWhere = at + " key at " + std::to_string(time);
+            const std::string keyWhere = at + " key at " + eng::trace::realf(time);
             unknownFields(*key, {"time", "offsets"}, keyWhere);
             timeline.times.push_back(time);
             std::vector<int>& order = timeline.orders.emplace_back();
@@ -1212,7 +1214,7 @@ private:
     void readEventKeys(Animation& animation, const json& keys, const std::string& where) {
         const std::string at = where + " events";
         for (const auto& [time, key] : timedKeys(keys, at)) {
-            const std::string keyWhere = at + " key at " + std::to_string(time);
+            const std::string keyWhere = at + " key at " + eng::trace::realf(time);
             unknownFields(*key, {"time", "name", "int", "float", "string", "volume", "balance"}, keyWhere);
             const std::optional<std::string> name = text(*key, "name", keyWhere);
             auto found = name ? eventIds_.find(*name) : eventIds_.end();

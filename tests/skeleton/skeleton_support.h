@@ -52,6 +52,19 @@ inline Loaded loadTexts(std::string_view json, std::string_view atlasText, float
     return out;
 }
 
+// The pose of `animation` (none: the setup pose) at `time`, constraints applied.
+inline skel::SkeletonPose poseAt(const skel::SkeletonDataPtr& data, const std::string& animation = "", float time = 0) {
+    skel::SkeletonPose pose(data);
+    if (!animation.empty()) {
+        const int index = data->findAnimation(animation);
+        EXPECT_GE(index, 0) << animation;
+        pose.resetToRest();
+        if (index >= 0) data->animations[static_cast<std::size_t>(index)].apply(pose, time);
+    }
+    pose.updateWorldTransforms();
+    return pose;
+}
+
 inline Loaded loadFixtures(const std::string& json, const std::string& atlas, float scale = 1) {
     return loadTexts(readFixture(json), readFixture(atlas), scale);
 }
