@@ -413,6 +413,7 @@ private:
         const int skinIndex = static_cast<int>(data_.skins.size());
         Skin skin;
         skin.name = name;
+        skinIds_.emplace(name, skinIndex);
         for (auto slotIt = bySlot.begin(); slotIt != bySlot.end(); ++slotIt) {
             const int slot = findSlot(slotIt.key());
             const std::string slotWhere = where + " slot " + quote(slotIt.key());
@@ -692,46 +693,43 @@ private:
     }
 
     // Linked meshes take their parent's geometry once every skin is read (the parent may be in a
-    // later skin). One whose parent is missing, or is no mesh, is dropped from its skin.
+    // later skin, or be a linked mesh itself). One whose parent is missing, is no mesh, or names
+    // it back through a ring of linked meshes is dropped from its skin. Each link is settled once,
+    // parents first, so a long chain costs no more than its length.
     void resolveLinkedMeshes() {
-        std::vector<bool> done(pendingLinks_.size(), false);
-        // A linked mesh may name another linked mesh: resolve in rounds until nothing changes.
-        for (bool progress = true; progress;) {
-            progress = false;
-            for (std::size_t i = 0; i < pendingLinks_.size(); ++i) {
-                if (done[i]) continue;
-                const PendingLink& link = pendingLinks_[i];
-                const int parent = linkParent(link);
-                if (parent < 0 || ready(parent, done)) {
-                    done[i] = true;
-                    progress = true;
-                    finishLink(link, parent);
+        std::vector<int> pendingOf(data_.attachments.size(), -1);
+        for (std::size_t i = 0; i < pendingLinks_.size(); ++i) pendingOf[static_cast<std::size_t>(pendingLinks_[i].attachment)] = static_cast<int>(i);
+        enum : char { kNew, kVisiting, kDone };
+        std::vector<char> state(pendingLinks_.size(), kNew);
+        std::vector<std::size_t> stack;
+        for (std::size_t first = 0; first < pendingLinks_.size(); ++first) {
+            stack.assign(1, first);
+            while (!stack.empty()) {
+                const std::size_t j = stack.back();
+                if (state[j] == kDone) {
+                    stack.pop_back();
+                    continue;
                 }
+                const int parent = linkParent(pendingLinks_[j]);
+                const int waiting = parent >= 0 ? pendingOf[static_cast<std::size_t>(parent)] : -1;
+                if (waiting >= 0 && state[static_cast<std::size_t>(waiting)] == kNew) {
+                    state[j] = kVisiting;
+                    stack.push_back(static_cast<std::size_t>(waiting));
+                    continue;
+                }
+                const bool ring = waiting >= 0 && state[static_cast<std::size_t>(waiting)] == kVisiting;
+                finishLink(pendingLinks_[j], ring ? -1 : parent);
+                state[j] = kDone;
+                stack.pop_back();
             }
         }
-        // What is left names itself through a ring of linked meshes.
-        for (std::size_t i = 0; i < pendingLinks_.size(); ++i) {
-            if (!done[i]) finishLink(pendingLinks_[i], -1);
-        }
     }
 
-    int linkParent(const PendingLink& link) const {
+    int linkParent(const PendingLink& link) {
         if (link.skin < 0) return -1;
-        for (const Skin& skin : data_.skins) {
-            if (skin.name != link.parentSkin) continue;
-            auto placeholder = std::find(data_.placeholderNames.begin(), data_.placeholderNames.end(), link.parentKey);
-            if (placeholder == data_.placeholderNames.end()) return -1;
-            return skin.find(link.slot, static_cast<int>(placeholder - data_.placeholderNames.begin()));
-        }
-        return -1;
-    }
-
-    // Whether `attachment` has its geometry: it is no linked mesh, or one already resolved.
-    bool ready(int attachment, const std::vector<bool>& done) const {
-        for (std::size_t i = 0; i < pendingLinks_.size(); ++i) {
-            if (pendingLinks_[i].attachment == attachment && !done[i]) return false;
-        }
-        return true;
+        auto skin = skinIds_.find(link.parentSkin);
+        if (skin == skinIds_.end()) return -1;
+        return data_.skins[static_cast<std::size_t>(skin->second)].find(link.slot, data_.internPlaceholder(link.parentKey));
     }
 
     void finishLink(const PendingLink& link, int parent) {
@@ -1005,11 +1003,9 @@ private:
 
     void readAttachmentKeys(Animation& animation, const json& skins, const std::string& where, bool deformOnly) {
         for (auto skinIt = skins.begin(); skinIt != skins.end(); ++skinIt) {
-            const std::string skinWhere = where + " skin " + quote(skinIt->is_object() ? skinIt.key() : skinIt.key());
-            const Skin* skin = nullptr;
-            for (const Skin& k : data_.skins) {
-                if (k.name == skinIt.key()) skin = &k;
-            }
+            const std::string skinWhere = where + " skin " + quote(skinIt.key());
+            auto known = skinIds_.find(skinIt.key());
+            const Skin* skin = known == skinIds_.end() ? nullptr : &data_.skins[static_cast<std::size_t>(known->second)];
             if (!skin || !skinIt->is_object()) {
                 report_.problem(skinWhere + ": unknown skin; skipped");
                 continue;
@@ -1651,7 +1647,7 @@ private:
     std::unordered_map<std::string, int> boneIds_, slotIds_;
     std::unordered_set<std::string> skinNames_;
     std::unordered_set<std::uint64_t> skinned_;   // Skin::key of every (slot, placeholder) some skin fills
-    std::unordered_map<std::string, int> eventIds_;
+    std::unordered_map<std::string, int> eventIds_, skinIds_;
     std::unordered_set<std::string> skippedKinds_;     // attachment types already reported as skipped
     std::size_t deformNumbers_ = 0;                    // deform offsets kept so far, against kMaxDeformNumbers
     bool physicsTimelinesReported_ = false;

@@ -35,7 +35,10 @@ const std::string kBentStrip = R"({
     "vertices": [1, 1, 0, 10, 1,   1, 1, 0, -10, 1,
                  2, 1, 50, 10, 0.5, 2, 0, 10, 0.5,   2, 1, 50, -10, 0.5, 2, 0, -10, 0.5,
                  1, 2, 50, 10, 1,   1, 2, 50, -10, 1]}}}}],
-  "animations": {"bend": {"bones": {"second": {"rotate": [{"value": 90}]}}}}
+  "animations": {"bend": {"bones": {"second": {"rotate": [{"value": 90}]}}},
+    "push": {"attachments": {"default": {"body": {"strip": {"deform": [{"offset": 4, "vertices": [5, 0, 5, 0]}]}}}}},
+    "bendAndPush": {"bones": {"second": {"rotate": [{"value": 90}]}},
+      "attachments": {"default": {"body": {"strip": {"deform": [{"offset": 4, "vertices": [5, 0, 5, 0]}]}}}}}}
 })";
 
 struct Point {
@@ -82,6 +85,18 @@ TEST(Mesh, AStripWeightedOverTwoBonesBendsAtTheJoint) {
     EXPECT_NEAR(vertices[0].u, 0.5f, kTol);
     EXPECT_NEAR(vertices[5].u, 1.0f, kTol);
     EXPECT_NEAR(vertices[5].v, 1.0f, kTol);
+}
+
+TEST(Mesh, AWeightedDeformMovesEachInfluenceInItsOwnBone) {
+    // Offsets 4 … 7 are the two influences of vertex 2 (vertices 0 and 1 have one each): both
+    // binds move 5 along their bone's x. Straight, vertex 2 goes from (50, 10) to (55, 10).
+    // With `second` turned 90°, half of (55, 10) on `first` and half of (5, 10) on `second`,
+    // which is (50 − 10, 0 + 5) = (40, 5), give (47.5, 7.5).
+    const auto loaded = loadTexts(kBentStrip, kStripAtlas);
+    auto list = draw(poseAt(loaded.data, "push", 0));
+    expectVertices(list.verticesOf(list.commands()[0]), {{0, 10}, {0, -10}, {55, 10}, {50, -10}, {100, 10}, {100, -10}});
+    list = draw(poseAt(loaded.data, "bendAndPush", 0));
+    expectVertices(list.verticesOf(list.commands()[0]), {{0, 10}, {0, -10}, {47.5f, 7.5f}, {55, -5}, {40, 50}, {60, 50}});
 }
 
 TEST(Mesh, UvsOfATurnedTrimmedRegionLandOnItsFootprint) {

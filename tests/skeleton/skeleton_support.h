@@ -21,13 +21,15 @@ namespace skeleton_test {
 
 inline std::string fixturePath(const std::string& name) { return std::string(TEST_FIXTURES) + "/" + name; }
 
-inline std::string readFixture(const std::string& name) {
-    std::ifstream in(fixturePath(name), std::ios::binary);
-    EXPECT_TRUE(in.good()) << "missing fixture " << name;
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "missing file " << path;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+inline std::string readFixture(const std::string& name) { return readFile(fixturePath(name)); }
 
 // The shared capture, read through the "skeleton" tag.
 class LogCapture : public test_support::LogCapture {
