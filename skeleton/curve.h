@@ -41,6 +41,8 @@ public:
     void setBezier(std::size_t key, int valueIndex, float cx1, float cy1, float cx2, float cy2);
     // Multiplies every value, and the value side of every control point (the load scale).
     void scaleValues(float factor);
+    // The same for one value of each key.
+    void scaleValue(int valueIndex, float factor);
 
     // Writes the values at `time` into out[0 .. valueCount). False, writing nothing, before the
     // first key (or with no keys, or for a time that is not a number). At and after the last key

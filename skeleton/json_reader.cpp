@@ -1262,14 +1262,22 @@ private:
             k.source = &key;
             int c = 0;
             for (const Channel& channel : channels) {
-                const float fallback = channel.sameAs >= 0 ? k.values[channel.sameAs] / channels.begin()[channel.sameAs].scale
-                                                           : channel.fallback;
-                k.values[c++] = number(key, channel.name, fallback, keyWhere) * channel.scale;
+                const float fallback = channel.sameAs >= 0 ? k.values[channel.sameAs] : channel.fallback;
+                k.values[c++] = number(key, channel.name, fallback, keyWhere);
             }
             k.curve = readCurve(key, out.valueCount(), true, keyWhere);
             raw.push_back(k);
         }
-        if (!buildCurveTimeline(raw, out, where)) raw.clear();
+        if (!buildCurveTimeline(raw, out, where)) {
+            raw.clear();
+            return raw;
+        }
+        // Lengths follow the load scale, the curves' control values with them.
+        int c = 0;
+        for (const Channel& channel : channels) {
+            if (channel.scale != 1) out.scaleValue(c, channel.scale);
+            ++c;
+        }
         return raw;
     }
 

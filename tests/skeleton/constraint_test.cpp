@@ -109,6 +109,18 @@ TEST(Ik, KeysChangeTheMixAndTheBendAndOneBonePointsAtItsTarget) {
     }
 }
 
+TEST(Ik, SoftnessKeysAndTheirCurvesFollowTheLoadScale) {
+    std::string json = arm(R"("x": 100, "y": 100)", "");
+    json.insert(json.size() - 1, R"(, "animations": {"soft": {"ik": {"reach": [
+        {"softness": 10, "curve": [0.2, 1, 0.8, 1, 0.2, 40, 0.8, 40]}, {"time": 1, "softness": 20}]}}})");
+    for (const float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
+        const auto once = loadTexts(json, "", 1), twice = loadTexts(json, "", 2);
+        const float single = poseAt(once.data, "soft", t).iks().at(0).softness;
+        EXPECT_NEAR(poseAt(twice.data, "soft", t).iks().at(0).softness, 2 * single, 1e-3f) << "at " << t;
+        if (t == 0.5f) EXPECT_GT(single, 20) << "the curve overshoots towards its control values of 40";
+    }
+}
+
 // A bone `b` at (10, 0), turned 10°, and a target `t` at (0, 50), turned 30°, both on the root.
 std::string transformed(const std::string& fields) {
     return R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root", "x": 10, "rotation": 10, "length": 10},
