@@ -30,12 +30,6 @@ bool Attachment::linked() const {
     return false;
 }
 
-const AttachmentImage* Attachment::image(int frame) const {
-    if (images.empty()) return nullptr;
-    if (frame < 0) frame = 0;
-    if (static_cast<std::size_t>(frame) >= images.size()) frame = static_cast<int>(images.size()) - 1;
-    return &images[static_cast<std::size_t>(frame)];
-}
 
 int SkeletonData::internPlaceholder(const std::string& name) {
     auto [it, added] = placeholderIds_.try_emplace(name, static_cast<int>(placeholderNames.size()));

@@ -12,6 +12,7 @@
 // interned into small integers (placeholder ids) shared by every slot and skin.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -124,7 +125,11 @@ struct Attachment {
     std::vector<AttachmentImage> images;   // one, or one per sequence frame
 
     // The image of frame `frame` (clamped), null when there is none.
-    const AttachmentImage* image(int frame) const;
+    const AttachmentImage* image(int frame) const {
+        if (images.empty()) return nullptr;
+        const std::size_t last = images.size() - 1;
+        return &images[frame <= 0 ? 0 : std::min(static_cast<std::size_t>(frame), last)];
+    }
     // Whether any of its images found its region.
     bool linked() const;
 };

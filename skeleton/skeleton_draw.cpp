@@ -47,7 +47,6 @@ void appendQuads(const SkeletonPose& pose, std::span<const eng::Texture* const> 
     const float tintR = tint.r / 255.0f, tintG = tint.g / 255.0f, tintB = tint.b / 255.0f, tintA = tint.a / 255.0f;
     eng::DrawCommand command;
     command.kind = eng::DrawCommand::Kind::Quad;
-    Scratch& work = scratch();
     for (const int slotIndex : pose.drawOrder()) {
         const SlotPose& slot = pose.slots()[static_cast<std::size_t>(slotIndex)];
         if (slot.attachment < 0) continue;
@@ -69,6 +68,7 @@ void appendQuads(const SkeletonPose& pose, std::span<const eng::Texture* const> 
                                  toByte(slot.color.b * a.color.b * tintB * rgbScale), alphaByte};
 
         if (a.kind == AttachmentKind::Mesh) {
+            Scratch& work = scratch();
             worldVertices(pose, slotIndex, a, work.world);
             const std::size_t n = image->meshUvs.size();
             work.vertices.resize(n);
@@ -97,6 +97,7 @@ void appendQuads(const SkeletonPose& pose, std::span<const eng::Texture* const> 
         }
         if (premultiplied) {
             // Only triangles carry the premultiplied blend.
+            Scratch& work = scratch();
             work.vertices.assign(std::begin(command.corners), std::end(command.corners));
             out.addTriangles(texture, work.vertices, kQuadTriangles, color, slotData.blend, true);
             continue;
