@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "engine/headless/harness.h"
 #include "skeleton/skeleton_draw.h"
 #include "skeleton_support.h"
 
@@ -85,6 +86,14 @@ TEST(Mesh, AStripWeightedOverTwoBonesBendsAtTheJoint) {
     EXPECT_NEAR(vertices[0].u, 0.5f, kTol);
     EXPECT_NEAR(vertices[5].u, 1.0f, kTol);
     EXPECT_NEAR(vertices[5].v, 1.0f, kTol);
+}
+
+TEST(Mesh, TheHeadlessBackendCountsAMeshsCommandAndItsTriangles) {
+    const auto loaded = loadTexts(kBentStrip, kStripAtlas);
+    eng::headless::HeadlessRender render;
+    render.present(draw(poseAt(loaded.data, "bend", 0)));
+    EXPECT_EQ(render.lastFrameCommands(), 1u);
+    EXPECT_EQ(render.lastFrameTriangles(), 4u);
 }
 
 TEST(Mesh, AWeightedDeformMovesEachInfluenceInItsOwnBone) {
