@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/log.h"
+#include "engine/store.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/resource_location.h"
 #include "host/desktop/screenshot_script.h"
@@ -109,6 +110,13 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         guard = SingleInstance::start(runtimeFolder(), role);
         if (role == SingleInstance::Role::Forwarded) {
             std::fprintf(stderr, "tumbleroot: already running; its window was brought forward\n");
+            return 0;
+        }
+        // A copy started with another runtime folder does not see the guard; the store's own lock
+        // still keeps two copies off one store.
+        if (eng::SettingsStore::inUse(session.storePath)) {
+            std::fprintf(stderr, "tumbleroot: another copy of the game is using %s; not starting a second one\n",
+                         session.storePath.c_str());
             return 0;
         }
     }
