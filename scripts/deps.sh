@@ -10,6 +10,8 @@ packages=(
   python3 python3-pil fonts-noto-color-emoji fonts-quicksand fonts-sil-andika fonts-dejavu-core
   festival festvox-us-slt-hts sox libsox-fmt-mp3 lame abcmidi fluidsynth timgm6mb-soundfont
   xvfb xauth
+  libx11-dev
+  openbox xdotool
   desktop-file-utils appstream lintian dpkg-dev
   pocketsphinx pocketsphinx-en-us
   openjdk-17-jdk-headless

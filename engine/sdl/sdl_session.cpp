@@ -15,6 +15,7 @@
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_render.h"
 #include "engine/sdl/kiosk_exit.h"
+#include "engine/sdl/kiosk_guard.h"
 #include "engine/sdl/sdl_window.h"
 
 namespace eng::sdl {
@@ -240,6 +241,8 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
         session.platform_ = std::make_unique<DesktopPlatform>();
         session.platform_->setOpening(!options.kiosk);
         if (options.kiosk) session.kioskExit_ = std::make_unique<KioskExit>();
+        if (options.kiosk && options.window.kiosk && !options.window.offscreen)
+            session.kioskGuard_ = std::make_unique<KioskGuard>(session.window_->window());
         EngineConfig config;
         config.resourceDir = options.resourceDir;
         config.storePath = options.storePath;
@@ -271,6 +274,7 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
             }
             while (SDL_PollEvent(&event)) session.handleEvent(event);
             session.loop_->input.flushMove();
+            if (session.kioskGuard_) session.kioskGuard_->keep(SDL_GetTicks64());
             if (session.kioskExit_ && session.kioskExit_->due(SDL_GetTicks64())) {
                 logLine("engine", "kiosk mode: left by the parent's gesture");
                 session.quit_ = true;

@@ -34,6 +34,7 @@ union SDL_Event;
 namespace eng::sdl {
 
 class SdlWindow;
+class KioskGuard;
 class SdlRender;
 class SdlAudio;
 class DesktopPlatform;
@@ -110,6 +111,7 @@ private:
     bool background_ = false;
     bool quit_ = false;
     std::unique_ptr<KioskExit> kioskExit_;   // in kiosk mode only
+    std::unique_ptr<KioskGuard> kioskGuard_;   // in kiosk mode on a display only
     bool quitIgnoredLogged_ = false;
     bool recorded_ = false;
     bool shownFirst_ = false;
