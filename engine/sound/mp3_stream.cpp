@@ -1,4 +1,4 @@
-#include "engine/sdl/mp3_stream.h"
+#include "engine/sound/mp3_stream.h"
 
 #include <mpg123.h>
 
@@ -6,11 +6,13 @@
 
 #include "engine/log.h"
 
-namespace eng::sdl {
+namespace eng {
 namespace {
 
 constexpr std::size_t kFrameBytes = 2 * sizeof(std::int16_t);
-constexpr std::size_t kPieceBytes = 16 * 1024;
+// The rates a mixer may ask for: a phone's device runs at 44.1 or 48 kHz, never outside this.
+constexpr int kLowestRate = 8000;
+constexpr int kHighestRate = 192000;
 // Reads in a row that bring no sound before a stream counts as ended (a damaged file must not
 // keep the audio thread spinning).
 constexpr int kMostEmptyReads = 8;
@@ -24,8 +26,12 @@ bool decodedOk(int result) { return result == MPG123_OK || result == MPG123_NEW_
 
 }  // namespace
 
-std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string& why) {
+std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string& why, int rate) {
     initialiseOnce();
+    if (rate < kLowestRate || rate > kHighestRate) {
+        why = "the mixing rate " + std::to_string(rate) + " Hz is not one it decodes to";
+        return nullptr;
+    }
     int error = MPG123_OK;
     mpg123_handle* handle = mpg123_new(nullptr, &error);
     if (!handle) {
@@ -35,76 +41,42 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string&
     std::unique_ptr<Mp3Stream> stream(new Mp3Stream);
     stream->handle_ = handle;
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    // Signed 16-bit at whatever rate and channel count the file has; converted afterwards.
+    // Only the mixer's format is allowed: libmpg123 resamples (and doubles a mono channel) itself.
+    // Fixing the one format before the file is opened also means a damaged frame later on cannot
+    // switch it mid-stream.
     mpg123_format_none(handle);
-    const long* rates = nullptr;
-    std::size_t count = 0;
-    mpg123_rates(&rates, &count);
-    for (std::size_t i = 0; i < count; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-
-    long rate = 0;
-    int channels = 0, encoding = 0;
+    if (mpg123_format(handle, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) {
+        why = mpg123_strerror(handle);
+        return nullptr;
+    }
     if (mpg123_open(handle, path.c_str()) != MPG123_OK) {
         why = mpg123_strerror(handle);
         return nullptr;
     }
-    if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
-        (channels != 1 && channels != 2)) {
+    long got = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat(handle, &got, &channels, &encoding) != MPG123_OK || got != rate || channels != 2 ||
+        encoding != MPG123_ENC_SIGNED_16) {
         why = std::string("no MP3 sound in it (") + mpg123_strerror(handle) + ")";
         return nullptr;
-    }
-    // The format found is the format kept: a damaged frame later on cannot switch it mid-stream.
-    mpg123_format_none(handle);
-    mpg123_format(handle, rate, channels, encoding);
-    if (rate != kMixRate || channels != 2) {
-        stream->convert_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
-                                              AUDIO_S16SYS, 2, kMixRate);
-        if (!stream->convert_) {
-            why = std::string("cannot convert its sound: ") + SDL_GetError();
-            return nullptr;
-        }
-        stream->piece_.resize(kPieceBytes);
     }
     return stream;
 }
 
 Mp3Stream::~Mp3Stream() {
-    if (convert_) SDL_FreeAudioStream(convert_);
     if (handle_) {
         mpg123_close(handle_);
         mpg123_delete(handle_);
     }
 }
 
-bool Mp3Stream::decodeMore() {
-    std::size_t bytes = 0;
-    const int result = mpg123_read(handle_, piece_.data(), piece_.size(), &bytes);
-    if (bytes > 0 && SDL_AudioStreamPut(convert_, piece_.data(), static_cast<int>(bytes)) != 0) return false;
-    return decodedOk(result);
-}
-
 std::size_t Mp3Stream::read(std::int16_t* out, std::size_t frames) {
     std::size_t done = 0;
     int emptyReads = 0;
-    while (done < frames && emptyReads < kMostEmptyReads) {
-        const std::size_t wanted = (frames - done) * kFrameBytes;
+    while (done < frames && !ended_ && emptyReads < kMostEmptyReads) {
         std::size_t got = 0;
-        if (!convert_) {
-            if (ended_) break;
-            const int result = mpg123_read(handle_, out + done * 2, wanted, &got);
-            if (!decodedOk(result)) ended_ = true;
-        } else {
-            const int taken = SDL_AudioStreamGet(convert_, out + done * 2, static_cast<int>(wanted));
-            if (taken < 0) break;
-            got = static_cast<std::size_t>(taken);
-            if (got == 0) {
-                if (ended_) break;
-                if (!decodeMore()) {
-                    ended_ = true;
-                    SDL_AudioStreamFlush(convert_);   // what the converter still holds comes out
-                }
-            }
-        }
+        const int result = mpg123_read(handle_, out + done * 2, (frames - done) * kFrameBytes, &got);
+        if (!decodedOk(result)) ended_ = true;
         emptyReads = got == 0 ? emptyReads + 1 : 0;
         done += got / kFrameBytes;
     }
@@ -113,16 +85,15 @@ std::size_t Mp3Stream::read(std::int16_t* out, std::size_t frames) {
 
 bool Mp3Stream::rewind() {
     if (mpg123_seek(handle_, 0, SEEK_SET) < 0) return false;
-    if (convert_) SDL_AudioStreamClear(convert_);
     ended_ = false;
     return true;
 }
 
-std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& why, double longestSeconds) {
-    std::unique_ptr<Mp3Stream> stream = Mp3Stream::open(path, why);
+std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& why, double longestSeconds, int rate) {
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::open(path, why, rate);
     if (!stream) return nullptr;
     auto pcm = std::make_shared<Pcm>();
-    const auto longest = static_cast<std::size_t>(longestSeconds * kMixRate);
+    const auto longest = static_cast<std::size_t>(longestSeconds * rate);
     constexpr std::size_t kBlock = 4096;
     while (pcm->frames() < longest) {
         const std::size_t before = pcm->frames();
@@ -147,4 +118,4 @@ std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& why, 
     return pcm;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng
