@@ -74,8 +74,25 @@ struct SessionResult {
     std::string error;
 };
 
+// One run, turn by turn, for a host that owns the loop:
+//
+//   SessionResult result;
+//   auto session = Session::open(options, entry, result);   // null: nothing to run (see result)
+//   while (session && session->turn(hook)) {}
+//   result = Session::finish(std::move(session), result);
 class Session {
 public:
+    // Starts SDL's video, the window, the backends and the application on the runner. Null when
+    // there is no display or no window (the reason in `result`); a session whose application did
+    // not start is returned with result.status set, and its first turn ends the run.
+    static std::unique_ptr<Session> open(const SessionOptions& options, const EntryPoint& entry,
+                                         SessionResult& result);
+    // One turn of the loop (see above). False when the run is over: quit, the end of a
+    // fixed-step run, or an application that did not start.
+    bool turn(const LoopHook& hook = {});
+    // Ends the run (the application, the engine, the window, SDL) and completes `result`.
+    static SessionResult finish(std::unique_ptr<Session> session, SessionResult result);
+
     Engine& engine() { return runner_->engine(); }
     Application* app() { return runner_->app(); }
     SdlWindow& window() { return *window_; }
@@ -91,7 +108,6 @@ public:
     ~Session();
 
 private:
-    friend SessionResult runSession(const SessionOptions&, const EntryPoint&, const LoopHook&);
     Session() = default;
     void handleEvent(const SDL_Event& event);
     void enterBackground();
@@ -114,10 +130,14 @@ private:
     bool recorded_ = false;
     bool shownFirst_ = false;
     bool screenshotFailed_ = false;
+    int status_ = 0;
+    long long fixedFrames_ = 0;   // a fixed-step run: frames in all, and done so far
+    long long fixedDone_ = 0;
     const Scene* settledScene_ = nullptr;   // the running scene when no transition ran, last seen
 };
 
-// Runs the whole session; returns when the window closes (or the fixed-step run ends).
+// Runs the whole session, turn after turn; returns when the window closes (or the fixed-step run
+// ends).
 SessionResult runSession(const SessionOptions& options, const EntryPoint& entry, const LoopHook& hook = {});
 
 }  // namespace eng::sdl
