@@ -20,6 +20,7 @@ test_packages=(
   desktop-file-utils appstream lintian dpkg-dev
   pocketsphinx pocketsphinx-en-us
   openjdk-17-jdk-headless
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 case "$set_name" in
   play) packages=("${play_packages[@]}") ;;
