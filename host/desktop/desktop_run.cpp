@@ -18,6 +18,7 @@
 #include "host/desktop/single_instance.h"
 #include "host/desktop/user_paths.h"
 #include "game/game_screens.h"
+#include "kit/parent_gate.h"
 #include "shell/entry.h"
 #include "shell/host_interface.h"
 #include "shell/metrics.h"
@@ -62,6 +63,16 @@ void relaunchOnSoftware(const std::vector<std::string>& args) {
     eng::logLine("desktop", std::string("cannot start again on the software renderer: ") + std::strerror(errno));
 }
 
+// The desktop's loop: one turn of the session (events, the hook, a frame on the runner, the wait
+// for the next one) after another, until the window closes or the run ends.
+eng::sdl::SessionResult playSession(const eng::sdl::SessionOptions& options, const eng::sdl::LoopHook& hook) {
+    eng::sdl::SessionResult result;
+    std::unique_ptr<eng::sdl::Session> session = eng::sdl::Session::open(options, game::createApplication, result);
+    while (session && session->turn(hook)) {
+    }
+    return eng::sdl::Session::finish(std::move(session), result);
+}
+
 }  // namespace
 
 std::string noDisplayMessage(const std::string& sdlError) {
@@ -80,6 +91,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     session.window.fullscreen = options.fullscreen && !screenshot;
     session.window.kiosk = options.kiosk && !screenshot;
     session.kiosk = options.kiosk;
+    kit::setSettingsBehindGate(options.kiosk || options.parentGate);
     session.window.offscreen = screenshot;
     session.window.renderer = options.renderer;
     session.window.processRestartAllowed = extras.relaunchArgs.has_value();
@@ -150,7 +162,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         if (guard && poll && guard->raiseRequested()) running.raiseWindow();
         if (extras.hook) extras.hook(running);
     };
-    eng::sdl::SessionResult result = eng::sdl::runSession(session, game::createApplication, hook);
+    eng::sdl::SessionResult result = playSession(session, hook);
     if (result.restartOnSoftware) {
         shell::setHost(nullptr);
         guard.reset();   // the fresh copy takes the guard again
@@ -158,7 +170,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         shell::setHost(&host);
         session.window.renderer = eng::sdl::RendererChoice::Software;
         script.rewind();
-        result = eng::sdl::runSession(session, game::createApplication, hook);
+        result = playSession(session, hook);
     }
     shell::setHost(nullptr);
 

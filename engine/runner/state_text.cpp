@@ -1,16 +1,24 @@
-// The node-tree dump of the headless driver: one line per node in drawing order (a parent before
-// its children, the children in z-order then arrival order), two spaces of indent per depth.
+#include "engine/runner/state_text.h"
+
 #include <string>
 
-#include "engine/headless/harness.h"
 #include "engine/node.h"
+#include "engine/scene.h"
 #include "engine/trace.h"
 
-namespace eng::headless {
+namespace eng {
 namespace {
 using trace::fixed3;
 
-std::string pair(float x, float y) { return "(" + fixed3(x) + "," + fixed3(y) + ")"; }
+// Built by appending: GCC 12's optimiser warns (-Wrestrict, falsely) on "literal" + temporary.
+std::string pair(float x, float y) {
+    std::string text = "(";
+    text += fixed3(x);
+    text += ',';
+    text += fixed3(y);
+    text += ')';
+    return text;
+}
 
 void dumpNode(const Node& node, int depth, std::string& out) {
     const Size size = node.getContentSize();
@@ -46,4 +54,20 @@ std::string dumpTree(const Node& root) {
     return out;
 }
 
-}  // namespace eng::headless
+std::string dumpScene(Engine& engine) {
+    std::string out = "dump begin\n";
+    if (const Scene* scene = engine.director().getRunningScene()) out += dumpTree(*scene);
+    out += "dump end\n";
+    return out;
+}
+
+std::string storeListing(const SettingsStore& store) {
+    std::string out;
+    for (const auto& entry : store.entries()) {
+        out += "store " + trace::quoted(entry.key) + " " + SettingsStore::typeName(entry.type) + " " +
+               SettingsStore::formatValue(entry.value) + "\n";
+    }
+    return out;
+}
+
+}  // namespace eng
