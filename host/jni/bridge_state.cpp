@@ -69,16 +69,22 @@ void becomeEngineThread() {
     t_watch.armed = true;
 }
 
-// Queues `work` for the next step; false when the queue is full. Call with the lock held.
-bool enqueue(std::function<void()> work, std::size_t bytes) {
+// Queues `work` for the next step. A full queue lets go of its oldest calls to make room: the
+// latest input and state (a resume after a pause) matter more than the oldest. Call with the
+// lock held.
+void enqueue(std::function<void()> work, std::size_t bytes) {
     Bridge& b = bridge();
-    if (b.queued.size() >= kMaxQueuedCallbacks || b.queuedBytes + bytes > kMaxQueuedBytes) {
+    if (bytes > kMaxQueuedBytes) {
         ++b.dropped;
-        return false;
+        return;
+    }
+    while (!b.queued.empty() && (b.queued.size() >= kMaxQueuedCallbacks || b.queuedBytes + bytes > kMaxQueuedBytes)) {
+        b.queuedBytes -= b.queued.front().bytes;
+        b.queued.pop_front();
+        ++b.dropped;
     }
     b.queued.push_back({std::move(work), bytes});
     b.queuedBytes += bytes;
-    return true;
 }
 
 // A log line from any thread: the log belongs to the engine thread, so from elsewhere, while a
@@ -134,7 +140,7 @@ void runQueued() {
         b.dropped = 0;
     }
     if (dropped > 0)
-        eng::logLine("JNI", std::to_string(dropped) + " callbacks from other threads were not run: at most " +
+        eng::logLine("JNI", std::to_string(dropped) + " callbacks from other threads were not run, the oldest: at most " +
                                 std::to_string(kMaxQueuedCallbacks) + " (" + std::to_string(kMaxQueuedBytes) +
                                 " bytes of arguments) wait for a step");
     for (Queued& q : ready) q.work();

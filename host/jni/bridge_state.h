@@ -10,8 +10,9 @@
 // and a callback runs at once on the caller's thread, one caller at a time.
 //
 // The queue is bounded: at most kMaxQueuedCallbacks callbacks, holding at most kMaxQueuedBytes
-// of arguments, wait for a step; a callback that finds it full is not run, and the next step
-// logs how many were left out. While a start is under way (the launch runs game code and host
+// of arguments, wait for a step; a callback that finds it full makes room by letting go of the
+// oldest ones (the latest input and state matter most), and the next step logs how many were
+// left out. While a start is under way (the launch runs game code and host
 // methods) callbacks from other threads queue the same way, and the bridge's lock is not held,
 // so a host method that waits for another thread's callback does not hang the launch; a second
 // start meanwhile, from a host method or another thread, is refused.

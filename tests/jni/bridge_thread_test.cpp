@@ -136,8 +136,9 @@ TEST(BridgeReentry, AShutdownFromAHostMethodWaitsUntilTheGameCodeHasReturned) {
 }
 
 // Callbacks from other threads wait in a bounded queue: past kMaxQueuedCallbacks, or past
-// kMaxQueuedBytes of arguments, a callback is not run, and the next step says how many were left out.
-TEST_F(StartedGame, TheQueueOfCallbacksFromOtherThreadsIsBounded) {
+// kMaxQueuedBytes of arguments, the oldest make room for the new, and the next step says how many
+// were left out.
+TEST_F(StartedGame, TheQueueOfCallbacksFromOtherThreadsIsBoundedAndKeepsTheNewest) {
     ASSERT_NE(game, nullptr);
     struct Case {
         const char* name;
@@ -149,21 +150,26 @@ TEST_F(StartedGame, TheQueueOfCallbacksFromOtherThreadsIsBounded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::atomic<std::size_t> ran{0};
+        std::vector<std::size_t> ran;
         onAnotherThread([&] {
-            for (std::size_t i = 0; i < c.calls; ++i) deliver([&ran] { ++ran; }, c.bytesEach);
+            for (std::size_t i = 0; i < c.calls; ++i) deliver([&ran, i] { ran.push_back(i); }, c.bytesEach);
         });
-        EXPECT_EQ(ran.load(), 0u);
+        EXPECT_TRUE(ran.empty());
         EXPECT_TRUE(host::jni::stepGame());
-        EXPECT_EQ(ran.load(), c.run);
-        EXPECT_EQ(logged(std::to_string(c.calls - c.run) + " callbacks from other threads were not run"), 1u);
+        ASSERT_EQ(ran.size(), c.run);
+        EXPECT_EQ(ran.front(), c.calls - c.run) << "the newest ran, in their order";
+        EXPECT_EQ(ran.back(), c.calls - 1);
+        EXPECT_EQ(logged(std::to_string(c.calls - c.run) + " callbacks from other threads were not run, the oldest"), 1u);
         EXPECT_TRUE(host::jni::stepGame());
-        EXPECT_EQ(ran.load(), c.run) << "the left out are gone, not late";
-        onAnotherThread([&] { deliver([&ran] { ++ran; }); });
-        EXPECT_TRUE(host::jni::stepGame());
-        EXPECT_EQ(ran.load(), c.run + 1) << "the queue takes callbacks again";
+        EXPECT_EQ(ran.size(), c.run) << "the left out are gone, not late";
         kept.clear();
     }
+    // One call larger than the whole queue is the one left out.
+    bool ranHuge = false;
+    onAnotherThread([&] { deliver([&ranHuge] { ranHuge = true; }, host::jni::kMaxQueuedBytes + 1); });
+    EXPECT_TRUE(host::jni::stepGame());
+    EXPECT_FALSE(ranHuge);
+    EXPECT_EQ(logged("1 callbacks from other threads were not run"), 1u);
 }
 
 // A host whose method, during the launch, starts a game again (twice over) or waits for another
