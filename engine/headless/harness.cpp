@@ -24,7 +24,7 @@ Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::
     config.storePath = options_.storePath;
     config.seed = options_.seed;
     config.designSize = options_.designSize;
-    config.render = &render_;
+    config.render = options_.render ? options_.render : &render_;
     config.audio = &audio_;
     config.platform = &platform_;
     config.trace = this;
@@ -49,7 +49,7 @@ void Harness::runFrame() {
     // one 1/60 s after the one before. The clock counts frames, so it runs on while paused.
     Director& director = engine_->director();
     director.frame(frame_ == 0 ? 0.0 : kFrameSeconds);
-    if (!director.isPaused()) render_.present(director.drawList());
+    if (!director.isPaused()) (options_.render ? *options_.render : render_).present(director.drawList());
     ++frame_;
 }
 
