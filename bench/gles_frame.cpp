@@ -2,7 +2,7 @@
 // no display) beside the desktop painter on SDL's software renderer, from the same draw list: the
 // game is played to the screen's moment with its docs script and seed on the headless harness,
 // once drawing through each renderer, and that frame is then drawn again and again. Counters:
-// draw calls and quads of the GL ES frame, and heap allocations (operator new) in a steady frame
+// draw calls and triangles of the GL ES frame, and heap allocations (operator new) in a steady frame
 // for each. The GL ES time includes glFinish, so the CPU rasteriser's work is counted; the
 // painter's frame is drawn whole (as after an expose), not only where it changed.
 #include <SDL.h>
@@ -126,7 +126,7 @@ void BM_GlesFrame(benchmark::State& state, const Screen* screen) {
         glFinish();
     }
     state.counters["draw_calls"] = render.lastStats().drawCalls;
-    state.counters["quads"] = render.lastStats().quads;
+    state.counters["triangles"] = render.lastStats().triangles;
     state.counters["allocations"] = static_cast<double>(steadyAllocations);
 }
 
