@@ -13,8 +13,6 @@
 namespace eng::gles {
 namespace {
 
-// 16-bit indices reach 65536 vertices: a run longer than this is drawn in several calls.
-constexpr std::uint32_t kQuadsPerDraw = 16384;
 constexpr int kIrisMaskSize = 512;
 constexpr int kLargestSurface = 16384;
 
@@ -47,8 +45,14 @@ std::shared_ptr<GlesTexture> keptTexture(const std::weak_ptr<GlesRender::State>&
     return t;
 }
 
-void setBlend(BlendMode blend, GLint premultiplyUniform) {
+void setBlend(BlendMode blend, bool premultiplied, GLint premultiplyUniform) {
     glUniform1f(premultiplyUniform, blend == BlendMode::Screen ? 1.0f : 0.0f);
+    if (premultiplied) {
+        // A mesh whose colours are already multiplied by alpha (normal or additive only).
+        const GLenum dst = blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
+        glBlendFuncSeparate(GL_ONE, dst, GL_ONE, dst);
+        return;
+    }
     switch (blend) {
         case BlendMode::Normal: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
         case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
@@ -58,8 +62,8 @@ void setBlend(BlendMode blend, GLint premultiplyUniform) {
     }
 }
 
-void pointAttributes(std::uint32_t firstQuad) {
-    const auto base = static_cast<std::uintptr_t>(firstQuad) * 4 * sizeof(GlVertex);
+void pointAttributes(std::uint32_t firstVertex) {
+    const auto base = static_cast<std::uintptr_t>(firstVertex) * sizeof(GlVertex);
     const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, x)));
     glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, u)));
@@ -95,7 +99,7 @@ void GlesRender::contextLost() {
     state_->ready = false;
     ++state_->generation;
     program_ = vertexBuffer_ = indexBuffer_ = 0;
-    vertexCapacity_ = 0;
+    vertexCapacity_ = indexCapacity_ = 0;
 }
 
 bool GlesRender::surfaceCreated() {
@@ -110,16 +114,6 @@ bool GlesRender::surfaceCreated() {
     glGenBuffers(2, buffers);
     vertexBuffer_ = buffers[0];
     indexBuffer_ = buffers[1];
-    std::vector<GLushort> indices(static_cast<std::size_t>(kQuadsPerDraw) * 6);
-    for (std::uint32_t q = 0; q < kQuadsPerDraw; ++q) {
-        const auto v = static_cast<GLushort>(q * 4);
-        const GLushort quad[6] = {v, static_cast<GLushort>(v + 1), static_cast<GLushort>(v + 2),
-                                  v, static_cast<GLushort>(v + 2), static_cast<GLushort>(v + 3)};
-        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
     if (glGetError() != GL_NO_ERROR) {
         logLine("engine", "GL ES: the renderer's buffers cannot be made");
@@ -251,22 +245,31 @@ void GlesRender::present(const DrawList& list) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     batch_.build(list, designSize_, static_cast<float>(width_), static_cast<float>(height_), white_.get(), irisMask_.get());
-    stats_.quads = static_cast<int>(batch_.quads());
+    stats_.triangles = static_cast<int>(batch_.triangles());
     stats_.culled = batch_.culled();
     if (batch_.vertices().empty()) return;
     drawRuns();
 }
 
-void GlesRender::drawRuns() {
-    const auto& vertices = batch_.vertices();
-    const std::size_t bytes = vertices.size() * sizeof(GlVertex);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    if (bytes > vertexCapacity_) {
-        vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+namespace {
+
+// Fills `buffer` with `bytes` of `data`, growing it (never shrinking) when it is too small.
+void fill(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+void GlesRender::drawRuns() {
+    fill(GL_ARRAY_BUFFER, vertexBuffer_, vertexCapacity_, batch_.vertices().data(),
+         batch_.vertices().size() * sizeof(GlVertex));
+    fill(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_, indexCapacity_, batch_.indices().data(),
+         batch_.indices().size() * sizeof(std::uint16_t));
     glUseProgram(program_);
     glUniform2f(scaleUniform_, 2.0f / designSize_.width, 2.0f / designSize_.height);
     glUniform1i(samplerUniform_, 0);
@@ -275,6 +278,7 @@ void GlesRender::drawRuns() {
     for (GLuint a : {kPositionAttribute, kTexCoordAttribute, kColorAttribute}) glEnableVertexAttribArray(a);
     bool firstRun = true;
     BlendMode blend = BlendMode::Normal;
+    bool premultiplied = false;
     for (const QuadRun& run : batch_.runs()) {
         // Textures of another backend have nothing to draw here.
         auto* texture = const_cast<GlesTexture*>(dynamic_cast<const GlesTexture*>(run.texture));
@@ -285,15 +289,15 @@ void GlesRender::drawRuns() {
             name = texture->name();
         }
         glBindTexture(GL_TEXTURE_2D, name);
-        if (firstRun || run.blend != blend) setBlend(run.blend, premultiplyUniform_);
+        if (firstRun || run.blend != blend || run.premultiplied != premultiplied)
+            setBlend(run.blend, run.premultiplied, premultiplyUniform_);
         firstRun = false;
         blend = run.blend;
-        for (std::uint32_t done = 0; done < run.quads; done += kQuadsPerDraw) {
-            const std::uint32_t quads = std::min(kQuadsPerDraw, run.quads - done);
-            pointAttributes(run.firstQuad + done);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
-            ++stats_.drawCalls;
-        }
+        premultiplied = run.premultiplied;
+        pointAttributes(run.firstVertex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint16_t)));
+        ++stats_.drawCalls;
     }
 }
 

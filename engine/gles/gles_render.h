@@ -1,11 +1,11 @@
 // The OpenGL ES 2.0 RenderBackend (GLSL ES 1.00, no extensions): the engine's draw list drawn as
 // the desktop painter draws it — tinted quads, upright or turned, parts of atlas pages, labels,
-// the four blend modes, the round fade — into whatever framebuffer is current when present() is
+// meshes, the four blend modes, the round fade — into whatever framebuffer is current when present() is
 // called, at the size it was last told, with the exact fit (the design window stretched over the
 // whole surface; what no quad covers stays black).
 //
-// A frame: one vertex buffer filled once, one draw call per run of quads sharing a texture and a
-// blend mode (QuadBatch); nothing is allocated in a steady frame. Pictures and labels are decoded
+// A frame: one vertex buffer and one index buffer filled once, one draw call per run of quads and
+// meshes sharing a texture and a blend mode (QuadBatch); nothing is allocated in a steady frame. Pictures and labels are decoded
 // by the shared decoding when they load and uploaded once, at their first draw; a texture the
 // engine lets go frees its GL texture.
 //
@@ -55,7 +55,7 @@ public:
 
     struct Stats {
         int drawCalls = 0;
-        int quads = 0;
+        int triangles = 0;
         int culled = 0;
         int uploads = 0;   // textures uploaded during the frame
     };
@@ -85,7 +85,7 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     int scaleUniform_ = -1, premultiplyUniform_ = -1, samplerUniform_ = -1;
-    std::size_t vertexCapacity_ = 0;   // bytes the vertex buffer holds
+    std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;   // bytes the buffers hold
     std::shared_ptr<GlesTexture> white_, irisMask_;
     QuadBatch batch_;
     Stats stats_;

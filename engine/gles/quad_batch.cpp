@@ -11,6 +11,7 @@ constexpr Color4B kBlack{0, 0, 0, 255};
 void QuadBatch::build(const DrawList& list, Size design, float surfaceWidth, float surfaceHeight,
                       const Texture* white, const Texture* irisMask) {
     vertices_.clear();
+    indices_.clear();
     runs_.clear();
     culled_ = 0;
     design_ = design;
@@ -22,6 +23,7 @@ void QuadBatch::build(const DrawList& list, Size design, float surfaceWidth, flo
             continue;
         }
         if (c.color.a == 0) continue;
+        // For a mesh the corners are the box around its vertices.
         float minX = c.corners[0].pos.x, maxX = minX, minY = c.corners[0].pos.y, maxY = minY;
         for (const Vertex& v : c.corners) {
             minX = std::min(minX, v.pos.x);
@@ -34,7 +36,9 @@ void QuadBatch::build(const DrawList& list, Size design, float surfaceWidth, flo
             ++culled_;
             continue;
         }
-        if (c.axisAligned) {
+        if (c.kind == DrawCommand::Kind::Triangles) {
+            addTriangles(list, c, white);
+        } else if (c.axisAligned) {
             addQuad(c.texture ? c.texture : white, c.blend, snapped(c.corners, minX, maxX, minY, maxY), c.color);
         } else {
             addQuad(c.texture ? c.texture : white, c.blend, c.corners, c.color);
@@ -58,12 +62,37 @@ const Vertex (&QuadBatch::snapped(const Vertex (&corners)[4], float minX, float 
     return snapped_;
 }
 
-void QuadBatch::addQuad(const Texture* texture, BlendMode blend, const Vertex (&corners)[4], Color4B color) {
-    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend) {
-        runs_.push_back({texture, blend, static_cast<std::uint32_t>(vertices_.size() / 4), 0});
+std::uint16_t QuadBatch::join(const Texture* texture, BlendMode blend, bool premultiplied, std::uint32_t vertexCount) {
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend ||
+        runs_.back().premultiplied != premultiplied || runs_.back().vertexCount + vertexCount > kMostVerticesPerRun) {
+        runs_.push_back({texture, blend, premultiplied, static_cast<std::uint32_t>(vertices_.size()), 0,
+                         static_cast<std::uint32_t>(indices_.size()), 0});
     }
-    ++runs_.back().quads;
+    QuadRun& run = runs_.back();
+    const auto first = static_cast<std::uint16_t>(run.vertexCount);
+    run.vertexCount += vertexCount;
+    return first;
+}
+
+void QuadBatch::addQuad(const Texture* texture, BlendMode blend, const Vertex (&corners)[4], Color4B color) {
+    const std::uint16_t base = join(texture, blend, false, 4);
     for (const Vertex& v : corners) vertices_.push_back({v.pos.x, v.pos.y, v.u, v.v, color.r, color.g, color.b, color.a});
+    for (int offset : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<std::uint16_t>(base + offset));
+    runs_.back().indexCount += 6;
+}
+
+void QuadBatch::addTriangles(const DrawList& list, const DrawCommand& c, const Texture* white) {
+    const auto vertices = list.verticesOf(c);
+    const auto indices = list.indicesOf(c);
+    if (vertices.empty() || indices.empty() || vertices.size() > kMostVerticesPerRun) return;
+    const bool premultiplied = c.premultipliedAlpha && c.texture &&
+                               (c.blend == BlendMode::Normal || c.blend == BlendMode::Additive);
+    const std::uint16_t base =
+        join(c.texture ? c.texture : white, c.blend, premultiplied, static_cast<std::uint32_t>(vertices.size()));
+    for (const Vertex& v : vertices)
+        vertices_.push_back({v.pos.x, v.pos.y, v.u, v.v, c.color.r, c.color.g, c.color.b, c.color.a});
+    for (const std::uint16_t i : indices) indices_.push_back(static_cast<std::uint16_t>(base + i));
+    runs_.back().indexCount += static_cast<std::uint32_t>(indices.size());
 }
 
 void QuadBatch::addRect(const Texture* texture, BlendMode blend, float x0, float y0, float x1, float y1, Color4B color) {

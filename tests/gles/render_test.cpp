@@ -160,11 +160,32 @@ TEST(GlesRender, OneDrawCallPerRunOfTextureAndBlend) {
     list.add(quad(a.get(), 0, 0, 1, 1, {255, 255, 255, 0}));                 // no opacity: skipped
     rig.frame(list);
     EXPECT_EQ(rig.render.lastStats().drawCalls, 3);
-    EXPECT_EQ(rig.render.lastStats().quads, 13);
+    EXPECT_EQ(rig.render.lastStats().triangles, 26);
     EXPECT_EQ(rig.render.lastStats().culled, 1);
     EXPECT_EQ(rig.render.lastStats().uploads, 1) << "a is uploaded once, b now";
     rig.frame(list);
     EXPECT_EQ(rig.render.lastStats().uploads, 0);
+}
+
+TEST(GlesRender, MeshesAreDrawnWithTheirOwnIndicesAndPremultipliedBlending) {
+    Rig rig;
+    ASSERT_TRUE(rig.ready) << rig.context.problem();
+    // A page of one premultiplied half-transparent white pixel.
+    const eng::TexturePtr page = rig.render.loadTextureData("page", pngBytes(Rgba{1, 1, {128, 128, 128, 128}}));
+    DrawList list;
+    list.add(quad(nullptr, 0, 0, kSide, kSide, {0, 0, 200, 255}));
+    // Two triangles of a strip over the left half, with an unused vertex between.
+    const eng::Vertex vertices[] = {{{0, 0}, 0, 0}, {{32, 0}, 0, 0}, {{99, 99}, 0, 0}, {{32, kSide}, 0, 0}, {{0, kSide}, 0, 0}};
+    const std::uint16_t indices[] = {0, 1, 3, 0, 3, 4};
+    list.addTriangles(page.get(), vertices, indices, {255, 255, 255, 255}, BlendMode::Normal, true);
+    list.addTriangles(page.get(), vertices, indices, {255, 255, 255, 255}, BlendMode::Normal, true);
+    const auto pixels = rig.frame(list);
+    EXPECT_EQ(rig.render.lastStats().drawCalls, 2) << "the two meshes share one run";
+    EXPECT_EQ(rig.render.lastStats().triangles, 2 + 4);
+    // Premultiplied: 128 + dst · (1 − 128/255), twice over the blue background.
+    const auto over = [](double dst) { return 128 + dst * (1 - 128 / 255.0); };
+    expectNear(at(pixels, 16, 32), {over(over(0)), over(over(0)), over(over(200))}, "mesh");
+    expectNear(at(pixels, 48, 32), {0, 0, 200}, "beside the mesh");
 }
 
 TEST(GlesRender, ATextureLetGoFreesItsGlTexture) {
