@@ -22,7 +22,8 @@ test_packages=(
   desktop-file-utils appstream lintian dpkg-dev
   pocketsphinx pocketsphinx-en-us
   openjdk-17-jdk-headless
-  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libstb-dev libfreetype-dev libharfbuzz-dev
+  libegl-dev libgles-dev libegl-mesa0 libgles2 libgl1-mesa-dri
 )
 case "$set_name" in
   play) packages=("${play_packages[@]}") ;;

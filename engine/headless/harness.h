@@ -29,8 +29,8 @@ namespace eng::headless {
 using eng::EntryPoint;
 using eng::dumpTree;
 
-// Sizes come from the real files: images from their headers (or a decode), text from the real
-// font through SDL2_ttf (which needs no display). Drawing only counts.
+// Sizes come from the real files: images from the headers the shared decoder goes by, text from
+// the real font through the shared rasteriser (which needs no display). Drawing only counts.
 class HeadlessRender : public RenderBackend {
 public:
     HeadlessRender();
@@ -40,12 +40,14 @@ public:
     void present(const DrawList& list) override;
     TexturePtr loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     std::size_t lastFrameCommands() const { return lastCount_; }
+    std::size_t lastFrameTriangles() const { return lastTriangles_; }   // of its Triangles commands
     std::uint64_t framesPresented() const { return frames_; }
 
 private:
-    struct Fonts;   // open SDL2_ttf faces by (file, point size)
+    struct Fonts;   // the shared rasteriser, measuring only
     std::unique_ptr<Fonts> fonts_;
     std::size_t lastCount_ = 0;
+    std::size_t lastTriangles_ = 0;
     std::uint64_t frames_ = 0;
 };
 
@@ -61,6 +63,8 @@ struct HarnessOptions {
     std::string resourceDir;   // empty: the resources the build produced
     Size designSize;           // the design window until the application sets its own at launch
     std::ostream* echo = nullptr;  // also write every log line here as it happens (flushed)
+    RenderBackend* render = nullptr;   // draws (and sizes) in place of the counting renderer, which
+                                       // then sees nothing: a test of a real renderer on the harness
 };
 
 class Harness : public TraceSink {

@@ -11,6 +11,7 @@
 #include "engine/sdl/desktop_platform.h"
 #include "engine/sdl/draw_list_recorder.h"
 #include "engine/sdl/frame_clock.h"
+#include "engine/sdl/gl_window_render.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_render.h"
@@ -82,7 +83,12 @@ Session::~Session() {
     platform_.reset();
     audio_.reset();
     render_.reset();
+    gl_.reset();
     window_.reset();
+}
+
+void Session::invalidate() {
+    if (render_) render_->invalidate();   // the GL ES path draws every frame whole anyway
 }
 
 void Session::raiseWindow() {
@@ -119,12 +125,12 @@ void Session::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED:
                     // What the window showed may be gone: the next frame is drawn whole.
-                    render_->invalidate();
+                    invalidate();
                     enterForeground();
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                    render_->invalidate();
+                    invalidate();
                     return;
                 default:
                     break;
@@ -138,7 +144,7 @@ void Session::handleEvent(const SDL_Event& event) {
             return;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            render_->invalidate();
+            invalidate();
             return;
         default:
             break;
@@ -158,7 +164,7 @@ void Session::handleEvent(const SDL_Event& event) {
         case WindowRequest::ToggleFullscreen:
             if (!kioskExit_) {
                 window_->toggleFullscreen();
-                render_->invalidate();
+                invalidate();
             }
             break;
         case WindowRequest::None:
@@ -174,7 +180,19 @@ void Session::releaseWhenSceneChanged() {
     const bool first = settledScene_ == nullptr;
     settledScene_ = scene;
     if (first) return;
-    if (render_->releaseUnusedPictures() > 0) malloc_trim(0);
+    if (render_ && render_->releaseUnusedPictures() > 0) malloc_trim(0);
+}
+
+void Session::runGlFrame(bool screenshot) {
+    Director& director = runner_->director();
+    gl_->drawFrame(director.drawList(), director.getWinSize());
+    if (screenshot && !gl_->saveScreenshot(options_->screenshotPath)) screenshotFailed_ = true;
+    gl_->show();
+    if (!shownFirst_) {
+        shownFirst_ = true;
+        if (options_->printFirstFrame) printFirstFrameLine();
+        audio_->openDevice();
+    }
 }
 
 void Session::runFrame(double dt, bool lastOfFixedRun) {
@@ -186,9 +204,13 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
         }
         return;
     }
+    const bool screenshot = lastOfFixedRun && !options_->screenshotPath.empty();
+    if (gl_) {
+        runGlFrame(screenshot);
+        return;
+    }
     render_->setDesignSize(director.getWinSize());
     releaseWhenSceneChanged();
-    const bool screenshot = lastOfFixedRun && !options_->screenshotPath.empty();
     // An unchanged frame is not drawn again: the window already holds it.
     const bool drawn = render_->drawFrame(director.drawList(), screenshot);
     if (!recorded_ && !options_->recordDrawListPath.empty() && director.gameTime() + 1e-9 >= options_->recordAt) {
@@ -231,8 +253,21 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, const Entr
         return nullptr;
     }
     const char* video = SDL_GetCurrentVideoDriver();
-    logLine("engine", "renderer: " + session->window_->description() + " (video: " + (video ? video : "none") + ")");
-    session->render_ = std::make_unique<SdlRender>(session->window_->renderer(), options.window.design);
+    if (options.window.renderer == RendererChoice::Gles) {
+        std::string error;
+        session->gl_ = GlWindowRender::create(session->window_->window(), options.window.design, error);
+        if (!session->gl_) {
+            result.error = error;
+            result.status = 1;
+            session.reset();
+            SDL_Quit();
+            return nullptr;
+        }
+        logLine("engine", "renderer: " + session->gl_->description() + " (video: " + (video ? video : "none") + ")");
+    } else {
+        logLine("engine", "renderer: " + session->window_->description() + " (video: " + (video ? video : "none") + ")");
+        session->render_ = std::make_unique<SdlRender>(session->window_->renderer(), options.window.design);
+    }
     session->audio_ = std::make_unique<SdlAudio>(false);   // opened once the first frame shows
     session->platform_ = std::make_unique<DesktopPlatform>();
     session->platform_->setOpening(!options.kiosk);
@@ -244,8 +279,9 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, const Entr
     runner.storePath = options.storePath;
     runner.seed = options.seed;
     runner.designSize = options.window.design;
+    RenderBackend& render = session->gl_ ? static_cast<RenderBackend&>(session->gl_->backend()) : *session->render_;
     session->runner_ = std::make_unique<Runner>(
-        runner, Backends{*session->render_, *session->audio_, *session->platform_, options.trace}, entry);
+        runner, Backends{render, *session->audio_, *session->platform_, options.trace}, entry);
     session->loop_ = std::make_unique<Session::Loop>(session->runner_->director());
     if (!session->runner_->launched()) {
         result.error = "the application did not start";

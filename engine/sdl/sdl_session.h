@@ -37,6 +37,7 @@ namespace eng::sdl {
 class SdlWindow;
 class KioskGuard;
 class SdlRender;
+class GlWindowRender;
 class SdlAudio;
 class DesktopPlatform;
 class KioskExit;
@@ -97,7 +98,7 @@ public:
     Engine& engine() { return runner_->engine(); }
     Application* app() { return runner_->app(); }
     SdlWindow& window() { return *window_; }
-    SdlRender& render() { return *render_; }
+    SdlRender& render() { return *render_; }   // the SDL renderer's backend (not with --renderer gl)
     SdlAudio& audio() { return *audio_; }
     bool inBackground() const { return background_; }
     std::uint64_t framesRun() const { return runner_->framesRun(); }
@@ -119,6 +120,9 @@ private:
     const SessionOptions* options_ = nullptr;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlRender> render_;
+    std::unique_ptr<GlWindowRender> gl_;   // in place of render_ with RendererChoice::Gles
+    void invalidate();
+    void runGlFrame(bool screenshot);
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<DesktopPlatform> platform_;
     std::unique_ptr<Runner> runner_;
