@@ -5,6 +5,7 @@
 #include "characters/animation_common_class.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "kit/board_label.h"
 #include "kit/leave.h"
 #include "play/play_scene.h"
 #include "play/score_store.h"
@@ -70,14 +71,17 @@ void view2_LetsPlay::NextDiffLevel() {
     panelBackdrop_->setPosition(win.width / 2, win.height / 2);
     panelBoard_->setPosition(win.width / 2, win.height / 2);
     panelLabel_->setPosition(at(395, 511));
+    const auto fitLabel = [this] { kit::fitOnBoard(*panelLabel_, *panelBoard_, {designScaleX(), designScaleY()}); };
 
     if (play::isPlayLevel(playLevel_)) {
+        fitLabel();
         // The panel goes again when this turn starts; it also lights the new level's flower.
         scheduleOnce([this](float) { genRandmObj(); }, "genRandmObj", 3.5f);
         return;
     }
     eng::audio().playEffect("YOU DID IT .mp3");
     panelLabel_->setString(content::VexMultiLanguageString("YOU DID IT!"));
+    fitLabel();
     scheduleOnce([this](float) { DisplayScoreScreen(); }, "DisplayScoreScreen", 4.5f);
 }
 
