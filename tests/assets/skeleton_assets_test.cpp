@@ -23,10 +23,7 @@ protected:
 
     // The log lines written since the last clearLogs().
     std::vector<std::string> logsSince() const {
-        std::vector<std::string> out;
-        for (const std::string& line : run.harness.lines())
-            if (line.find(" log ") != std::string::npos) out.push_back(line);
-        return out;
+        return test_support::linesWith(run.harness.lines(), " log ");
     }
     void clearLogs() { run.harness.clearLines(); }
 };

@@ -14,6 +14,7 @@
 #include "shell/entry.h"
 #include "shell/globals.h"
 #include "shell/logging_host.h"
+#include "tests/support/log_lines.h"
 
 namespace {
 
@@ -82,9 +83,7 @@ TEST(ScreenshotScript, PlaysEveryCommandOnTheFrameTheDriverDeliversIt) {
     // The driver runs on to the end of its last advance; up to there both logs are one.
     const std::vector<std::string> drivenPrefix(driven.begin(), driven.begin() + static_cast<long>(scripted.size()));
     EXPECT_EQ(scripted, drivenPrefix);
-    bool reachedPop = false;
-    for (const std::string& line : scripted) reachedPop = reachedPop || line.find("scene Bubble_Pop") != std::string::npos;
-    EXPECT_TRUE(reachedPop);
+    EXPECT_TRUE(test_support::anyWith(scripted, "scene Bubble_Pop"));
 }
 
 TEST(ScreenshotScript, NamesTheLinesItCannotUseAndPlaysTheRest) {

@@ -71,12 +71,9 @@ public:
     explicit StubEngine(std::optional<std::string> resourceDir = std::nullopt) {
         if (!resourceDir) own_.emplace("tumbleroot-stub-engine");
         dir_ = resourceDir ? *resourceDir : own_->path();
-        eng::EngineConfig config;
+        eng::EngineConfig config{render, audio, platform};
         config.designSize = {746, 1024};   // the game's design window
         config.resourceDir = dir_;
-        config.render = &render;
-        config.audio = &audio;
-        config.platform = &platform;
         config.trace = this;
         engine = std::make_unique<eng::Engine>(config);
     }
