@@ -21,8 +21,13 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
+#include "engine/runner/runner.h"
+#include "engine/runner/state_text.h"
 
 namespace eng::headless {
+
+using eng::EntryPoint;
+using eng::dumpTree;
 
 // Sizes come from the real files: images from the headers the shared decoder goes by, text from
 // the real font through the shared rasteriser (which needs no display). Drawing only counts.
@@ -62,8 +67,6 @@ struct HarnessOptions {
                                        // then sees nothing: a test of a real renderer on the harness
 };
 
-using EntryPoint = std::function<std::unique_ptr<Application>()>;
-
 class Harness : public TraceSink {
 public:
     Harness(HarnessOptions options, EntryPoint entryPoint);
@@ -94,10 +97,10 @@ public:
     // Writes a line of the given kind at the current time (used for `host`, `result`, `error`).
     void note(std::string_view kind, std::string_view details);
 
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return runner_->engine(); }
     RecordingAudio& audio() { return audio_; }
     HeadlessRender& render() { return render_; }
-    Application* app() { return app_.get(); }
+    Application* app() { return runner_->app(); }
 
     void traceLine(std::string_view line) override;
 
@@ -107,14 +110,10 @@ private:
     HeadlessRender render_;
     HeadlessPlatform platform_;
     RecordingAudio audio_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<Runner> runner_;
     std::uint64_t frame_ = 0;
     std::vector<std::string> lines_;
 };
-
-// Node-tree dump of `root` in the driver's format (without the begin/end lines).
-std::string dumpTree(const Node& root);
 
 // The resource folder the build produced (compiled in), used when none is given.
 std::string defaultResourceDir();

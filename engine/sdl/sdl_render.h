@@ -31,7 +31,7 @@
 #include "engine/decode/text_raster.h"
 #include "engine/platform.h"
 #include "engine/sdl/draw_list_painter.h"
-#include "engine/sdl/exact_fit.h"
+#include "engine/exact_fit.h"
 #include "engine/sdl/frame_changes.h"
 
 namespace eng::sdl {

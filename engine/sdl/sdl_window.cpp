@@ -121,6 +121,8 @@ bool SdlWindow::open(const WindowOptions& options, bool software, std::string& e
     if (options.kiosk) {
         flags |= SDL_WINDOW_INPUT_GRABBED;
         SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");   // Alt+Tab and the Super key come to us
+        // Otherwise SDL itself lets go of the grab and minimises the window on Alt+Tab.
+        SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     }
     if (options.renderer == RendererChoice::Gles) {
         flags |= SDL_WINDOW_OPENGL;

@@ -64,7 +64,7 @@ void view2_LetsPlay::NextDiffLevel() {
     if (Animation_Common_Class* layer = characters()) {
         layer->unscheduleAllCallbacks();
         layer->Sun_Animation_Congratulation();
-        layer->setLocalZOrder(200000);
+        layer->setLocalZOrder(kCelebrationZ);
         showCharacters(false);
     }
     const eng::Size win = eng::director().getWinSize();

@@ -1,5 +1,6 @@
 // Scoring: the award streak and its flights, the level panels, the end of the game and the fault
 // of a goal reached in the middle of level 9's last turn.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ void expectLabelOnItsBoard(const PlayRun& play) {
     const eng::Vec2 centre = shell::designPoint(395, 511);
     EXPECT_NEAR(label.minX() + label.size.width / 2, centre.x, 0.5f);
     EXPECT_NEAR(label.minY() + label.size.height / 2, centre.y, 0.5f);
+    // The celebrating sun stands in front of the board but never over the words.
+    const std::vector<eng::Node*> drawn = play.scene->panelLabel()->getParent()->sortedChildren();
+    const auto where = [&](const eng::Node* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+    const auto characters = animView2.lock();
+    ASSERT_NE(characters, nullptr);
+    EXPECT_GT(where(characters.get()), where(play.scene->panelBoard()));
+    EXPECT_GT(where(play.scene->panelLabel()), where(characters.get()));
 }
 
 TEST(PlayScoring, FourQuickTurnsScoreOneTwoFourFiveAndTheScoreShowsWhenTheAwardArrives) {
