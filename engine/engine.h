@@ -24,13 +24,14 @@ namespace eng {
 // The backends are required, so they are references (not owned; they outlive the engine):
 // EngineConfig config{render, audio, platform}; then the optional fields.
 struct EngineConfig {
+    EngineConfig(RenderBackend& r, AudioEngine& a, PlatformServices& p) : render(r), audio(a), platform(p) {}
     RenderBackend& render;
     AudioEngine& audio;
     PlatformServices& platform;
-    std::string resourceDir{};   // where pictures, sounds, particles and skeletons are looked up
-    std::string storePath{};     // the settings-store file; empty keeps it in memory
+    std::string resourceDir;   // where pictures, sounds, particles and skeletons are looked up
+    std::string storePath;     // the settings-store file; empty keeps it in memory
     std::uint32_t seed = 1;
-    Size designSize{};           // the application's design window, in window units (see Director)
+    Size designSize;           // the application's design window, in window units (see Director)
     TraceSink* trace = nullptr;           // optional; not owned
 };
 
