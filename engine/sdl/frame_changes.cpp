@@ -133,41 +133,94 @@ PixelBox outputBoxOf(const DrawCommand& c, const ExactFit& fit) {
                     clampX(std::ceil(maxX + kPadding)), clampY(std::ceil(maxY + kPadding))};
 }
 
+namespace {
+
+// Past this many boxes, the boxes whose centres share a cell of a coarse grid are joined first:
+// the exact greedy join below costs the square of the boxes it starts from.
+constexpr std::size_t kMostExactBoxes = 128;
+
+long long growthOf(const PixelBox& a, const PixelBox& b) { return a.unite(b).area() - a.area() - b.area(); }
+
+// Joins the boxes whose centres fall in the same cell of a grid of about `most` cells over all of
+// them, keeping the order of each cell's first box.
+std::vector<PixelBox> joinByGrid(const std::vector<PixelBox>& boxes, std::size_t most) {
+    PixelBox reach;
+    for (const PixelBox& b : boxes) reach = reach.unite(b);
+    const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(most))));
+    const long long w = std::max(1, reach.x1 - reach.x0), h = std::max(1, reach.y1 - reach.y0);
+    std::vector<int> cellBox(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), -1);
+    std::vector<PixelBox> joined;
+    for (const PixelBox& b : boxes) {
+        const long long cx = (static_cast<long long>(b.x0) + b.x1) / 2 - reach.x0;
+        const long long cy = (static_cast<long long>(b.y0) + b.y1) / 2 - reach.y0;
+        const auto cell = static_cast<std::size_t>(std::min<long long>(side - 1, cy * side / h) * side +
+                                                   std::min<long long>(side - 1, cx * side / w));
+        if (cellBox[cell] < 0) {
+            cellBox[cell] = static_cast<int>(joined.size());
+            joined.push_back(b);
+        } else {
+            PixelBox& into = joined[static_cast<std::size_t>(cellBox[cell])];
+            into = into.unite(b);
+        }
+    }
+    return joined;
+}
+
+}  // namespace
+
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most) {
     std::erase_if(boxes, [](const PixelBox& b) { return b.empty(); });
     most = std::max<std::size_t>(most, 1);
-    for (;;) {
-        // Two boxes become one where that adds no area to draw (a sprite's places before and
-        // after a short move, boxes inside boxes); a join can reach a third box.
-        for (bool joined = true; joined;) {
-            joined = false;
-            for (std::size_t i = 0; i < boxes.size() && !joined; ++i) {
-                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                    if (boxes[i].unite(boxes[j]).area() <= boxes[i].area() + boxes[j].area()) {
-                        boxes[i] = boxes[i].unite(boxes[j]);
-                        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                        joined = true;
-                        break;
-                    }
-                }
+    if (boxes.size() > kMostExactBoxes) boxes = joinByGrid(boxes, kMostExactBoxes);
+    // Greedy: the pair that grows least joins, while a join adds nothing to draw (a sprite's places
+    // before and after a short move, boxes inside boxes) or there are too many. Each box keeps the
+    // partner it grows least with, so a join looks again only at the boxes it concerns.
+    const std::size_t n = boxes.size();
+    std::vector<bool> alive(n, true);
+    std::vector<std::size_t> partner(n, 0);
+    std::vector<long long> growth(n, std::numeric_limits<long long>::max());
+    auto findPartner = [&](std::size_t i) {
+        growth[i] = std::numeric_limits<long long>::max();
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || !alive[j]) continue;
+            const long long g = growthOf(boxes[i], boxes[j]);
+            if (g < growth[i]) {
+                growth[i] = g;
+                partner[i] = j;
             }
         }
-        if (boxes.size() <= most) return boxes;
-        std::size_t bestI = 0, bestJ = 1;
-        long long bestGrowth = std::numeric_limits<long long>::max();
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const long long growth = boxes[i].unite(boxes[j]).area() - boxes[i].area() - boxes[j].area();
-                if (growth < bestGrowth) {
-                    bestGrowth = growth;
-                    bestI = i;
-                    bestJ = j;
-                }
+    };
+    for (std::size_t i = 0; i < n; ++i) findPartner(i);
+    for (std::size_t count = n; count > 1;) {
+        std::size_t best = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (alive[i] && (best == n || growth[i] < growth[best])) best = i;
+        }
+        if (growth[best] > 0 && count <= most) break;
+        const std::size_t a = std::min(best, partner[best]), b = std::max(best, partner[best]);
+        boxes[a] = boxes[a].unite(boxes[b]);
+        alive[b] = false;
+        --count;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!alive[i] || i == a) continue;
+            const long long g = growthOf(boxes[i], boxes[a]);
+            // The others stay as they were: the joined box is the best partner when it is at least
+            // as good as the best before, and only a box whose partner is gone or grew worse looks
+            // at all of them again.
+            if (g < growth[i] || (partner[i] == a && g <= growth[i])) {
+                growth[i] = g;
+                partner[i] = a;
+            } else if (partner[i] == a || partner[i] == b) {
+                findPartner(i);
             }
         }
-        boxes[bestI] = boxes[bestI].unite(boxes[bestJ]);
-        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestJ));
+        findPartner(a);
     }
+    std::vector<PixelBox> left;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (alive[i]) left.push_back(boxes[i]);
+    }
+    return left;
 }
 
 FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit& fit) {

@@ -2,6 +2,7 @@
 // same frames drawn whole; frames that did not change are not drawn; the geometry behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -95,6 +96,39 @@ TEST(FrameBoxes, BoxesJoinWhereThatAddsNothingAndDownToTheMost) {
     boxes = mergeBoxes({{0, 0, 10, 10}, {20, 0, 30, 10}, {500, 500, 510, 510}}, 2);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], (PixelBox{0, 0, 30, 10}));
+}
+
+TEST(FrameBoxes, ManyBoxesEndAsAtMostTheMostThatHoldEveryOne) {
+    using eng::sdl::mergeBoxes;
+    // Enough scattered boxes that they are first gathered on a grid: whatever joins, every pixel
+    // of every box is still drawn, and a box inside another leaves no box of its own.
+    for (const int count : {40, 300, 2000}) {
+        std::vector<PixelBox> boxes;
+        unsigned seed = 12345;
+        auto next = [&](int below) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<unsigned>(below));
+        };
+        for (int i = 0; i < count; ++i) {
+            const int x = next(740), y = next(1020), w = 1 + next(40), h = 1 + next(40);
+            boxes.push_back({x, y, x + w, y + h});
+        }
+        const auto merged = mergeBoxes(boxes, 16);
+        ASSERT_LE(merged.size(), 16u) << count;
+        ASSERT_FALSE(merged.empty()) << count;
+        for (const PixelBox& b : boxes) {
+            const bool held = std::any_of(merged.begin(), merged.end(), [&](const PixelBox& m) {
+                return m.x0 <= b.x0 && m.y0 <= b.y0 && m.x1 >= b.x1 && m.y1 >= b.y1;
+            });
+            ASSERT_TRUE(held) << count << " boxes: one is lost";
+        }
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            for (std::size_t j = i + 1; j < merged.size(); ++j) {
+                EXPECT_GT(merged[i].unite(merged[j]).area(), merged[i].area() + merged[j].area())
+                    << count << " boxes: two that join for nothing stayed apart";
+            }
+        }
+    }
 }
 
 class FrameChangesTest : public ::testing::Test {
