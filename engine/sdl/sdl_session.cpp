@@ -31,6 +31,12 @@ void printFirstFrameLine() {
     std::fflush(stdout);
 }
 
+// One line a frame for a measuring program: when the frame began (epoch seconds) and how long its
+// work took until it was shown. The lines are buffered; they reach the pipe in blocks.
+void printFrameLine(const timespec& began, double busySeconds) {
+    std::printf("frame %lld.%06ld %.6f\n", static_cast<long long>(began.tv_sec), began.tv_nsec / 1000, busySeconds);
+}
+
 // Starts SDL's video (offscreen when asked). Audio is started by the audio engine on its own, so
 // a machine without sound still gets a window.
 bool startVideo(const SessionOptions& options, std::string& error) {
@@ -287,7 +293,11 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
                 if (++fixedDone >= fixedFrames) break;
                 if (options.paceFixedSteps) clock.waitForNextFrame();
             } else {
+                timespec began{};
+                if (options.printFrames) clock_gettime(CLOCK_REALTIME, &began);
+                const double start = FrameClock::now();
                 session.runFrame(clock.tick(), false);
+                if (options.printFrames) printFrameLine(began, FrameClock::now() - start);
                 clock.waitForNextFrame();
             }
         }
