@@ -21,7 +21,12 @@
 // unscaled, plainly or turned. What keeps changing size stays on the scaled path.
 //
 // A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is
-// cleared and gets, clipped to it, every command that reaches it, in order.
+// cleared and gets, clipped to it, every command that reaches it, in order. How each command is
+// drawn is decided in one place (wayOf), which also tells FrameChanges which commands SDL draws
+// whole in one call, whatever box clips them (wholeDrawOf).
+//
+// The copies are the painter's own: kept with each texture (SdlTexture::PainterCache), read by
+// nothing else, dropped with the texture or when its pixels are let go (forgetCopies).
 //
 // A picture whose pixels were let go (see SdlTexture) is loaded again through the restorer when a
 // quad draws it.
@@ -65,6 +70,23 @@ public:
 
     // Lets go of the scratch texture (made again when next needed).
     void releaseScratch();
+    // Drops the copies made of a picture whose pixels are let go.
+    void forgetCopies(SdlTexture& texture);
+
+    // How a command is drawn through `fit`.
+    enum class Way {
+        Skip,          // invisible, or a texture of another backend
+        Iris,          // the round fade
+        Fill,          // an upright quad without a texture
+        Triangles,     // in a batch of triangles
+        UprightCopy,   // a plain copy, scaled or not
+        Sampled,       // a turned picture sampled by the painter, only inside the box drawn
+        TurnedCopy,    // a turned copy, which SDL turns whole
+    };
+    Way wayOf(const DrawCommand& c, const ExactFit& fit) const;
+    // Whether SDL draws the command whole in one call however it is clipped, with the copies the
+    // painter holds now (FrameChanges grows its boxes around such commands).
+    WholeDraw wholeDrawOf(const DrawCommand& c, const ExactFit& fit) const;
 
     // Loads the pixels of a picture that gave them back; false when it cannot.
     using Restorer = std::function<bool(SdlTexture&)>;
@@ -83,13 +105,23 @@ public:
     const Stats& lastStats() const { return stats_; }
 
 private:
+    struct Copies;
+    Copies& copiesOf(SdlTexture& texture) const;
+    static const Copies* existingCopiesOf(const SdlTexture& texture);
+    // Whether a plain copy of `texture` drawn at width × height is scaled by SDL as it is drawn,
+    // rather than copied unscaled from a copy at that size or from the scratch.
+    bool scaledBySdl(const DrawCommand& c, const SdlTexture& texture, float width, float height) const;
+    // Whether a scaled picture of this blending and drawn size is scaled whole into the scratch.
+    bool scalesIntoScratch(SDL_BlendMode blend, float width, float height) const;
+    // Whether a turned picture can be sampled by the painter.
+    bool sampleable(const DrawCommand& c, const SdlTexture& texture, const SDL_FPoint (&points)[4]) const;
     void begin(const ExactFit& fit);
     void clearArea(const SDL_Rect* area, const DrawList& list);
     // The pixels an opaque, unblended upright picture surely paints over; false for any other.
     bool opaqueCover(const DrawCommand& c, SDL_Rect& covered) const;
     void drawCommand(const DrawCommand& c);
     bool drawPlainCopy(const DrawCommand& c, SdlTexture* texture);
-    bool drawTurnedCopy(const DrawCommand& c, SdlTexture& texture);
+    bool drawTurnedCopy(const DrawCommand& c, SdlTexture& texture, bool sampled);
     // Draws a parallelogram of a picture whose pixels can be read by sampling it into the turned
     // scratch, clipped to what is drawn; false when it is not drawn that way.
     bool drawSampled(const DrawCommand& c, SdlTexture& texture, const SDL_FPoint (&points)[4]);

@@ -38,62 +38,44 @@ PixelBox wholeOutput(const ExactFit& fit) {
     return PixelBox{0, 0, static_cast<int>(std::ceil(fit.surfaceWidth)), static_cast<int>(std::ceil(fit.surfaceHeight))};
 }
 
-// Whether SDL draws the command as a plain copy that scales its pixels: clipped to a box, such a
-// copy picks its source pixels afresh from the clipped part, which can land a pixel away from the
-// whole copy's, so a box must hold all of it or none.
-bool drawnAsScaledCopy(const DrawCommand& c, const ExactFit& fit) {
-    const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
-    if (c.kind != DrawCommand::Kind::Quad || !c.axisAligned || !texture || texture->pixelWidth() <= 0) return false;
-    const float w = fit.toSurface(c.corners[1].pos).x - fit.toSurface(c.corners[3].pos).x;
-    const float h = fit.toSurface(c.corners[1].pos).y - fit.toSurface(c.corners[3].pos).y;
-    const float pixelsW = (c.corners[1].u - c.corners[0].u) * static_cast<float>(texture->pixelWidth());
-    const float pixelsH = (c.corners[0].v - c.corners[3].v) * static_cast<float>(texture->pixelHeight());
-    if (std::abs(w - pixelsW) < 0.5f && std::abs(h - pixelsH) < 0.5f) return false;
-    // Drawn from the picture's copy at this scale, it is copied unscaled.
-    const bool fromCopy = texture->resized && pixelsW > 0 && pixelsH > 0 &&
-                          std::abs(w / pixelsW - texture->resizedScaleX) <= 1e-3f * texture->resizedScaleX &&
-                          std::abs(h / pixelsH - texture->resizedScaleY) <= 1e-3f * texture->resizedScaleY;
-    return !fromCopy;
-}
-
 bool contains(const PixelBox& outer, const PixelBox& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
 }
 
-// Whether a turned quad is turned by SDL, which turns the whole picture even when only a sliver of
-// it is drawn. A picture the painter can read is sampled instead, only inside the box drawn.
-bool turnedWhole(const DrawCommand& c) {
-    if (c.kind != DrawCommand::Kind::Quad || c.axisAligned || !c.texture) return false;
-    const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
-    return !texture || !texture->readable() || texture->reduced();
-}
-
 // Boxes grown so that what SDL draws as a whole is drawn whole: a scaled copy that reaches a box
 // lies inside it, and a picture SDL turns that reaches several boxes joins them, so it is turned
-// once.
-std::vector<PixelBox> settleAroundWholeDraws(std::vector<PixelBox> boxes, const DrawList& list, const ExactFit& fit) {
-    for (bool grown = true; grown;) {
+// once. Each pass looks at every such command; passes go on while one grew a box.
+std::vector<PixelBox> settleAroundWholeDraws(std::vector<PixelBox> boxes, const DrawList& list, const ExactFit& fit,
+                                             const WholeDrawOf& wholeDrawOf) {
+    if (!wholeDrawOf || boxes.empty()) return boxes;
+    struct Whole {
+        PixelBox reach;
+        WholeDraw way;
+    };
+    std::vector<Whole> wholes;
+    for (const DrawCommand& c : list.commands()) {
+        const WholeDraw way = wholeDrawOf(c);
+        if (way == WholeDraw::None) continue;
+        if (const PixelBox reach = outputBoxOf(c, fit); !reach.empty()) wholes.push_back({reach, way});
+    }
+    for (bool grown = !wholes.empty(); grown;) {
         grown = false;
-        for (const DrawCommand& c : list.commands()) {
-            const bool turned = turnedWhole(c);
-            const bool scaled = !turned && drawnAsScaledCopy(c, fit);
-            if (!turned && !scaled) continue;
-            const PixelBox reach = outputBoxOf(c, fit);
+        for (const Whole& whole : wholes) {
             std::size_t first = boxes.size();
-            for (std::size_t i = 0; i < boxes.size() && !grown; ++i) {
-                if (!reach.overlaps(boxes[i])) continue;
-                if (scaled && !contains(boxes[i], reach)) {
-                    boxes[i] = boxes[i].unite(reach);
-                    grown = true;
-                } else if (turned && first != boxes.size()) {
-                    boxes[first] = boxes[first].unite(boxes[i]);
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (!whole.reach.overlaps(boxes[i])) continue;
+                if (whole.way == WholeDraw::ScaledCopy) {
+                    if (contains(boxes[i], whole.reach)) continue;
+                    boxes[i] = boxes[i].unite(whole.reach);
                     grown = true;
                 } else if (first == boxes.size()) {
                     first = i;
+                } else {
+                    boxes[first] = boxes[first].unite(boxes[i]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i--));
+                    grown = true;
                 }
             }
-            if (grown) break;
         }
         if (grown) boxes = mergeBoxes(std::move(boxes), FrameChanges::kMostBoxes);
     }
@@ -223,7 +205,7 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most) 
     return left;
 }
 
-FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit& fit) {
+FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit& fit, const WholeDrawOf& wholeDrawOf) {
     const auto& commands = list.commands();
     Result result;
     if (!remembered_ || !sameFit(fit, lastFit_)) {
@@ -258,7 +240,7 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
             for (std::size_t i = head; i < oldCount - tail; ++i) changed.push_back(outputBoxOf(last_[i].command, fit));
             for (std::size_t i = head; i < newCount - tail; ++i) changed.push_back(outputBoxOf(commands[i], fit));
         }
-        result.boxes = settleAroundWholeDraws(mergeBoxes(std::move(changed), kMostBoxes), list, fit);
+        result.boxes = settleAroundWholeDraws(mergeBoxes(std::move(changed), kMostBoxes), list, fit, wholeDrawOf);
         long long area = 0;   // where boxes overlap, both draw it
         for (const PixelBox& b : result.boxes) area += b.area();
         if (static_cast<double>(area) > kWholeShare * static_cast<double>(wholeOutput(fit).area())) result.whole = true;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -35,6 +36,13 @@ PixelBox outputBoxOf(const DrawCommand& c, const ExactFit& fit);
 // most `most` remain. The boxes left may overlap: each is drawn whole, which stays correct.
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most);
 
+// What SDL draws whole in one call, whatever box clips it: a copy SDL scales as it draws picks its
+// source pixels afresh from the part clipped, which can land a pixel away from the whole copy's,
+// so a box must hold all of it or none; a copy SDL turns is turned whole for every box it reaches,
+// so the boxes it reaches are joined and it is turned once.
+enum class WholeDraw { None, ScaledCopy, TurnedCopy };
+using WholeDrawOf = std::function<WholeDraw(const DrawCommand&)>;
+
 class FrameChanges {
 public:
     static constexpr std::size_t kMostBoxes = 16;
@@ -46,7 +54,8 @@ public:
     };
 
     // Compares the list, drawn through `fit`, with the one remembered, and remembers it.
-    Result compare(const DrawList& list, const ExactFit& fit);
+    // `wholeDrawOf` says how the painter draws each command (none given: nothing is drawn whole).
+    Result compare(const DrawList& list, const ExactFit& fit, const WholeDrawOf& wholeDrawOf = {});
     // The output no longer holds the last frame (a new surface, an expose): draw it all next time.
     void forget() { remembered_ = false; }
 
