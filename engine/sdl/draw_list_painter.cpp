@@ -234,11 +234,39 @@ bool DrawListPainter::opaqueCover(const DrawCommand& c, SDL_Rect& covered) const
     return true;
 }
 
+std::optional<PixelBox> DrawListPainter::irisOpening(const DrawList& list) const {
+    const auto& commands = list.commands();
+    if (commands.empty() || commands.back().kind != DrawCommand::Kind::Iris) return std::nullopt;
+    const DrawCommand& c = commands.back();
+    if (!std::isfinite(c.radius) || !std::isfinite(c.center.x) || !std::isfinite(c.center.y)) return std::nullopt;
+    if (c.radius <= 0) return PixelBox{};
+    // The circle's square on the output, as drawIris paints black around it.
+    const Vec2 centre = fit_.toSurface(c.center);
+    const float rx = c.radius * fit_.scaleX(), ry = c.radius * fit_.scaleY();
+    const float limit = 1 << 24;
+    auto at = [&](float v) { return static_cast<int>(std::clamp(v, -limit, limit)); };
+    return PixelBox{at(std::floor(centre.x - rx)), at(std::floor(centre.y - ry)), at(std::ceil(centre.x + rx)),
+                    at(std::ceil(centre.y + ry))};
+}
+
+void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box) {
+    // What lies wholly outside the round fade's opening is painted black over: it is not drawn
+    // (nor a picture's pixels loaded for it) while the fade closes or opens.
+    const std::optional<PixelBox> opening = irisOpening(list);
+    for (const DrawCommand& c : list.commands()) {
+        if ((box || opening) && c.kind != DrawCommand::Kind::Iris) {
+            const PixelBox reach = outputBoxOf(c, fit_);
+            if ((box && !reach.overlaps(*box)) || (opening && !reach.overlaps(*opening))) continue;
+        }
+        drawCommand(c);
+    }
+    flushBatch();
+}
+
 void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
     begin(fit);
     clearArea(nullptr, list);
-    for (const DrawCommand& c : list.commands()) drawCommand(c);
-    flushBatch();
+    drawCommands(list, nullptr);
 }
 
 void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes) {
@@ -249,10 +277,7 @@ void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, cons
         clip_ = area;
         SDL_RenderSetClipRect(renderer_, &area);
         clearArea(&area, list);
-        for (const DrawCommand& c : list.commands()) {
-            if (outputBoxOf(c, fit_).overlaps(box)) drawCommand(c);
-        }
-        flushBatch();
+        drawCommands(list, &box);
         ++stats_.boxes;
     }
     clip_.reset();

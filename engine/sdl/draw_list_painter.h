@@ -116,6 +116,11 @@ private:
     // Whether a turned picture can be sampled by the painter.
     bool sampleable(const DrawCommand& c, const SdlTexture& texture, const SDL_FPoint (&points)[4]) const;
     void begin(const ExactFit& fit);
+    // Draws the commands of the list that reach `box` (null: all), then what is batched.
+    void drawCommands(const DrawList& list, const PixelBox* box);
+    // The part of the output a round fade that ends the list leaves open (empty when it is
+    // closed); none when the list ends otherwise.
+    std::optional<PixelBox> irisOpening(const DrawList& list) const;
     void clearArea(const SDL_Rect* area, const DrawList& list);
     // The pixels an opaque, unblended upright picture surely paints over; false for any other.
     bool opaqueCover(const DrawCommand& c, SDL_Rect& covered) const;

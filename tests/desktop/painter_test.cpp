@@ -341,6 +341,34 @@ TEST_F(PainterTest, TheRoundFadeBlacksOutEverythingOutsideTheCircle) {
     EXPECT_TRUE(at(*shot, {373, 512}).near(kBlack));
 }
 
+TEST_F(PainterTest, WhatTheRoundFadeCoversWhollyIsNotDrawn) {
+    auto red = render->loadTexture(fixture("opaque_red.png"));
+    ASSERT_TRUE(red);
+    auto frame = [&](float radius, Vec2 picture) {
+        DrawList list;
+        fillWindow(list, Color4B{255, 255, 255, 255});
+        list.addQuad(red.get(), centred(*red), placeAt(picture, 0, 2), Color4B{});
+        DrawCommand iris;
+        iris.kind = DrawCommand::Kind::Iris;
+        iris.center = {373, 512};
+        iris.radius = radius;
+        list.add(iris);
+        return list;
+    };
+    // Copies drawn: the picture and the circle's mask, or the mask alone.
+    auto shot = draw(frame(150, {373, 512}));
+    EXPECT_EQ(render->lastStats().plainCopies, 2) << "inside the opening";
+    EXPECT_TRUE(at(*shot, {373, 512}).near(kRed));
+    shot = draw(frame(150, {100, 100}));
+    EXPECT_EQ(render->lastStats().plainCopies, 1) << "a corner the fade covers";
+    EXPECT_TRUE(at(*shot, {100, 100}).near(kBlack));
+    draw(frame(0, {373, 512}));
+    EXPECT_EQ(render->lastStats().plainCopies, 0) << "closed: nothing but black";
+    shot = draw(frame(640, {100, 100}));
+    EXPECT_EQ(render->lastStats().plainCopies, 1) << "open past every corner: the picture alone";
+    EXPECT_TRUE(at(*shot, {100, 100}).near(kRed));
+}
+
 TEST_F(PainterTest, TextsAreRenderedOnceAndMeasuredLikeTheHeadlessBackend) {
     eng::TextStyle style;
     style.font = "Arial Rounded MT Bold";
