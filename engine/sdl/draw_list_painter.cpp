@@ -316,39 +316,49 @@ DrawListPainter::Way DrawListPainter::wayOf(const DrawCommand& c, const ExactFit
     return turned && turned->dst.w * turned->dst.h >= kSmallestTurnedCopy ? Way::TurnedCopy : Way::Triangles;
 }
 
-WholeDraw DrawListPainter::wholeDrawOf(const DrawCommand& c, const ExactFit& fit) const {
+HowDrawn DrawListPainter::howDrawnOf(const DrawCommand& c, const ExactFit& fit) const {
+    HowDrawn how;
     switch (wayOf(c, fit)) {
         case Way::TurnedCopy:
-            return WholeDraw::TurnedCopy;
-        case Way::UprightCopy: {
-            const Vec2 topLeft = fit.toSurface(c.corners[3].pos), bottomRight = fit.toSurface(c.corners[1].pos);
-            const auto& texture = static_cast<const SdlTexture&>(*c.texture);
-            return scaledBySdl(c, texture, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y) ? WholeDraw::ScaledCopy
-                                                                                                 : WholeDraw::None;
-        }
+            how.whole = WholeDraw::TurnedCopy;
+            break;
+        case Way::UprightCopy:
+            how.unscaled = unscaledPlaceOf(c, static_cast<const SdlTexture&>(*c.texture), fit);
+            if (!how.unscaled) how.whole = WholeDraw::ScaledCopy;
+            break;
         default:
-            return WholeDraw::None;
+            break;
     }
+    return how;
 }
 
-bool DrawListPainter::scaledBySdl(const DrawCommand& c, const SdlTexture& texture, float width, float height) const {
+std::optional<UnscaledPlace> DrawListPainter::unscaledPlaceOf(const DrawCommand& c, const SdlTexture& texture,
+                                                              const ExactFit& fit) const {
+    const Vec2 topLeft = fit.toSurface(c.corners[3].pos), bottomRight = fit.toSurface(c.corners[1].pos);
+    const float width = bottomRight.x - topLeft.x, height = bottomRight.y - topLeft.y;
+    const float limit = 1 << 24;
+    const int x = static_cast<int>(std::lround(std::clamp(topLeft.x, -limit, limit)));
+    const int y = static_cast<int>(std::lround(std::clamp(topLeft.y, -limit, limit)));
     bool wholeImage = false;
     const SDL_Rect src = sourceRect(c, texture, wholeImage);
     const float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
     const float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
-    if (std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f) return false;
+    if (std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f) return UnscaledPlace{&texture, x, y, src.w, src.h};
     // A picture that holds a smaller copy and is drawn larger gets its own pixels back first.
-    if (texture.reduced() && (width > fromW + 0.5f || height > fromH + 0.5f)) return true;
-    if (!resizeCopies_ || plain_ || fromW <= 0 || fromH <= 0) return true;
+    if (texture.reduced() && (width > fromW + 0.5f || height > fromH + 0.5f)) return std::nullopt;
+    if (!resizeCopies_ || plain_ || fromW <= 0 || fromH <= 0) return std::nullopt;
     if (const Copies* copies = existingCopiesOf(texture)) {
         if (!wholeImage) {
             const Copies::Part* part = copies->partAt(src, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
-            if (part && part->copy) return false;
+            if (part && part->copy) return UnscaledPlace{part->copy.get(), x, y, part->copy->pixelWidth(), part->copy->pixelHeight()};
         } else if (copies->resized && near(copies->resizedScaleX, width / fromW) && near(copies->resizedScaleY, height / fromH)) {
-            return false;
+            return UnscaledPlace{copies->resized.get(), x, y, copies->resized->pixelWidth(), copies->resized->pixelHeight()};
         }
     }
-    return !scalesIntoScratch(blendModeFor(c.blend, texture.opaque, c.color.a), width, height);
+    if (scalesIntoScratch(blendModeFor(c.blend, texture.opaque, c.color.a), width, height)) {
+        return UnscaledPlace{&scratch_, x, y, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+    }
+    return std::nullopt;
 }
 
 bool DrawListPainter::scalesIntoScratch(SDL_BlendMode blend, float width, float height) const {

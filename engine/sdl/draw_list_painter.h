@@ -23,7 +23,8 @@
 // A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is
 // cleared and gets, clipped to it, every command that reaches it, in order. How each command is
 // drawn is decided in one place (wayOf), which also tells FrameChanges which commands SDL draws
-// whole in one call, whatever box clips them (wholeDrawOf).
+// whole in one call, whatever box clips them, and which it copies unscaled on whole pixels
+// (howDrawnOf).
 //
 // The copies are the painter's own: kept with each texture (SdlTexture::PainterCache), read by
 // nothing else, dropped with the texture or when its pixels are let go (forgetCopies).
@@ -84,9 +85,10 @@ public:
         TurnedCopy,    // a turned copy, which SDL turns whole
     };
     Way wayOf(const DrawCommand& c, const ExactFit& fit) const;
-    // Whether SDL draws the command whole in one call however it is clipped, with the copies the
-    // painter holds now (FrameChanges grows its boxes around such commands).
-    WholeDraw wholeDrawOf(const DrawCommand& c, const ExactFit& fit) const;
+    // What FrameChanges needs to know of how the command is drawn with the copies the painter
+    // holds now: whether SDL draws it whole in one call however it is clipped (boxes grow around
+    // it), and where it is copied unscaled on whole pixels (a smaller move changes nothing).
+    HowDrawn howDrawnOf(const DrawCommand& c, const ExactFit& fit) const;
 
     // Loads the pixels of a picture that gave them back; false when it cannot.
     using Restorer = std::function<bool(SdlTexture&)>;
@@ -108,9 +110,9 @@ private:
     struct Copies;
     Copies& copiesOf(SdlTexture& texture) const;
     static const Copies* existingCopiesOf(const SdlTexture& texture);
-    // Whether a plain copy of `texture` drawn at width × height is scaled by SDL as it is drawn,
-    // rather than copied unscaled from a copy at that size or from the scratch.
-    bool scaledBySdl(const DrawCommand& c, const SdlTexture& texture, float width, float height) const;
+    // Where an upright copy of `texture` is copied unscaled (from the picture at its own size, a
+    // copy at the drawn size or the scratch); none when SDL scales it as it draws it.
+    std::optional<UnscaledPlace> unscaledPlaceOf(const DrawCommand& c, const SdlTexture& texture, const ExactFit& fit) const;
     // Whether a scaled picture of this blending and drawn size is scaled whole into the scratch.
     bool scalesIntoScratch(SDL_BlendMode blend, float width, float height) const;
     // Whether a turned picture can be sampled by the painter.

@@ -17,12 +17,21 @@ constexpr double kWholeShare = 0.85;
 
 bool sameVertex(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
 
-bool sameCommand(const DrawCommand& a, std::uint64_t serialA, const DrawCommand& b, std::uint64_t serialB) {
+bool sameCommand(const DrawCommand& a, std::uint64_t serialA, const HowDrawn& howA, const DrawCommand& b,
+                 std::uint64_t serialB, const HowDrawn& howB) {
     if (a.kind != b.kind) return false;
     if (a.kind == DrawCommand::Kind::Iris) {
         return a.center.x == b.center.x && a.center.y == b.center.y && a.radius == b.radius;
     }
     if (a.texture != b.texture || serialA != serialB || a.color != b.color || a.blend != b.blend) return false;
+    if (howA.unscaled && howB.unscaled) {
+        // Copied unscaled: the same part of the picture to the same whole pixels.
+        if (*howA.unscaled != *howB.unscaled) return false;
+        for (int i = 0; i < 4; ++i) {
+            if (a.corners[i].u != b.corners[i].u || a.corners[i].v != b.corners[i].v) return false;
+        }
+        return true;
+    }
     for (int i = 0; i < 4; ++i) {
         if (!sameVertex(a.corners[i], b.corners[i])) return false;
     }
@@ -46,17 +55,17 @@ bool contains(const PixelBox& outer, const PixelBox& inner) {
 // lies inside it, and a picture SDL turns that reaches several boxes joins them, so it is turned
 // once. Each pass looks at every such command; passes go on while one grew a box.
 std::vector<PixelBox> settleAroundWholeDraws(std::vector<PixelBox> boxes, const DrawList& list, const ExactFit& fit,
-                                             const WholeDrawOf& wholeDrawOf) {
-    if (!wholeDrawOf || boxes.empty()) return boxes;
+                                             const std::vector<HowDrawn>& how) {
+    if (boxes.empty()) return boxes;
     struct Whole {
         PixelBox reach;
         WholeDraw way;
     };
     std::vector<Whole> wholes;
-    for (const DrawCommand& c : list.commands()) {
-        const WholeDraw way = wholeDrawOf(c);
+    for (std::size_t i = 0; i < how.size(); ++i) {
+        const WholeDraw way = how[i].whole;
         if (way == WholeDraw::None) continue;
-        if (const PixelBox reach = outputBoxOf(c, fit); !reach.empty()) wholes.push_back({reach, way});
+        if (const PixelBox reach = outputBoxOf(list.commands()[i], fit); !reach.empty()) wholes.push_back({reach, way});
     }
     for (bool grown = !wholes.empty(); grown;) {
         grown = false;
@@ -205,8 +214,10 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most) 
     return left;
 }
 
-FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit& fit, const WholeDrawOf& wholeDrawOf) {
+FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit& fit, const HowDrawnOf& howDrawnOf) {
     const auto& commands = list.commands();
+    how_.clear();
+    for (const DrawCommand& c : commands) how_.push_back(howDrawnOf ? howDrawnOf(c) : HowDrawn{});
     Result result;
     if (!remembered_ || !sameFit(fit, lastFit_)) {
         result.whole = true;
@@ -214,7 +225,8 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
         const std::size_t oldCount = last_.size(), newCount = commands.size();
         auto same = [&](std::size_t oldIndex, std::size_t newIndex) {
             const Drawn& old = last_[oldIndex];
-            return sameCommand(old.command, old.serial, commands[newIndex], textureSerialOf(commands[newIndex]));
+            return sameCommand(old.command, old.serial, old.how, commands[newIndex], textureSerialOf(commands[newIndex]),
+                               how_[newIndex]);
         };
         std::vector<PixelBox> changed;
         if (oldCount == newCount) {
@@ -240,14 +252,14 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
             for (std::size_t i = head; i < oldCount - tail; ++i) changed.push_back(outputBoxOf(last_[i].command, fit));
             for (std::size_t i = head; i < newCount - tail; ++i) changed.push_back(outputBoxOf(commands[i], fit));
         }
-        result.boxes = settleAroundWholeDraws(mergeBoxes(std::move(changed), kMostBoxes), list, fit, wholeDrawOf);
+        result.boxes = settleAroundWholeDraws(mergeBoxes(std::move(changed), kMostBoxes), list, fit, how_);
         long long area = 0;   // where boxes overlap, both draw it
         for (const PixelBox& b : result.boxes) area += b.area();
         if (static_cast<double>(area) > kWholeShare * static_cast<double>(wholeOutput(fit).area())) result.whole = true;
     }
     if (result.whole) result.boxes.clear();
     last_.clear();
-    for (const DrawCommand& c : commands) last_.push_back(Drawn{c, textureSerialOf(c)});
+    for (std::size_t i = 0; i < commands.size(); ++i) last_.push_back(Drawn{commands[i], textureSerialOf(commands[i]), how_[i]});
     lastFit_ = fit;
     remembered_ = true;
     return result;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -41,7 +42,22 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most);
 // so a box must hold all of it or none; a copy SDL turns is turned whole for every box it reaches,
 // so the boxes it reaches are joined and it is turned once.
 enum class WholeDraw { None, ScaledCopy, TurnedCopy };
-using WholeDrawOf = std::function<WholeDraw(const DrawCommand&)>;
+
+// Where an upright copy is copied unscaled, on whole pixels, and from what (the picture itself, a
+// copy of it at the drawn size, the scratch): such a copy puts the same pixels on the output
+// wherever within a pixel its corners fall, so one that moved less than that has not changed.
+struct UnscaledPlace {
+    const void* from = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const UnscaledPlace&) const = default;
+};
+
+// How the painter draws a command, as far as the frame comparison needs to know.
+struct HowDrawn {
+    WholeDraw whole = WholeDraw::None;
+    std::optional<UnscaledPlace> unscaled;
+};
+using HowDrawnOf = std::function<HowDrawn(const DrawCommand&)>;
 
 class FrameChanges {
 public:
@@ -54,8 +70,9 @@ public:
     };
 
     // Compares the list, drawn through `fit`, with the one remembered, and remembers it.
-    // `wholeDrawOf` says how the painter draws each command (none given: nothing is drawn whole).
-    Result compare(const DrawList& list, const ExactFit& fit, const WholeDrawOf& wholeDrawOf = {});
+    // `howDrawnOf` says how the painter draws each command (none given: nothing is drawn whole
+    // and every command is compared by its exact corners).
+    Result compare(const DrawList& list, const ExactFit& fit, const HowDrawnOf& howDrawnOf = {});
     // The output no longer holds the last frame (a new surface, an expose): draw it all next time.
     void forget() { remembered_ = false; }
 
@@ -63,8 +80,10 @@ private:
     struct Drawn {
         DrawCommand command;
         std::uint64_t serial = 0;
+        HowDrawn how;
     };
     std::vector<Drawn> last_;
+    std::vector<HowDrawn> how_;   // of the list being compared (kept for its capacity)
     ExactFit lastFit_;
     bool remembered_ = false;
 };

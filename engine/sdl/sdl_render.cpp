@@ -248,7 +248,7 @@ bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
         return true;
     }
     const FrameChanges::Result changes =
-        changes_.compare(list, fit, [&](const DrawCommand& c) { return painter_.wholeDrawOf(c, fit); });
+        changes_.compare(list, fit, [&](const DrawCommand& c) { return painter_.howDrawnOf(c, fit); });
     // The software renderer's window keeps its pixels, even for a caller that reads them next:
     // only what changed is drawn again. A GPU draws changed frames whole.
     if (changes.unchanged() && (software_ || !mustDraw)) {

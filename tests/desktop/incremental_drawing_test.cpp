@@ -310,6 +310,29 @@ TEST_F(IncrementalDrawingTest, AnUnchangedFrameIsNotDrawnUntilTheWindowIsSpoilt)
     EXPECT_EQ(changed.render->lastStats().boxes, 0) << "drawn whole";
 }
 
+TEST_F(IncrementalDrawingTest, PicturesCopiedUnscaledThatMoveLessThanAPixelChangeNothing) {
+    // A picture at its own size and one with transparency drawn larger (through the scratch) drift
+    // a third of a pixel a frame over a still background: a frame is drawn only when one of them
+    // lands on other whole pixels, and then matches the frame drawn whole.
+    auto drifting = [](const Side& s, int i) {
+        DrawList list;
+        list.addQuad(nullptr, Rect{{0, 0}, {746, 1024}}, Affine::identity(), Color4B{250, 240, 220, 255});
+        const float step = 0.34f * static_cast<float>(i);
+        list.addQuad(s.halves.get(), centred(*s.halves), placeAt({400.2f + step, 200}), Color4B{});
+        list.addQuad(s.square.get(), centred(*s.square), placeAt({200.1f, 600 + step}, 0, 1.5f, 1.5f), Color4B{});
+        return list;
+    };
+    int drawn = 0;
+    for (int i = 0; i < 12; ++i) {
+        whole.render->invalidate();
+        ASSERT_TRUE(whole.render->drawFrame(drifting(whole, i)));
+        drawn += changed.render->drawFrame(drifting(changed, i));
+        EXPECT_EQ(differingPixels(*readBack(changed), *readBack(whole)), 0) << "frame " << i;
+    }
+    EXPECT_GT(drawn, 1) << "frames where a picture lands on other pixels are drawn";
+    EXPECT_LT(drawn, 10) << "frames where neither does are not";
+}
+
 TEST_F(IncrementalDrawingTest, PicturesOnlyTheCacheHoldsGiveBackTheirPixelsAndComeBackWhenDrawn) {
     eng::sdl::SdlRender& render = *changed.render;
     auto held = render.loadTexture(fixture("opaque_red.png"));   // the cache's reference only

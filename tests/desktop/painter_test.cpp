@@ -459,14 +459,14 @@ TEST_F(PainterTest, OneDecisionSaysHowEachCommandIsDrawnAndWhatSdlDrawsWhole) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(painter.wayOf(c.command, fit), c.way) << c.what;
-        EXPECT_EQ(painter.wholeDrawOf(c.command, fit), c.whole) << c.what;
+        EXPECT_EQ(painter.howDrawnOf(c.command, fit).whole, c.whole) << c.what;
     }
     // Drawn at the same scale a few frames in a row, the opaque picture gets a copy at that size,
     // which is then copied unscaled: no longer a whole draw.
     DrawList scaled;
     scaled.add(cases[1].command);
     for (int frame = 0; frame < 4; ++frame) painter.paint(scaled, fit);
-    EXPECT_EQ(painter.wholeDrawOf(cases[1].command, fit), WholeDraw::None);
+    EXPECT_EQ(painter.howDrawnOf(cases[1].command, fit).whole, WholeDraw::None);
     EXPECT_EQ(painter.lastStats().resizedCopies, 1);
 }
 
