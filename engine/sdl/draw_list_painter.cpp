@@ -20,12 +20,15 @@ constexpr float kSameScale = 1e-3f;
 // Copies a picture may get; one whose drawn scale keeps moving is drawn scaled after that.
 constexpr int kMostCopies = 6;
 // Copies of a picture's regions kept, and the frames one may go undrawn before it is dropped.
-constexpr std::size_t kMostParts = 24;
+constexpr std::size_t kMostParts = 48;
 constexpr std::uint64_t kIdlePartFrames = 60;
 // What all region copies may hold together; past it, regions are scaled as they are drawn. Only
-// upright parts use them (turned ones are sampled from their page), so half a megabyte holds
-// those of a screen full of characters.
-constexpr std::size_t kPartBudget = 1u << 19;
+// upright parts and small pictures use them (turned ones are sampled), so a megabyte holds those
+// of a screen full of characters and bubbles.
+constexpr std::size_t kPartBudget = 1u << 20;
+// A whole picture drawn at most this size (a bubble, a particle) may have copies at several sizes,
+// like the regions of a sheet.
+constexpr long long kSmallPicturePixels = 128 * 128;
 // A scaled picture with transparency is first scaled alone into a scratch texture (SDL's fast
 // stretch), then blended unscaled (SDL's fast blend): cheaper than SDL's scaling blend, and the
 // same pixels however the copy is clipped. Up to this size.
@@ -89,6 +92,14 @@ private:
 };
 
 bool near(float a, float b) { return std::abs(a - b) <= kSameScale * std::max(a, b); }
+
+// Whether a whole picture drawn at width × height is small enough for copies at several sizes.
+bool smallPicture(int width, int height) { return static_cast<long long>(width) * height <= kSmallPicturePixels; }
+
+// The region a quad copies: `src`, or all of the picture.
+SDL_Rect regionOf(const SdlTexture& texture, const SDL_Rect& src, bool wholeImage) {
+    return wholeImage ? SDL_Rect{0, 0, texture.pixelWidth(), texture.pixelHeight()} : src;
+}
 
 }  // namespace
 
@@ -348,11 +359,14 @@ std::optional<UnscaledPlace> DrawListPainter::unscaledPlaceOf(const DrawCommand&
     if (texture.reduced() && (width > fromW + 0.5f || height > fromH + 0.5f)) return std::nullopt;
     if (!resizeCopies_ || plain_ || fromW <= 0 || fromH <= 0) return std::nullopt;
     if (const Copies* copies = existingCopiesOf(texture)) {
-        if (!wholeImage) {
-            const Copies::Part* part = copies->partAt(src, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
-            if (part && part->copy) return UnscaledPlace{part->copy.get(), x, y, part->copy->pixelWidth(), part->copy->pixelHeight()};
-        } else if (copies->resized && near(copies->resizedScaleX, width / fromW) && near(copies->resizedScaleY, height / fromH)) {
+        if (wholeImage && copies->resized && near(copies->resizedScaleX, width / fromW) &&
+            near(copies->resizedScaleY, height / fromH)) {
             return UnscaledPlace{copies->resized.get(), x, y, copies->resized->pixelWidth(), copies->resized->pixelHeight()};
+        }
+        const int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
+        if (!wholeImage || smallPicture(w, h)) {
+            const Copies::Part* part = copies->partAt(regionOf(texture, src, wholeImage), w, h);
+            if (part && part->copy) return UnscaledPlace{part->copy.get(), x, y, part->copy->pixelWidth(), part->copy->pixelHeight()};
         }
     }
     if (scalesIntoScratch(blendModeFor(c.blend, texture.opaque, c.color.a), width, height)) {
@@ -431,21 +445,17 @@ SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& textur
     }
     unscaled = std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f;
     if (unscaled || !resizeCopies_ || plain_ || fromW <= 0 || fromH <= 0) return &texture;
-    if (!wholeImage) {
-        SdlTexture* part = partCopy(texture, src, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
-        if (!part) return &texture;
-        src = SDL_Rect{0, 0, part->pixelWidth(), part->pixelHeight()};
-        wholeImage = true;
-        unscaled = true;
-        ++stats_.resizedCopies;
-        return part;
-    }
-    SdlTexture* scaled = scaledCopy(texture, width / fromW, height / fromH);
-    if (!scaled) return &texture;
-    src = SDL_Rect{0, 0, scaled->pixelWidth(), scaled->pixelHeight()};
+    // A whole picture has one copy at the scale it keeps being drawn at; a small one drawn at
+    // several sizes at once (a shower of bubbles) also gets copies at each, as regions do.
+    SdlTexture* copy = wholeImage ? scaledCopy(texture, width / fromW, height / fromH) : nullptr;
+    const int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
+    if (!copy && (!wholeImage || smallPicture(w, h))) copy = partCopy(texture, regionOf(texture, src, wholeImage), w, h);
+    if (!copy) return &texture;
+    src = SDL_Rect{0, 0, copy->pixelWidth(), copy->pixelHeight()};
+    wholeImage = true;
     unscaled = true;
     ++stats_.resizedCopies;
-    return scaled;
+    return copy;
 }
 
 bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture, bool sampled) {

@@ -341,6 +341,28 @@ TEST_F(PainterTest, TheRoundFadeBlacksOutEverythingOutsideTheCircle) {
     EXPECT_TRUE(at(*shot, {373, 512}).near(kBlack));
 }
 
+TEST_F(PainterTest, ASmallPictureDrawnAtSeveralSizesAtOnceGetsACopyAtEach) {
+    // Bubbles of one picture at three sizes, each held for a few frames: each is then copied
+    // unscaled from a copy of its own, with the pixels the first frames drew by scaling it.
+    auto square = render->loadTexture(fixture("blue_square_on_clear.png"));
+    ASSERT_TRUE(square);
+    DrawList list;
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    for (const float scale : {2.5f, 3.0f, 3.5f}) {
+        list.addQuad(square.get(), centred(*square), placeAt({130 * scale - 200, 500}, 0, scale), Color4B{});
+    }
+    const auto scaled = draw(list);
+    EXPECT_EQ(render->lastStats().resizedCopies, 0);
+    std::unique_ptr<Picture> copied;
+    for (int frame = 0; frame < 3; ++frame) copied = draw(list);
+    EXPECT_EQ(render->lastStats().resizedCopies, 3);
+    int differing = 0;
+    for (int y = 0; y < copied->height(); ++y) {
+        for (int x = 0; x < copied->width(); ++x) differing += !copied->at(x, y).near(scaled->at(x, y));
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(PainterTest, WhatTheRoundFadeCoversWhollyIsNotDrawn) {
     auto red = render->loadTexture(fixture("opaque_red.png"));
     ASSERT_TRUE(red);
