@@ -229,29 +229,43 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
                                how_[newIndex]);
         };
         std::vector<PixelBox> changed;
-        if (oldCount == newCount) {
-            // The same number of commands: each is compared with the one in its place.
-            // A command's places before and after are one box where that adds nothing to draw
-            // (a short move), which leaves mergeBoxes half as many.
-            for (std::size_t i = 0; i < newCount; ++i) {
-                if (same(i, i)) continue;
-                const PixelBox before = outputBoxOf(last_[i].command, fit), after = outputBoxOf(commands[i], fit);
-                if (before.unite(after).area() <= before.area() + after.area()) {
-                    changed.push_back(before.unite(after));
-                } else {
-                    changed.push_back(before);
-                    changed.push_back(after);
-                }
+        // Commands are paired in order: the common beginning and end, then between them the same
+        // picture in both lists, taken for one command that may have moved. A pair that differs
+        // changes its places before and after (one box where that adds nothing to draw, a short
+        // move); a command left without a partner came or went. Every pixel outside the boxes is
+        // then reached only by equal pairs, in the same order, so it is already right.
+        auto samePicture = [&](std::size_t oldIndex, std::size_t newIndex) {
+            const DrawCommand& a = last_[oldIndex].command;
+            const DrawCommand& b = commands[newIndex];
+            return a.kind == b.kind && a.texture == b.texture && last_[oldIndex].serial == textureSerialOf(b);
+        };
+        auto pair = [&](std::size_t oldIndex, std::size_t newIndex) {
+            if (same(oldIndex, newIndex)) return;
+            const PixelBox before = outputBoxOf(last_[oldIndex].command, fit), after = outputBoxOf(commands[newIndex], fit);
+            if (before.unite(after).area() <= before.area() + after.area()) {
+                changed.push_back(before.unite(after));
+            } else {
+                changed.push_back(before);
+                changed.push_back(after);
             }
-        } else {
-            // Commands came or went: the common beginning and end are kept, what lies between changed.
-            std::size_t head = 0;
-            while (head < oldCount && head < newCount && same(head, head)) ++head;
-            std::size_t tail = 0;
-            while (tail < oldCount - head && tail < newCount - head && same(oldCount - 1 - tail, newCount - 1 - tail)) ++tail;
-            for (std::size_t i = head; i < oldCount - tail; ++i) changed.push_back(outputBoxOf(last_[i].command, fit));
-            for (std::size_t i = head; i < newCount - tail; ++i) changed.push_back(outputBoxOf(commands[i], fit));
+        };
+        std::size_t head = 0;
+        while (head < oldCount && head < newCount && same(head, head)) ++head;
+        std::size_t tail = 0;
+        while (tail < oldCount - head && tail < newCount - head && same(oldCount - 1 - tail, newCount - 1 - tail)) ++tail;
+        std::size_t i = head, j = head;
+        const std::size_t oldEnd = oldCount - tail, newEnd = newCount - tail;
+        while (i < oldEnd && j < newEnd) {
+            if (samePicture(i, j) || oldEnd - i == newEnd - j) {
+                pair(i++, j++);
+            } else if (oldEnd - i > newEnd - j) {
+                changed.push_back(outputBoxOf(last_[i++].command, fit));
+            } else {
+                changed.push_back(outputBoxOf(commands[j++], fit));
+            }
         }
+        for (; i < oldEnd; ++i) changed.push_back(outputBoxOf(last_[i].command, fit));
+        for (; j < newEnd; ++j) changed.push_back(outputBoxOf(commands[j], fit));
         result.boxes = settleAroundWholeDraws(mergeBoxes(std::move(changed), kMostBoxes), list, fit, how_);
         long long area = 0;   // where boxes overlap, both draw it
         for (const PixelBox& b : result.boxes) area += b.area();

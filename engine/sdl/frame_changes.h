@@ -1,11 +1,12 @@
 // Which parts of the output a frame changes, against the frame drawn before it.
 //
 // The frame drawn last is remembered command by command (with each texture's serial, so a picture
-// freed and another made at the same address is not taken for the same). A list of as many
-// commands is compared place by place; one with commands added or removed keeps its common
-// beginning and end, and everything in between counts as changed. Only the boxes the changed
-// commands cover on the output, before and after (padded for rounding), can show other pixels:
-// every pixel outside them is drawn by equal commands in the same order, so it is already there.
+// freed and another made at the same address is not taken for the same). The two lists' commands
+// are paired in order: the common beginning and end, then the same picture in both (a list of as
+// many commands pairs place by place); a command without a partner came or went. Only the boxes
+// the changed commands cover on the output, before and after (padded for rounding), can show other
+// pixels: every pixel outside them is drawn by equal commands in the same order, so it is already
+// there.
 // A list equal to the last one changes nothing: the frame is neither drawn nor shown. When the
 // boxes cover most of the output, or the output itself changed, the whole frame is drawn.
 #pragma once

@@ -186,6 +186,31 @@ TEST_F(FrameChangesTest, OnlyTheBoxesOfChangedCommandsBeforeAndAfterAreRedrawn) 
     EXPECT_TRUE(changes.compare(again, eng::sdl::ExactFit{{746, 1024}, 373, 512}).whole);
 }
 
+TEST_F(FrameChangesTest, ACommandThatCameOrWentLeavesTheOthersUnchanged) {
+    // A sprite appears before two still ones while the last one moves: only the newcomer and the
+    // mover's places are drawn, not the still ones between them.
+    auto a = texture(), b = texture(), c = texture();
+    auto frame = [&](bool withNewcomer, float lastX) {
+        DrawList list;
+        if (withNewcomer) list.addQuad(c.get(), Rect{{-10, -10}, {20, 20}}, placeAt({100, 100}), Color4B{});
+        list.addQuad(a.get(), Rect{{-10, -10}, {20, 20}}, placeAt({300, 500}), Color4B{});
+        list.addQuad(b.get(), Rect{{-10, -10}, {20, 20}}, placeAt({500, 500}), Color4B{});
+        list.addQuad(a.get(), Rect{{-10, -10}, {20, 20}}, placeAt({lastX, 900}), Color4B{});
+        return list;
+    };
+    FrameChanges changes;
+    changes.compare(frame(false, 600), fit);
+    for (const bool withNewcomer : {true, false}) {
+        const auto result = changes.compare(frame(withNewcomer, withNewcomer ? 604 : 600), fit);
+        ASSERT_FALSE(result.whole);
+        ASSERT_EQ(result.boxes.size(), 2u) << (withNewcomer ? "came" : "went");
+        for (const PixelBox& box : result.boxes) {
+            EXPECT_FALSE(box.overlaps(PixelBox{290, 514, 310, 534})) << "the first still sprite";
+            EXPECT_FALSE(box.overlaps(PixelBox{490, 514, 510, 534})) << "the second still sprite";
+        }
+    }
+}
+
 // --- drawing ------------------------------------------------------------------------------------
 
 // Two offscreen windows side by side: one draws only what changed, the other every frame whole.
