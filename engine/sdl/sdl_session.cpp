@@ -223,7 +223,9 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
     SessionResult result;
     // Pictures are large blocks that come and go (copies at the drawn scale, pictures let go when a
     // scene ends): with a fixed threshold each gets its own mapping and returns to the system when
-    // freed, instead of leaving holes in the heap that the resident size keeps.
+    // freed, instead of leaving holes in the heap that the resident size keeps. The fresh pages
+    // cost faults and zeroing when a screen opens (about a quarter of its longest frame); without
+    // the threshold a walk through every screen peaks some 9 MB higher.
     mallopt(M_MMAP_THRESHOLD, kPixelBlockBytes);
     if (!startVideo(options, result.error)) {
         result.status = 1;
