@@ -51,7 +51,7 @@ void BM_CompareMovingFrame(benchmark::State& state) {
     auto alive = std::make_shared<int>(0);
     eng::sdl::SdlTexture picture(nullptr, alive);   // no pixels: only its identity counts here
     picture.width = picture.height = 20;
-    const eng::sdl::ExactFit fit{{746, 1024}, 746, 1024};
+    const eng::ExactFit fit{{746, 1024}, 746, 1024};
     const std::vector<Sprite> sprites = scattered(count);
     auto frame = [&](bool moved) {
         eng::DrawList list;

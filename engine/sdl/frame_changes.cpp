@@ -23,7 +23,10 @@ bool sameCommand(const DrawCommand& a, std::uint64_t serialA, const HowDrawn& ho
     if (a.kind == DrawCommand::Kind::Iris) {
         return a.center.x == b.center.x && a.center.y == b.center.y && a.radius == b.radius;
     }
-    if (a.texture != b.texture || serialA != serialB || a.color != b.color || a.blend != b.blend) return false;
+    if (a.texture != b.texture || serialA != serialB || a.color != b.color || a.blend != b.blend ||
+        a.premultipliedAlpha != b.premultipliedAlpha) {
+        return false;
+    }
     if (howA.unscaled && howB.unscaled) {
         // Copied unscaled: the same part of the picture to the same whole pixels.
         if (*howA.unscaled != *howB.unscaled) return false;
@@ -36,6 +39,13 @@ bool sameCommand(const DrawCommand& a, std::uint64_t serialA, const HowDrawn& ho
         if (!sameVertex(a.corners[i], b.corners[i])) return false;
     }
     return true;
+}
+
+bool sameTriangles(const DrawCommand& a, const DrawList& listA, const DrawCommand& b, const DrawList& listB) {
+    const auto va = listA.verticesOf(a), vb = listB.verticesOf(b);
+    const auto ia = listA.indicesOf(a), ib = listB.indicesOf(b);
+    return va.size() == vb.size() && ia.size() == ib.size() && std::equal(ia.begin(), ia.end(), ib.begin()) &&
+           std::equal(va.begin(), va.end(), vb.begin(), sameVertex);
 }
 
 bool sameFit(const ExactFit& a, const ExactFit& b) {
@@ -225,8 +235,9 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
         const std::size_t oldCount = last_.size(), newCount = commands.size();
         auto same = [&](std::size_t oldIndex, std::size_t newIndex) {
             const Drawn& old = last_[oldIndex];
-            return sameCommand(old.command, old.serial, old.how, commands[newIndex], textureSerialOf(commands[newIndex]),
-                               how_[newIndex]);
+            const DrawCommand& now = commands[newIndex];
+            return sameCommand(old.command, old.serial, old.how, now, textureSerialOf(now), how_[newIndex]) &&
+                   (now.kind != DrawCommand::Kind::Triangles || sameTriangles(old.command, lastTriangles_, now, list));
         };
         std::vector<PixelBox> changed;
         // Commands are paired in order: the common beginning and end, then between them the same
@@ -273,7 +284,23 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
     }
     if (result.whole) result.boxes.clear();
     last_.clear();
-    for (std::size_t i = 0; i < commands.size(); ++i) last_.push_back(Drawn{commands[i], textureSerialOf(commands[i]), how_[i]});
+    lastTriangles_.clear();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        DrawCommand kept = c;
+        if (c.kind == DrawCommand::Kind::Triangles) {
+            // Copied into a list of its own: its places there replace those in the frame's list.
+            const std::size_t before = lastTriangles_.size();
+            lastTriangles_.addTriangles(c.texture, list.verticesOf(c), list.indicesOf(c), c.color, c.blend,
+                                        c.premultipliedAlpha);
+            if (lastTriangles_.size() > before) {
+                const DrawCommand& copy = lastTriangles_.commands().back();
+                kept.firstVertex = copy.firstVertex;
+                kept.firstIndex = copy.firstIndex;
+            }
+        }
+        last_.push_back(Drawn{kept, textureSerialOf(c), how_[i]});
+    }
     lastFit_ = fit;
     remembered_ = true;
     return result;

@@ -3,10 +3,10 @@
 // The frame drawn last is remembered command by command (with each texture's serial, so a picture
 // freed and another made at the same address is not taken for the same). The two lists' commands
 // are paired in order: the common beginning and end, then the same picture in both (a list of as
-// many commands pairs place by place); a command without a partner came or went. Only the boxes
-// the changed commands cover on the output, before and after (padded for rounding), can show other
-// pixels: every pixel outside them is drawn by equal commands in the same order, so it is already
-// there.
+// many commands pairs place by place; triangles with their vertices and indices); a command without
+// a partner came or went. Only the boxes the changed commands cover on the output, before and after
+// (padded for rounding), can show other pixels: every pixel outside them is drawn by equal commands
+// in the same order, so it is already there.
 // A list equal to the last one changes nothing: the frame is neither drawn nor shown. When the
 // boxes cover most of the output, or the output itself changed, the whole frame is drawn.
 #pragma once
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
-#include "engine/sdl/exact_fit.h"
+#include "engine/exact_fit.h"
 
 namespace eng::sdl {
 
@@ -85,6 +85,7 @@ private:
     };
     std::vector<Drawn> last_;
     std::vector<HowDrawn> how_;   // of the list being compared (kept for its capacity)
+    DrawList lastTriangles_;   // the last frame's triangles, their places in last_'s commands
     ExactFit lastFit_;
     bool remembered_ = false;
 };
