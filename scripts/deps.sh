@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pil fonts-noto-color-emoji fonts-quicksand fonts-sil-andika fonts-dejavu-core
   festival festvox-us-slt-hts sox libsox-fmt-mp3 lame abcmidi fluidsynth timgm6mb-soundfont
+  ffmpeg
   xvfb xauth
   desktop-file-utils appstream lintian dpkg-dev
   pocketsphinx pocketsphinx-en-us

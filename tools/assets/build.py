@@ -5,8 +5,9 @@
 
 Incremental: DIR/.assets-manifest.json records each job's recipe hash (the recipe, the files it
 reads and the code that makes it) and the hashes of the files it made; only jobs whose recipe
-changed or whose files are missing or altered are made again. Deterministic: fixed seeds, no timestamps in PNG or MP3 files. Parallel: a process
-pool sized to the CPUs this process may use; all voices come from one festival process, which
+changed or whose files are missing or altered are made again. Deterministic: fixed seeds, no
+timestamps in PNG or MP3 files. Parallel: a process pool as large as the build's own -j allows
+(workers.py), else one worker per CPU this process may use; all voices come from one festival process, which
 runs while the pool makes the pictures. A lock file lets two builds share one folder safely.
 Prints one summary line; details of failures go to standard error."""
 
@@ -24,6 +25,7 @@ from concurrent.futures import ProcessPoolExecutor
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import names  # noqa: E402
+import workers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MANIFEST = ".assets-manifest.json"
@@ -31,9 +33,9 @@ MANIFEST = ".assets-manifest.json"
 # The code each kind of job depends on: a change to any of these files remakes its jobs.
 CODE = {
     "picture": ["pic_lib.py", "pictures.py", "landscapes.py"],
-    "voice": ["voices.py"],
-    "tune": ["audio.py"],
-    "effect": ["audio.py", "voices.py"],
+    "voice": ["voices.py", "loudness.py"],
+    "tune": ["audio.py", "loudness.py"],
+    "effect": ["audio.py", "voices.py", "loudness.py"],
     "particle": ["particles.py"],
     "particle_texture": ["particles.py", "pic_lib.py"],
     "skeleton": ["skeletons.py", "skeleton_parts.py", "pic_lib.py", "pictures.py"],
@@ -97,10 +99,12 @@ def run_job(kind, outputs, recipe, out_dir):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True)
-    ap.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    ap.add_argument("--jobs", type=int, default=None, help="workers (default: the build's -j, see workers.py)")
     ap.add_argument("--force", action="store_true", help="remake everything")
     ap.add_argument("--only", help="make only jobs of this kind (picture, voice, tune, ...)")
     args = ap.parse_args()
+    if not args.jobs or args.jobs < 1:
+        args.jobs = workers.default_jobs()
 
     start = time.monotonic()
     out = os.path.abspath(args.out)

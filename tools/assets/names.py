@@ -232,12 +232,14 @@ def voice_jobs():
           pitch=150, check=False)
     voice("congratulations.mp3", "congratulations", "Congratulations!", bed="tunes/fanfare.abc", voice_at=1.0,
           length=3.5, pitch=200, check=False)
-    voice("main_screen_animal_sound_3.mp3", "ooh ooh ah ah", "Ooh ooh, ah ah!", pitch=400, check=False)
+    # The title's animal call is heard among the effects, so it takes their loudness.
+    voice("main_screen_animal_sound_3.mp3", "ooh ooh ah ah", "Ooh ooh, ah ah!", pitch=400, check=False,
+          loudness="effect")
     character_calls = {1: ("Munch, munch!", 300), 2: ("Grrr. Roar!", -500), 3: ("Neigh!", 200),
                        4: ("Oink, oink!", 300), 5: ("Neigh, neigh!", 100), 6: ("Toot, toot!", -300),
                        7: ("Hop, hop!", 300), 8: ("Woof, woof!", 0), 9: ("Roar!", -600)}
     for i, (say, pitch) in character_calls.items():
-        voice(f"animal_{i}_animation_sound.mp3", say.lower(), say, pitch=pitch, check=False)
+        voice(f"animal_{i}_animation_sound.mp3", say.lower(), say, pitch=pitch, check=False, loudness="effect")
     for k in range(1, 16):
         voice(f"sndview1_anim1_{k}.mp3", calls["farm"][k - 1], calls["farm"][k - 1] + ".")
         voice(f"sndview1_anim2_{k}.mp3", calls["zoo"][k - 1], calls["zoo"][k - 1] + ".")

@@ -1,11 +1,15 @@
 """Voices: festival with the us-slt-hts voice speaks every clip of one build in a single process
 (standard input from /dev/null, or festival may hang after it has finished); each clip is then
-trimmed of silence, lowered to the narrator's pitch, normalised, optionally pitched up or down
-further (the sun's praise, the characters' calls) and encoded with lame."""
+trimmed of silence, lowered to the narrator's pitch, optionally pitched up or down further (the
+sun's praise, the characters' calls), set to the voices' loudness (loudness.py; a clip the game
+plays as a sound effect, such as the title's animal call, takes the effects' loudness) and encoded
+with lame."""
 
 import hashlib
 import os
 import subprocess
+
+import loudness
 
 FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
 
@@ -68,8 +72,11 @@ def finish(recipe, raw_wav, mp3):
               pad=tuple(recipe.get("pad", (0.08, 0.08))))
     if "bed" in recipe:
         clean = mix_over_bed(recipe, clean, mp3 + ".mix.wav")
-    encode_mp3(clean, mp3)
+    levelled = mp3 + ".level.wav"
+    loudness.level(clean, levelled, recipe.get("loudness", "voice"))
     os.remove(clean)
+    encode_mp3(levelled, mp3)
+    os.remove(levelled)
 
 
 def mix_over_bed(recipe, voice_wav, out):
