@@ -14,6 +14,10 @@ void SoundMixer::play(int channel, std::shared_ptr<const Pcm> sound, bool loop, 
     if (!valid(channel)) return;
     Voice& v = voices_[static_cast<std::size_t>(channel)];
     v = Voice{};
+    const int waiting = static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& o) {
+        return o.active && o.position == 0 && o.sound == sound;
+    }));
+    if (waiting >= kMostStacked) return;
     v.active = sound && sound->frames() > 0;
     v.sound = std::move(sound);
     v.loop = loop;
@@ -119,6 +123,7 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) {
             if (v.active && !v.paused) mixVoice(v, sum_.data(), block);
         }
         if (music_ && !musicPaused_) mixMusic(sum_.data(), block);
+        limiter_.process(sum_.data(), block);
         for (std::size_t i = 0; i < block * 2; ++i) {
             out[i] = static_cast<std::int16_t>(std::clamp(std::lround(sum_[i]), -32768L, 32767L));
         }

@@ -32,6 +32,7 @@ def start_batch(jobs, wav_dir):
     script = os.path.join(wav_dir, "batch.scm")
     with open(script, "w", encoding="utf-8") as f:
         f.write(f"({FESTIVAL_VOICE})\n")
+        f.write(lexicon_script({w: p for j in jobs for w, p in j.recipe.get("lexicon", {}).items()}))
         for j in jobs:
             wav = os.path.join(wav_dir, wav_name(j))
             f.write(f"(utt.save.wave (utt.synth (Utterance Text {_scheme_string(j.recipe['say'])})) "
@@ -39,6 +40,13 @@ def start_batch(jobs, wav_dir):
     log = open(os.path.join(wav_dir, "festival.log"), "w")
     return subprocess.Popen(["festival", "--batch", script], stdin=subprocess.DEVNULL, stdout=log,
                             stderr=subprocess.STDOUT)
+
+
+def lexicon_script(entries):
+    """Festival lines that add the lexicon's words (CMU phones with stress digits), syllabified
+    by festival itself."""
+    return "".join(f"(lex.add.entry (list {_scheme_string(w)} 'n (lex.syllabify.phstress '({p}))))\n"
+                   for w, p in sorted(entries.items()))
 
 
 def wait_batch(proc):
