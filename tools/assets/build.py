@@ -7,8 +7,9 @@ Incremental: DIR/.assets-manifest.json records each job's recipe hash (the recip
 reads and the code that makes it) and the hashes of the files it made; only jobs whose recipe
 changed or whose files are missing or altered are made again. Deterministic: fixed seeds, no
 timestamps in PNG or MP3 files. Parallel: a process pool as large as the build's own -j allows
-(workers.py), else one worker per CPU this process may use; all voices come from one festival process, which
-runs while the pool makes the pictures. A lock file lets two builds share one folder safely.
+(workers.py), else one worker per CPU this process may use; the voices come from a few
+festival processes, which run while the pool makes the pictures. A lock file lets two builds
+share one folder safely.
 Prints one summary line; details of failures go to standard error."""
 
 import argparse
@@ -29,6 +30,7 @@ import workers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MANIFEST = ".assets-manifest.json"
+FESTIVAL_PROCESSES = 4   # at most; one per three workers
 
 # The code each kind of job depends on: a change to any of these files remakes its jobs.
 CODE = {
@@ -142,20 +144,22 @@ def main():
     voice_jobs = [j for j in stale if j.kind == "voice"]
     other_jobs = [j for j in stale if j.kind != "voice"]
     with ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        synth = None
+        synths = []
         wav_dir = tempfile.mkdtemp(prefix=".voices-", dir=out)
         if voice_jobs:
             import voices
-            synth = voices.start_batch(voice_jobs, wav_dir)
+            # A few festival processes share the voices; the pool's workers finish each share's
+            # clips as soon as it is spoken.
+            synths = voices.start_batches(voice_jobs, wav_dir, parts=max(1, min(FESTIVAL_PROCESSES, args.jobs // 3)))
         # Long jobs first, so the pool does not end on one straggler.
         order = {"skeleton": 0, "tune": 1, "picture": 2}
         other_jobs.sort(key=lambda j: (order.get(j.kind, 3), j.recipe.get("draw") != "landscape"))
         futures = {pool.submit(run_job, j.kind, j.outputs, j.recipe, out): j for j in other_jobs}
-        if synth is not None:
+        for synth, spoken in synths:
             err = voices.wait_batch(synth)
             if err:
                 failures.append(f"festival: {err}")
-            for j in voice_jobs:
+            for j in spoken:
                 recipe = dict(j.recipe, _wav=os.path.join(wav_dir, voices.wav_name(j)))
                 futures[pool.submit(run_job, j.kind, j.outputs, recipe, out)] = j
         for fut, j in futures.items():

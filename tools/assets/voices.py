@@ -27,9 +27,20 @@ def _scheme_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def start_batch(jobs, wav_dir):
+def start_batches(jobs, wav_dir, parts):
+    """Starts `parts` festival processes, each on every parts-th job (so each gets a like share of
+    short and long clips); returns [(process, its jobs)]. Each utterance is synthesised on its
+    own, so a clip's wave is the same whichever process makes it."""
+    out = []
+    for i in range(max(1, min(parts, len(jobs)))):
+        mine = jobs[i::max(1, min(parts, len(jobs)))]
+        out.append((start_batch(mine, wav_dir, f"batch{i}"), mine))
+    return out
+
+
+def start_batch(jobs, wav_dir, name="batch"):
     """Starts festival on a script that saves one RIFF wave per job; returns the process."""
-    script = os.path.join(wav_dir, "batch.scm")
+    script = os.path.join(wav_dir, f"{name}.scm")
     with open(script, "w", encoding="utf-8") as f:
         f.write(f"({FESTIVAL_VOICE})\n")
         f.write(lexicon_script({w: p for j in jobs for w, p in j.recipe.get("lexicon", {}).items()}))
@@ -37,7 +48,7 @@ def start_batch(jobs, wav_dir):
             wav = os.path.join(wav_dir, wav_name(j))
             f.write(f"(utt.save.wave (utt.synth (Utterance Text {_scheme_string(j.recipe['say'])})) "
                     f"{_scheme_string(wav)} 'riff)\n")
-    log = open(os.path.join(wav_dir, "festival.log"), "w")
+    log = open(os.path.join(wav_dir, f"{name}.log"), "w")
     return subprocess.Popen(["festival", "--batch", script], stdin=subprocess.DEVNULL, stdout=log,
                             stderr=subprocess.STDOUT)
 
