@@ -10,9 +10,9 @@ DIR holds a built set of assets (the tunes the trials are heard over). Two round
 1. Lexicon: for each word whose pronunciation in festival's lexicon is none of the recogniser's
    dictionary's (the CMU dictionary), the clips that say it are rendered with the dictionary's
    pronunciation too; the entry is kept where it makes fewer errors over those clips.
-2. Settings: each clip is rendered as it is and with one setting changed at a time (pitch a
-   semitone down or up or two down, tempo 0.9, 0.8 or 1.1, a carrier pause of 0.25 s before and
-   after, "!" for its ending), then with the two best single changes of different settings
+2. Settings: each clip is rendered as it is and with one setting changed at a time (pitch one or
+   two semitones down or up, tempo 0.9, 0.8, 0.7 or 1.1, a carrier pause of 0.25 or 0.4 s before
+   and after, "!" for its ending), then with the two best single changes of different settings
    together; each rendering is heard alone and over music at the game's volumes (the same clip
    always over the same tune and second). The fewest errors over both wins; a tie keeps the
    earlier rendering in that order, so the plain one wins unless another is better.
@@ -40,8 +40,8 @@ import renderings  # noqa: E402
 import voices  # noqa: E402
 import workers  # noqa: E402
 
-TRIALS = [{}, {"pitch": -100}, {"pitch": 100}, {"pitch": -200}, {"tempo": 0.9}, {"tempo": 0.8},
-          {"tempo": 1.1}, {"pause": 0.25}, {"ending": "!"}]
+TRIALS = [{}, {"pitch": -100}, {"pitch": 100}, {"pitch": -200}, {"pitch": 200}, {"tempo": 0.9},
+          {"tempo": 0.8}, {"tempo": 0.7}, {"tempo": 1.1}, {"pause": 0.25}, {"pause": 0.4}, {"ending": "!"}]
 CMUDICT = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict"
 ABOUT = ("How each voice clip is rendered, chosen by tools/assets/voice_search.py (the rendering "
          "the recogniser understands best) or by hand; tools/assets/renderings.py says what each "

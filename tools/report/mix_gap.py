@@ -9,7 +9,8 @@ sound starts, and once in the desktop game at real-time speed through SDL's disk
 walk plays over music, the word's loudness is the highest momentary loudness (EBU R128, 400 ms,
 ffmpeg's ebur128) while the word sounds, and the music's is the mean momentary loudness of the
 music-only stretch around it (no other sound playing). The gap is the voice's own part of the word's
-loudness (the music's power taken out) over the music's. Prints one line per word and the least gap.
+loudness (the music's power taken out) over the music's. Each word is found in the recording near
+its logged start (recording.py). Prints one line per word and the least gap.
 """
 
 import argparse
@@ -24,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "assets"))
 
 import names  # noqa: E402
+import recording  # noqa: E402
 
 RATE = 44100
 BLOCK = 0.4          # the momentary loudness window
@@ -66,12 +68,15 @@ def power(lufs):
     return 10 ** (lufs / 10)
 
 
-def gaps(frames, evs, res, checked):
-    busy = [(t, t + duration(os.path.join(res, f))) for t, f in evs]
+def gaps(frames, evs, res, checked, raw):
     result = []
-    for t, f in evs:
+    for logged, f in evs:
         if f not in checked:
             continue
+        # The recording's clock near this word: every logged time moves by the word's offset.
+        shift = recording.locate(raw, os.path.join(res, f), logged) - logged
+        busy = [(t + shift, t + shift + duration(os.path.join(res, g))) for t, g in evs]
+        t = logged + shift
         end = t + duration(os.path.join(res, f))
         # Frames whose whole window lies in the word; a word shorter than a window: the frame
         # that ends with it. Frames another sound overlaps are left out where the word has others.
@@ -84,13 +89,13 @@ def gaps(frames, evs, res, checked):
         alone = [m for x, m in frames if t - AROUND <= x - BLOCK and x <= end + AROUND
                  and not any(a < x and x - BLOCK < b for a, b in busy)]
         if not inside or len(alone) < 3:
-            result.append((t, f, None, None, None))
+            result.append((logged, f, None, None, None))
             continue
         word = max(inside)
         music = 10 * math.log10(sum(map(power, alone)) / len(alone))
         voice = power(word) - power(music)
         gap = 10 * math.log10(voice / power(music)) if voice > 0 else -99.0
-        result.append((t, f, word, music, gap))
+        result.append((logged, f, word, music, gap))
     return result
 
 
@@ -114,9 +119,10 @@ def main():
                             os.path.join(tmp, "end.png"), "--at", str(length), "--script", args.script],
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         frames = momentary(raw)
-    checked = {j.id for j in names.voice_jobs() if j.recipe.get("check", True)}
+        checked = {j.id for j in names.voice_jobs() if j.recipe.get("check", True)}
+        measured = gaps(frames, evs, args.res, checked, raw)
     worst = None
-    for t, f, word, music, gap in gaps(frames, evs, args.res, checked):
+    for t, f, word, music, gap in measured:
         if gap is None:
             print(f"{t:7.2f}  {f:40s}  no music-only stretch around it")
             continue

@@ -8,8 +8,8 @@ category it hears the item names as the Learn scene says them ("A is for Apple",
 - alone: each clip by itself;
 - in the mix: with --mix real (the default) the desktop game walks through the category's Learn
   scene at real-time speed with SDL's disk audio driver writing the mixer's real output
-  (record_mix), and each name is cut from that recording where the driver's event log says it
-  starts; with --mix simulated each clip is laid over a tune at the game's volumes instead (fast).
+  (record_mix), and each name is cut from that recording where it starts (found near the time
+  the driver's event log gives, recording.py); with --mix simulated each clip is laid over a tune at the game's volumes instead (fast).
 Then the other checked clips (letters and words said alone, Play requests, animal sounds, screen
 titles and praise) alone, and the twenty worst item names with what was heard.
 --keep DIR keeps the recordings and the walks that made them."""
@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "assets"))
 
 import catalogue as C  # noqa: E402
 import listener  # noqa: E402
+import recording  # noqa: E402
 import names  # noqa: E402
 import workers  # noqa: E402
 
@@ -87,8 +88,9 @@ def record_category(args, name, category, tile, folder):
         if clip not in starts:
             continue
         piece = os.path.join(folder, f"mix_{category}_{item}.wav")
+        at = recording.locate(raw, os.path.join(args.res, clip), starts[clip])
         subprocess.run(["sox", "-R", "-V1", "-t", "raw", "-r", str(RATE), "-e", "signed", "-b", "16", "-c", "2", raw,
-                        piece, "trim", f"{max(0.0, starts[clip] - 0.1):.3f}",
+                        piece, "trim", f"{max(0.0, at - 0.1):.3f}",
                         f"{duration(os.path.join(args.res, clip)) + 0.2:.3f}"], check=True, stdin=subprocess.DEVNULL)
         pieces[clip] = piece
     return pieces
