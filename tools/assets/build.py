@@ -31,6 +31,7 @@ import workers  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 MANIFEST = ".assets-manifest.json"
 FESTIVAL_PROCESSES = 4   # at most; one per three workers
+VOICE_SHARE = 24         # voices finished together by one worker
 
 # The code each kind of job depends on: a change to any of these files remakes its jobs.
 CODE = {
@@ -77,9 +78,6 @@ def run_job(kind, outputs, recipe, out_dir):
         elif kind in ("tune", "effect"):
             import audio
             (audio.make_tune if kind == "tune" else audio.make_effect)(recipe, paths[0], out_dir)
-        elif kind == "voice":
-            import voices
-            voices.finish(recipe, recipe["_wav"], paths[0])
         elif kind in ("particle", "particle_texture"):
             import particles
             particles.make(kind, recipe, paths[0])
@@ -94,6 +92,23 @@ def run_job(kind, outputs, recipe, out_dir):
     except Exception as e:  # reported by the parent, which fails the build
         import traceback
         return f"{outputs[0]}: {e}\n{traceback.format_exc()}"
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def run_voices(batch, out_dir):
+    """Runs in a worker process: finishes a share of the voices at once (their loudness is
+    measured in one ffmpeg run); returns one error or None per (outputs, recipe), files moved in
+    place as run_job does."""
+    import voices
+    scratch = tempfile.mkdtemp(prefix=".job-", dir=out_dir)
+    try:
+        paths = [os.path.join(scratch, outputs[0]) for outputs, _ in batch]
+        errors = voices.finish_many([(recipe, recipe["_wav"], p) for (_, recipe), p in zip(batch, paths)])
+        for (outputs, _), p, err in zip(batch, paths, errors):
+            if err is None:
+                os.replace(p, os.path.join(out_dir, outputs[0]))
+        return [None if err is None else f"{outputs[0]}: {err}" for (outputs, _), err in zip(batch, errors)]
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
@@ -155,19 +170,29 @@ def main():
         order = {"skeleton": 0, "tune": 1, "picture": 2}
         other_jobs.sort(key=lambda j: (order.get(j.kind, 3), j.recipe.get("draw") != "landscape"))
         futures = {pool.submit(run_job, j.kind, j.outputs, j.recipe, out): j for j in other_jobs}
+        voice_futures = []
         for synth, spoken in synths:
             err = voices.wait_batch(synth)
             if err:
                 failures.append(f"festival: {err}")
-            for j in spoken:
-                recipe = dict(j.recipe, _wav=os.path.join(wav_dir, voices.wav_name(j)))
-                futures[pool.submit(run_job, j.kind, j.outputs, recipe, out)] = j
+            # In shares of VOICE_SHARE clips, enough to spread over the workers.
+            share = max(1, min(VOICE_SHARE, len(spoken) // max(1, args.jobs)))
+            for at in range(0, len(spoken), share):
+                part = spoken[at:at + share]
+                batch = [(j.outputs, dict(j.recipe, _wav=os.path.join(wav_dir, voices.wav_name(j)))) for j in part]
+                voice_futures.append((pool.submit(run_voices, batch, out), part))
         for fut, j in futures.items():
             err = fut.result()
             if err:
                 failures.append(err)
             else:
                 done.add(j.id)
+        for fut, part in voice_futures:
+            for j, err in zip(part, fut.result()):
+                if err:
+                    failures.append(err)
+                else:
+                    done.add(j.id)
         shutil.rmtree(wav_dir, ignore_errors=True)
 
     # Record what was made; forget (and delete) files of jobs that left the inventory.

@@ -11,7 +11,7 @@ import math
 import os
 import re
 import subprocess
-import tempfile
+import wave
 
 # Loudness as played, LUFS. The gap voice over music at the game's music volume (0.5, -6 dB) is
 # VOICE - (MUSIC - 6) = 15 LU on the integrated figures; a word's own loudness and the music's
@@ -22,44 +22,71 @@ PEAK_CEILING_DB = -1.0
 # Loops of a short clip reach at least this long before they are measured.
 MEASURED_SECONDS = 3.0
 
-_INTEGRATED = re.compile(r"Integrated loudness:\s*I:\s*(-?[\d.]+) LUFS")
+_SUMMARY = re.compile(r"Parsed_ebur128_(\d+) @ \S+\] Summary:.*?Integrated loudness:\s*I:\s*(-?[\d.]+) LUFS"
+                      r".*?Sample peak:\s*Peak:\s*(-?[\d.]+|-inf) dBFS", re.S)
 
 
-def seconds(wav):
-    res = subprocess.run(["sox", "--i", "-D", wav], capture_output=True, text=True, check=True,
-                         stdin=subprocess.DEVNULL)
-    return float(res.stdout.strip() or 0)
+def seconds(path):
+    try:
+        with wave.open(path) as w:
+            return w.getnframes() / float(w.getframerate())
+    except (wave.Error, EOFError):   # a header wave does not read (a float or extensible one)
+        res = subprocess.run(["sox", "--i", "-D", path], capture_output=True, text=True, check=True,
+                             stdin=subprocess.DEVNULL)
+        return float(res.stdout.strip() or 0)
 
 
-def measure(wav):
-    """Integrated loudness of a sound file sox and ffmpeg read as the game plays it, LUFS; None for silence."""
-    length = seconds(wav)
-    if length <= 0:
-        return None
-    with tempfile.TemporaryDirectory() as tmp:
-        src = wav
-        if length < MEASURED_SECONDS:
-            src = os.path.join(tmp, "looped.wav")
-            subprocess.run(["sox", "-R", "-V1", wav, src, "repeat", str(math.ceil(MEASURED_SECONDS / length))],
-                           check=True, stdin=subprocess.DEVNULL)
-        res = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-nostdin", "-i", src,
-                              "-af", "ebur128=framelog=verbose:dualmono=true", "-f", "null", "-"],
-                             capture_output=True, text=True, check=True)
-    m = _INTEGRATED.search(res.stderr)
-    if not m:
-        raise RuntimeError(f"ffmpeg gave no integrated loudness for {wav}")
-    lufs = float(m.group(1))
-    # ebur128 reports silence (no block above its absolute gate) as -70 LUFS.
-    return None if lufs <= -69.9 else lufs
+def _loops(path):
+    length = seconds(path)
+    return math.ceil(MEASURED_SECONDS / length) - 1 if 0 < length < MEASURED_SECONDS else 0
 
 
-def level(src, dst, kind):
+def measure_many(paths):
+    """[(integrated loudness as the game plays it in LUFS, or None for silence; sample peak in
+    dBFS)] of sound files, all in one ffmpeg run (its start costs more than a clip's measure)."""
+    if not paths:
+        return []
+    cmd = ["ffmpeg", "-hide_banner", "-nostats", "-nostdin"]
+    for p in paths:
+        cmd += ["-stream_loop", str(_loops(p)), "-i", p]
+    graph = ";".join(f"[{i}:a]ebur128=framelog=verbose:dualmono=true:peak=sample[m{i}]" for i in range(len(paths)))
+    cmd += ["-filter_complex", graph]
+    for i in range(len(paths)):
+        cmd += ["-map", f"[m{i}]", "-f", "null", "-"]
+    res = subprocess.run(cmd, capture_output=True, text=True, check=True)
+    # ffmpeg may print a summary of a first, unused graph too: the last one of each filter counts.
+    found = {}
+    for m in _SUMMARY.finditer(res.stderr):
+        lufs, peak = float(m.group(2)), m.group(3)
+        found[int(m.group(1))] = (None if lufs <= -69.9 else lufs,   # -70: silence, nothing passed the gate
+                                  -120.0 if peak == "-inf" else float(peak))
+    missing = [paths[i] for i in range(len(paths)) if i not in found]
+    if missing:
+        raise RuntimeError(f"ffmpeg gave no loudness for {missing[0]}")
+    return [found[i] for i in range(len(paths))]
+
+
+def measure_with_peak(path):
+    return measure_many([path])[0]
+
+
+def measure(path):
+    """Integrated loudness of a sound file as the game plays it, LUFS; None for silence."""
+    return measure_with_peak(path)[0]
+
+
+def level(src, dst, kind, measured=None):
     """Writes `src` set to the loudness target of its kind ("voice", "effect", "music") into
-    `dst`; returns the gain applied in dB. Peaks above the ceiling are limited, never clipped."""
+    `dst`; returns the gain applied in dB. Peaks above the ceiling are limited, never clipped.
+    `measured`: src's (loudness, peak) when already measured (measure_many)."""
     if kind not in TARGETS:
         raise ValueError(f"no loudness target for {kind!r}")
-    lufs = measure(src)
+    lufs, peak = measured or measure_with_peak(src)
     gain = 0.0 if lufs is None else TARGETS[kind] - lufs
+    if peak + gain <= PEAK_CEILING_DB:
+        # Nothing to limit: a plain gain (sox, -R: no random dither).
+        subprocess.run(["sox", "-R", "-V1", src, dst, "gain", f"{gain:.3f}"], check=True, stdin=subprocess.DEVNULL)
+        return gain
     # A look-ahead limiter (ffmpeg's alimiter, its delay compensated) holds the peaks at the
     # ceiling; it does nothing to a sound whose peaks stay under it. Plain 16-bit output, no tags.
     ceiling = 10 ** (PEAK_CEILING_DB / 20)

@@ -84,18 +84,46 @@ def encode_mp3(wav, mp3, quality="4"):
 
 
 def finish(recipe, raw_wav, mp3):
-    if not os.path.exists(raw_wav):
-        raise RuntimeError("festival made no wave for this clip")
-    clean = mp3 + ".wav"
-    clean_wav(raw_wav, clean, pitch=NARRATOR_PITCH + recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0),
-              pad=tuple(recipe.get("pad", (0.08, 0.08))))
-    if "bed" in recipe:
-        clean = mix_over_bed(recipe, clean, mp3 + ".mix.wav")
-    levelled = mp3 + ".level.wav"
-    loudness.level(clean, levelled, recipe.get("loudness", "voice"))
-    os.remove(clean)
-    encode_mp3(levelled, mp3)
-    os.remove(levelled)
+    error = finish_many([(recipe, raw_wav, mp3)])[0]
+    if error:
+        raise RuntimeError(error)
+
+
+def finish_many(clips):
+    """Finishes [(recipe, festival's wave, mp3)] together: cleans each, measures all their
+    loudness in one go, levels and encodes each. Returns one error (or None) per clip, so one bad
+    clip fails alone."""
+    errors = [None] * len(clips)
+    cleaned = []
+    for i, (recipe, raw_wav, mp3) in enumerate(clips):
+        try:
+            if not os.path.exists(raw_wav):
+                raise RuntimeError("festival made no wave for this clip")
+            clean = mp3 + ".wav"
+            clean_wav(raw_wav, clean, pitch=NARRATOR_PITCH + recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0),
+                      pad=tuple(recipe.get("pad", (0.08, 0.08))))
+            if "bed" in recipe:
+                clean = mix_over_bed(recipe, clean, mp3 + ".mix.wav")
+            cleaned.append((i, clean))
+        except Exception as e:  # noqa: BLE001 (reported per clip)
+            errors[i] = str(e)
+    try:
+        measured = loudness.measure_many([c for _, c in cleaned])
+    except Exception:  # one unreadable clip spoils the shared measure: measure one by one
+        measured = [None] * len(cleaned)
+    for (i, clean), m in zip(cleaned, measured):
+        recipe, _, mp3 = clips[i]
+        try:
+            levelled = mp3 + ".level.wav"
+            loudness.level(clean, levelled, recipe.get("loudness", "voice"), measured=m)
+            encode_mp3(levelled, mp3)
+            os.remove(levelled)
+        except Exception as e:  # noqa: BLE001
+            errors[i] = str(e)
+        finally:
+            if os.path.exists(clean):
+                os.remove(clean)
+    return errors
 
 
 def mix_over_bed(recipe, voice_wav, out):
