@@ -15,9 +15,9 @@ void SoundMixer::play(int channel, std::shared_ptr<const Pcm> sound, bool loop, 
     Voice& v = voices_[static_cast<std::size_t>(channel)];
     v = Voice{};
     const int waiting = static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& o) {
-        return o.active && o.position == 0 && o.sound == sound;
+        return o.active && !o.silent && o.position == 0 && o.sound == sound;
     }));
-    if (waiting >= kMostStacked) return;
+    v.silent = waiting >= kMostStacked;
     v.active = sound && sound->frames() > 0;
     v.sound = std::move(sound);
     v.loop = loop;
@@ -74,7 +74,7 @@ void SoundMixer::setMusicVolume(float volume) { musicVolume_ = level(volume); }
 void SoundMixer::mixVoice(Voice& v, float* into, std::size_t frames) {
     const std::int16_t* samples = v.sound->samples.data();
     const std::size_t length = v.sound->frames();
-    const float left = v.volume * v.left, right = v.volume * v.right;
+    const float left = v.silent ? 0.0f : v.volume * v.left, right = v.silent ? 0.0f : v.volume * v.right;
     std::size_t done = 0;
     while (done < frames) {
         const std::size_t run = std::min(frames - done, length - v.position);

@@ -2,7 +2,8 @@
 // playing a decoded sound (once or looping) at its volume and left/right levels, and one music
 // source on top at the music volume. The sum passes a limiter (output_limiter.h), so it never
 // reaches full scale; and a sound started on more than kMostStacked channels before any of them
-// has played (a tap that pops a heap of bubbles at once) starts on the first kMostStacked only.
+// has played (a tap that pops a heap of bubbles at once) is heard on the first kMostStacked only:
+// the other copies play silently, so their channels and ids behave as any other.
 //
 // No device and no locking here: the owner calls mix() from the audio thread and everything else
 // from its own thread with the device locked. mix() neither allocates nor frees: a sound that
@@ -24,8 +25,8 @@ public:
     static constexpr int kChannels = 32;
     static constexpr int kMostStacked = 3;
 
-    // Starts `sound` on `channel` from its beginning (a paused channel plays again); leaves the
-    // channel silent when kMostStacked channels are already about to start the same sound.
+    // Starts `sound` on `channel` from its beginning (a paused channel plays again); silently
+    // when kMostStacked channels are already about to start the same sound.
     void play(int channel, std::shared_ptr<const Pcm> sound, bool loop, float volume, float left, float right);
     void halt(int channel);
     void haltAll();
@@ -59,6 +60,7 @@ private:
         bool active = false;
         bool loop = false;
         bool paused = false;
+        bool silent = false;   // a copy past kMostStacked of a sound started together
         float volume = 1, left = 1, right = 1;
     };
     static constexpr std::size_t kBlockFrames = 512;

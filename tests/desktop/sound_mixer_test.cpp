@@ -174,6 +174,7 @@ TEST(SoundMixer, AnIdenticalSoundStartedTogetherStacksOnlyAFewTimes) {
         }
         mixer.mix(out.data(), 1);
         EXPECT_EQ(out[0], c.expected) << c.what;
+        for (int ch = 0; ch < 7; ++ch) EXPECT_TRUE(mixer.playing(ch)) << c.what << ": a silent copy keeps its channel";
     }
 }
 
