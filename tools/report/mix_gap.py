@@ -70,11 +70,11 @@ def power(lufs):
 
 def gaps(frames, evs, res, checked, raw):
     result = []
-    for logged, f in evs:
-        if f not in checked:
-            continue
+    words = [(t, f) for t, f in evs if f in checked]
+    found = recording.locate_all(raw, [(os.path.join(res, f), t) for t, f in words])
+    for (logged, f), at in zip(words, found):
         # The recording's clock near this word: every logged time moves by the word's offset.
-        shift = recording.locate(raw, os.path.join(res, f), logged) - logged
+        shift = at - logged
         busy = [(t + shift, t + shift + duration(os.path.join(res, g))) for t, g in evs]
         t = logged + shift
         end = t + duration(os.path.join(res, f))

@@ -1,8 +1,8 @@
 """Reading the game's real mix (record_mix's 16-bit stereo, 44.1 kHz, headerless) and finding a
 clip in it. The driver's event log says when the game started a clip; the recording's clock runs a
 little apart from the game's (the disk audio driver keeps its own pace, and a busy machine makes
-the game fall behind real time for a moment), so each clip is looked for around that time: where
-the recording's loudness, 10 ms at a time, follows the clip's own best."""
+the game fall behind real time), so each clip is looked for around that time: where the
+recording's loudness, 10 ms at a time, follows the clip's own best."""
 
 import array
 import math
@@ -13,7 +13,8 @@ import tempfile
 
 RATE = 44100
 FRAME = 441          # 10 ms
-SEARCH = 1.5         # seconds either side of the logged start
+SEARCH = 1.5         # seconds either side of the logged start, on a first look
+NEAR = 0.25          # seconds either side of where the recording's clock puts it, on the second
 
 
 def samples(path, start, seconds):
@@ -43,12 +44,12 @@ def clip_samples(path):
         return samples(raw.name, 0, os.path.getsize(raw.name) / 4 / RATE)
 
 
-def locate(recording, clip, logged):
-    """The second in the recording where `clip` (a sound file) starts, looked for within SEARCH of
-    `logged`; `logged` itself when the recording there is silent."""
+def locate(recording, clip, logged, around=SEARCH):
+    """The second in the recording where `clip` (a sound file) starts, looked for within `around`
+    of `logged`; `logged` itself when the recording there is silent."""
     want = envelope(clip_samples(clip))
-    start = max(0.0, logged - SEARCH)
-    have = envelope(samples(recording, start, 2 * SEARCH + len(want) * FRAME / RATE))
+    start = max(0.0, logged - around)
+    have = envelope(samples(recording, start, 2 * around + len(want) * FRAME / RATE))
     if not want or len(have) < len(want):
         return logged
     norm_w = math.sqrt(sum(w * w for w in want)) or 1.0
@@ -62,3 +63,23 @@ def locate(recording, clip, logged):
         if score > best:
             best, best_at = score, lag
     return logged if best_at is None else start + best_at * FRAME / RATE
+
+
+def _median(values):
+    v = sorted(values)
+    return (v[(len(v) - 1) // 2] + v[len(v) // 2]) / 2 if v else 0.0
+
+
+def locate_all(recording, clips):
+    """Where each (sound file, logged start) of one walk starts in its recording. A first look
+    finds each clip near its logged time; the recording's clock is then taken as a straight line
+    through those finds (the median of their pairwise slopes, so a clip found in the wrong place,
+    a short one over other sounds, does not bend it), and each clip is looked for again close to
+    where that line puts it."""
+    first = [locate(recording, clip, logged) - logged for clip, logged in clips]
+    times = [logged for _, logged in clips]
+    slopes = [(first[j] - first[i]) / (times[j] - times[i])
+              for i in range(len(clips)) for j in range(i + 1, len(clips)) if times[j] > times[i]]
+    slope = _median(slopes)
+    offset = _median([f - slope * t for f, t in zip(first, times)])
+    return [locate(recording, clip, logged + offset + slope * logged, around=NEAR) for clip, logged in clips]

@@ -83,12 +83,11 @@ def record_category(args, name, category, tile, folder):
                     os.path.join(folder, f"learn_{category}.png"), "--at", str(length), "--script", script],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     pieces = {}
-    for item in range(1, C.item_count(category) + 1):
-        clip = learn_clip(category, item)
-        if clip not in starts:
-            continue
+    heard = [(item, learn_clip(category, item)) for item in range(1, C.item_count(category) + 1)
+             if learn_clip(category, item) in starts]
+    found = recording.locate_all(raw, [(os.path.join(args.res, clip), starts[clip]) for _, clip in heard])
+    for (item, clip), at in zip(heard, found):
         piece = os.path.join(folder, f"mix_{category}_{item}.wav")
-        at = recording.locate(raw, os.path.join(args.res, clip), starts[clip])
         subprocess.run(["sox", "-R", "-V1", "-t", "raw", "-r", str(RATE), "-e", "signed", "-b", "16", "-c", "2", raw,
                         piece, "trim", f"{max(0.0, at - 0.1):.3f}",
                         f"{duration(os.path.join(args.res, clip)) + 0.2:.3f}"], check=True, stdin=subprocess.DEVNULL)
