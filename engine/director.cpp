@@ -189,6 +189,7 @@ void Director::frame(double dt) {
             in->input.touch(*scene, e.phase, e.location);
     }
     m.delivering.clear();
+    in->input.endOfFrame();
 
     // 2. Actions, 3. timers.
     gameTime_ += dt;
@@ -201,6 +202,8 @@ void Director::frame(double dt) {
         if (m.transitionElapsed + kTimeTolerance >= m.transition.seconds) m.finishTransition();
     }
     m.applyPending();
+    // Everything run in this frame starts in it, so that this frame's picture shows it.
+    in->actions.startAttached();
 
     // 5. Draw.
     drawList_.clear();

@@ -21,11 +21,16 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
+#include "engine/runner/runner.h"
+#include "engine/runner/state_text.h"
 
 namespace eng::headless {
 
-// Sizes come from the real files: images from their headers (or a decode), text from the real
-// font through SDL2_ttf (which needs no display). Drawing only counts.
+using eng::EntryPoint;
+using eng::dumpTree;
+
+// Sizes come from the real files: images from the headers the shared decoder goes by, text from
+// the real font through the shared rasteriser (which needs no display). Drawing only counts.
 class HeadlessRender : public RenderBackend {
 public:
     HeadlessRender();
@@ -35,12 +40,14 @@ public:
     void present(const DrawList& list) override;
     TexturePtr loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     std::size_t lastFrameCommands() const { return lastCount_; }
+    std::size_t lastFrameTriangles() const { return lastTriangles_; }   // of its Triangles commands
     std::uint64_t framesPresented() const { return frames_; }
 
 private:
-    struct Fonts;   // open SDL2_ttf faces by (file, point size)
+    struct Fonts;   // the shared rasteriser, measuring only
     std::unique_ptr<Fonts> fonts_;
     std::size_t lastCount_ = 0;
+    std::size_t lastTriangles_ = 0;
     std::uint64_t frames_ = 0;
 };
 
@@ -56,9 +63,9 @@ struct HarnessOptions {
     std::string resourceDir;   // empty: the resources the build produced
     Size designSize;           // the design window until the application sets its own at launch
     std::ostream* echo = nullptr;  // also write every log line here as it happens (flushed)
+    RenderBackend* render = nullptr;   // draws (and sizes) in place of the counting renderer, which
+                                       // then sees nothing: a test of a real renderer on the harness
 };
-
-using EntryPoint = std::function<std::unique_ptr<Application>()>;
 
 class Harness : public TraceSink {
 public:
@@ -90,10 +97,10 @@ public:
     // Writes a line of the given kind at the current time (used for `host`, `result`, `error`).
     void note(std::string_view kind, std::string_view details);
 
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return runner_->engine(); }
     RecordingAudio& audio() { return audio_; }
     HeadlessRender& render() { return render_; }
-    Application* app() { return app_.get(); }
+    Application* app() { return runner_->app(); }
 
     void traceLine(std::string_view line) override;
 
@@ -103,14 +110,10 @@ private:
     HeadlessRender render_;
     HeadlessPlatform platform_;
     RecordingAudio audio_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<Runner> runner_;
     std::uint64_t frame_ = 0;
     std::vector<std::string> lines_;
 };
-
-// Node-tree dump of `root` in the driver's format (without the begin/end lines).
-std::string dumpTree(const Node& root);
 
 // The resource folder the build produced (compiled in), used when none is given.
 std::string defaultResourceDir();

@@ -7,11 +7,11 @@
 #include <limits>
 #include <vector>
 
-#include "engine/sdl/output_limiter.h"
+#include "engine/sound/output_limiter.h"
 
 namespace {
 
-using eng::sdl::OutputLimiter;
+using eng::OutputLimiter;
 
 TEST(OutputLimiter, LeavesWhatStaysUnderTheCeilingUntouched) {
     OutputLimiter limiter;
