@@ -33,7 +33,7 @@ decode::Pixels irisMaskPixels() {
     return p;
 }
 
-std::shared_ptr<GlesTexture> keptTexture(const std::weak_ptr<GlesRender::State>& state, const char* key,
+std::shared_ptr<GlesTexture> keptTexture(const std::weak_ptr<GlesState>& state, const char* key,
                                           decode::Pixels pixels) {
     auto t = std::make_shared<GlesTexture>(state);
     t->key = key;
@@ -79,6 +79,7 @@ GlesRender::GlesRender(Size designSize, decode::TextRasteriser::FontFinder fonts
     white.rgba = {255, 255, 255, 255};
     white_ = keptTexture(state_, "(white)", std::move(white));
     irisMask_ = keptTexture(state_, "(round fade)", irisMaskPixels());
+    pages_.place(*white_);   // solid quads join the runs of the small pictures around them
 }
 
 GlesRender::~GlesRender() {
@@ -144,7 +145,7 @@ void GlesRender::surfaceChanged(int width, int height) {
 namespace {
 
 // A texture of decoded pixels, not uploaded yet; null (and a log line) when they did not decode.
-std::shared_ptr<GlesTexture> pictureTexture(const std::weak_ptr<GlesRender::State>& state, const std::string& key,
+std::shared_ptr<GlesTexture> pictureTexture(const std::weak_ptr<GlesState>& state, const std::string& key,
                                             decode::Pixels& pixels, bool decoded, const std::string& why) {
     if (!decoded) {
         logLine("engine", "cannot decode the picture " + key + ": " + why);
@@ -166,7 +167,10 @@ TexturePtr GlesRender::loadTexture(const std::string& path) {
     std::string why;
     const bool decoded = decode::decodePictureFile(path, pixels, why);
     auto texture = pictureTexture(state_, path, pixels, decoded, why);
-    if (texture) texture->file = path;
+    if (texture) {
+        texture->file = path;
+        pages_.place(*texture);
+    }
     return texture;
 }
 
@@ -175,7 +179,10 @@ TexturePtr GlesRender::loadTextureData(const std::string& key, const std::vector
     std::string why;
     const bool decoded = decode::decodePicture(bytes, "", pixels, why);
     auto texture = pictureTexture(state_, key, pixels, decoded, why);
-    if (texture) texture->encoded = bytes;
+    if (texture) {
+        texture->encoded = bytes;
+        pages_.place(*texture);
+    }
     return texture;
 }
 
@@ -204,6 +211,50 @@ bool GlesRender::restorePixels(GlesTexture& texture, decode::Pixels& pixels) {
     return ok;
 }
 
+namespace {
+
+// A new GL texture of width × height (pixels, or cleared when null); 0 when GL refuses it.
+GLuint newTexture(int width, int height, const void* pixels) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Sampled as the desktop painter samples (its software renderer scales to the nearest pixel).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    std::vector<std::uint8_t> clear;
+    if (!pixels) clear.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels ? pixels : clear.data());
+    if (glGetError() == GL_NO_ERROR) return name;
+    glDeleteTextures(1, &name);
+    return 0;
+}
+
+}  // namespace
+
+bool GlesRender::makePage(GlesTexture& page) {
+    if (page.name()) return true;
+    const GLuint name = newTexture(page.width, page.height, nullptr);
+    if (!name) {
+        logLine("engine", "GL ES: cannot make a shared page of " + std::to_string(page.width) + " pixels a side");
+        return false;
+    }
+    page.setName(name);
+    return true;
+}
+
+Placed GlesRender::place(const Texture* drawn) {
+    // Textures of another backend have nothing to draw here.
+    auto* texture = const_cast<GlesTexture*>(dynamic_cast<const GlesTexture*>(drawn));
+    if (!texture || (!texture->name() && !upload(*texture))) return {};
+    if (!texture->page) return {texture};
+    constexpr float side = SharedPages::kPageSide;
+    return {texture->page.get(), texture->pageX / side, texture->pageY / side, texture->width / side,
+            texture->height / side};
+}
+
 bool GlesRender::upload(GlesTexture& texture) {
     if (texture.failed) return false;
     if (texture.pending.empty() && !restorePixels(texture, texture.pending)) {
@@ -211,17 +262,19 @@ bool GlesRender::upload(GlesTexture& texture) {
         return false;
     }
     GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.pending.width, texture.pending.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pending.rgba.data());
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &name);
+    if (texture.page) {
+        if (makePage(*texture.page)) {
+            name = texture.page->name();
+            glBindTexture(GL_TEXTURE_2D, name);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, texture.pageX, texture.pageY, texture.pending.width, texture.pending.height,
+                            GL_RGBA, GL_UNSIGNED_BYTE, texture.pending.rgba.data());
+            if (glGetError() != GL_NO_ERROR) name = 0;
+        }
+    } else {
+        name = newTexture(texture.pending.width, texture.pending.height, texture.pending.rgba.data());
+    }
+    if (!name) {
         logLine("engine", "GL ES: cannot upload " + texture.key + " (" + std::to_string(texture.width) + " x " +
                               std::to_string(texture.height) + "); it stays undrawn");
         texture.failed = true;
@@ -244,7 +297,8 @@ void GlesRender::present(const DrawList& list) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    batch_.build(list, designSize_, static_cast<float>(width_), static_cast<float>(height_), white_.get(), irisMask_.get());
+    batch_.build(list, designSize_, static_cast<float>(width_), static_cast<float>(height_), white_.get(), irisMask_.get(),
+                 *this);
     stats_.triangles = static_cast<int>(batch_.triangles());
     stats_.culled = batch_.culled();
     if (batch_.vertices().empty()) return;
@@ -280,14 +334,9 @@ void GlesRender::drawRuns() {
     BlendMode blend = BlendMode::Normal;
     bool premultiplied = false;
     for (const QuadRun& run : batch_.runs()) {
-        // Textures of another backend have nothing to draw here.
-        auto* texture = const_cast<GlesTexture*>(dynamic_cast<const GlesTexture*>(run.texture));
-        if (!texture) continue;
-        GLuint name = texture->name();
-        if (!name) {
-            if (!upload(*texture)) continue;
-            name = texture->name();
-        }
+        // Uploaded while the frame was built (place()).
+        const GLuint name = static_cast<const GlesTexture*>(run.texture)->name();
+        if (!name) continue;
         glBindTexture(GL_TEXTURE_2D, name);
         if (firstRun || run.blend != blend || run.premultiplied != premultiplied)
             setBlend(run.blend, run.premultiplied, premultiplyUniform_);

@@ -23,14 +23,16 @@
 #include <vector>
 
 #include "engine/decode/text_raster.h"
+#include "engine/gles/gles_state.h"
 #include "engine/gles/quad_batch.h"
+#include "engine/gles/shared_pages.h"
 #include "engine/platform.h"
 
 namespace eng::gles {
 
 class GlesTexture;
 
-class GlesRender : public RenderBackend {
+class GlesRender : public RenderBackend, private TexturePlacer {
 public:
     // `fonts` finds the font file for a face (fontconfig on the desktop, the font table elsewhere).
     GlesRender(Size designSize, decode::TextRasteriser::FontFinder fonts);
@@ -64,15 +66,13 @@ public:
     int surfaceWidth() const { return width_; }
     int surfaceHeight() const { return height_; }
 
-    // What textures share with the renderer: whether the context their names live in is still
-    // the current one (a texture freed after a loss, or after the renderer, must not touch GL).
-    struct State {
-        bool ready = false;
-        std::uint64_t generation = 1;
-    };
+    using State = GlesState;
 
 private:
+    // Where a texture is drawn from, uploading it first when it must be.
+    Placed place(const Texture* texture) override;
     bool upload(GlesTexture& texture);
+    bool makePage(GlesTexture& page);
     bool restorePixels(GlesTexture& texture, decode::Pixels& pixels);
     void drawRuns();
     void releaseNames();
@@ -87,6 +87,7 @@ private:
     int scaleUniform_ = -1, premultiplyUniform_ = -1, samplerUniform_ = -1;
     std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;   // bytes the buffers hold
     std::shared_ptr<GlesTexture> white_, irisMask_;
+    SharedPages pages_{state_};
     QuadBatch batch_;
     Stats stats_;
 };

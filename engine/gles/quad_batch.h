@@ -27,6 +27,19 @@ struct GlVertex {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
+// Where a texture is drawn from: the texture that holds its pixels (itself, or a shared page) and
+// the part of that texture it covers; no texture: not drawn.
+struct Placed {
+    const Texture* texture = nullptr;
+    float u0 = 0, v0 = 0, uScale = 1, vScale = 1;
+};
+
+class TexturePlacer {
+public:
+    virtual ~TexturePlacer() = default;
+    virtual Placed place(const Texture* texture) = 0;
+};
+
 struct QuadRun {
     const Texture* texture = nullptr;
     BlendMode blend = BlendMode::Normal;
@@ -39,9 +52,10 @@ class QuadBatch {
 public:
     static constexpr std::uint32_t kMostVerticesPerRun = 65536;
 
-    // Builds the frame for a surface of surfaceWidth × surfaceHeight pixels showing `design`.
+    // Builds the frame for a surface of surfaceWidth × surfaceHeight pixels showing `design`;
+    // every texture is drawn from where `placer` puts it.
     void build(const DrawList& list, Size design, float surfaceWidth, float surfaceHeight, const Texture* white,
-               const Texture* irisMask);
+               const Texture* irisMask, TexturePlacer& placer);
 
     const std::vector<GlVertex>& vertices() const { return vertices_; }
     const std::vector<std::uint16_t>& indices() const { return indices_; }
@@ -53,10 +67,11 @@ private:
     // The run the next `vertexCount` vertices join (a new one when the texture, the blend or the
     // room changes); returns the index of their first vertex within the run.
     std::uint16_t join(const Texture* texture, BlendMode blend, bool premultiplied, std::uint32_t vertexCount);
-    void addQuad(const Texture* texture, BlendMode blend, const Vertex (&corners)[4], Color4B color);
-    void addRect(const Texture* texture, BlendMode blend, float x0, float y0, float x1, float y1, Color4B color);
-    void addIris(const DrawCommand& c, const Texture* white, const Texture* irisMask);
-    void addTriangles(const DrawList& list, const DrawCommand& c, const Texture* white);
+    void addQuad(const Placed& texture, BlendMode blend, const Vertex (&corners)[4], Color4B color);
+    void addRect(const Placed& texture, BlendMode blend, float x0, float y0, float x1, float y1, Color4B color);
+    void addIris(const DrawCommand& c, const Placed& white, const Placed& irisMask);
+    void addTriangles(const DrawList& list, const DrawCommand& c, const Placed& texture);
+    void push(const Placed& texture, const Vertex& v, Color4B color);
     // An upright quad's corners moved onto whole pixels of the surface.
     const Vertex (&snapped(const Vertex (&corners)[4], float minX, float maxX, float minY, float maxY))[4];
 

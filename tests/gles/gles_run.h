@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ struct Screen {
     double at;
     const char* script;   // in the source tree; null for none
 };
+
+// A screen's name in test output (not its bytes).
+inline void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
 // Every screen pictured in docs/, with the script and time its picture was made with.
 inline const std::vector<Screen>& docsScreens() {
