@@ -8,7 +8,6 @@ measured as dual mono (3 dB above the same samples in one channel). A clip short
 measure's 400 ms blocks is measured looped, which is the loudness of the sound while it sounds."""
 
 import math
-import os
 import re
 import subprocess
 import wave
@@ -30,7 +29,7 @@ def seconds(path):
     try:
         with wave.open(path) as w:
             return w.getnframes() / float(w.getframerate())
-    except (wave.Error, EOFError):   # a header wave does not read (a float or extensible one)
+    except (wave.Error, EOFError):   # a header the wave module does not read (float, extensible)
         res = subprocess.run(["sox", "--i", "-D", path], capture_output=True, text=True, check=True,
                              stdin=subprocess.DEVNULL)
         return float(res.stdout.strip() or 0)
