@@ -151,7 +151,8 @@ void Session::handleEvent(const SDL_Event& event) {
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->window(), &w, &h);
-    const ExactFit points{runner_->engine().director().getWinSize(), static_cast<float>(w), static_cast<float>(h)};
+    const ExactFit points =
+        ExactFit::letterboxed(runner_->engine().director().getWinSize(), static_cast<float>(w), static_cast<float>(h));
     switch (loop_->input.handle(event, points)) {
         case WindowRequest::Quit:
             if (!kioskExit_) {
