@@ -109,6 +109,9 @@ def run_voices(batch, out_dir):
             if err is None:
                 os.replace(p, os.path.join(out_dir, outputs[0]))
         return [None if err is None else f"{outputs[0]}: {err}" for (outputs, _), err in zip(batch, errors)]
+    except Exception as e:  # reported by the parent for every clip of the share
+        import traceback
+        return [f"{outputs[0]}: {e}\n{traceback.format_exc()}" for outputs, _ in batch]
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
