@@ -13,6 +13,7 @@ play_packages=(
   nlohmann-json3-dev libtinyxml2-dev zlib1g-dev
   python3 python3-pil fonts-noto-color-emoji fonts-quicksand fonts-sil-andika fonts-dejavu-core
   festival festvox-us-slt-hts sox libsox-fmt-mp3 lame abcmidi fluidsynth timgm6mb-soundfont
+  ffmpeg
 )
 test_packages=(
   clang libclang-rt-14-dev

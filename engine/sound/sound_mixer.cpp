@@ -14,6 +14,10 @@ void SoundMixer::play(int channel, std::shared_ptr<const Pcm> sound, bool loop, 
     if (!valid(channel)) return;
     Voice& v = voices_[static_cast<std::size_t>(channel)];
     v = Voice{};
+    const int waiting = static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& o) {
+        return o.active && !o.silent && o.position == 0 && o.sound == sound;
+    }));
+    v.silent = waiting >= kMostStacked;
     v.active = sound && sound->frames() > 0;
     v.sound = std::move(sound);
     v.loop = loop;
@@ -70,7 +74,7 @@ void SoundMixer::setMusicVolume(float volume) { musicVolume_ = level(volume); }
 void SoundMixer::mixVoice(Voice& v, float* into, std::size_t frames) {
     const std::int16_t* samples = v.sound->samples.data();
     const std::size_t length = v.sound->frames();
-    const float left = v.volume * v.left, right = v.volume * v.right;
+    const float left = v.silent ? 0.0f : v.volume * v.left, right = v.silent ? 0.0f : v.volume * v.right;
     std::size_t done = 0;
     while (done < frames) {
         const std::size_t run = std::min(frames - done, length - v.position);
@@ -119,6 +123,7 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) {
             if (v.active && !v.paused) mixVoice(v, sum_.data(), block);
         }
         if (music_ && !musicPaused_) mixMusic(sum_.data(), block);
+        limiter_.process(sum_.data(), block);
         for (std::size_t i = 0; i < block * 2; ++i) {
             out[i] = static_cast<std::int16_t>(std::clamp(std::lround(sum_[i]), -32768L, 32767L));
         }

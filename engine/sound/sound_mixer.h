@@ -1,6 +1,9 @@
 // Mixes the game's sound into one signed 16-bit stereo stream: kChannels effect channels, each
 // playing a decoded sound (once or looping) at its volume and left/right levels, and one music
-// source on top at the music volume. Sums past the 16-bit range are clipped.
+// source on top at the music volume. The sum passes a limiter (output_limiter.h), so it never
+// reaches full scale; and a sound started on more than kMostStacked channels before any of them
+// has played (a tap that pops a heap of bubbles at once) is heard on the first kMostStacked only:
+// the other copies play silently, so their channels and ids behave as any other.
 //
 // No device and no locking here: the owner calls mix() from the audio thread and everything else
 // from its own thread with the device locked. mix() neither allocates nor frees: a sound that
@@ -13,14 +16,17 @@
 #include <memory>
 
 #include "engine/sound/music_source.h"
+#include "engine/sound/output_limiter.h"
 
 namespace eng {
 
 class SoundMixer {
 public:
     static constexpr int kChannels = 32;
+    static constexpr int kMostStacked = 3;
 
-    // Starts `sound` on `channel` from its beginning (a paused channel plays again).
+    // Starts `sound` on `channel` from its beginning (a paused channel plays again); silently
+    // when kMostStacked channels are already about to start the same sound.
     void play(int channel, std::shared_ptr<const Pcm> sound, bool loop, float volume, float left, float right);
     void halt(int channel);
     void haltAll();
@@ -54,6 +60,7 @@ private:
         bool active = false;
         bool loop = false;
         bool paused = false;
+        bool silent = false;   // a copy past kMostStacked of a sound started together
         float volume = 1, left = 1, right = 1;
     };
     static constexpr std::size_t kBlockFrames = 512;
@@ -68,6 +75,7 @@ private:
     float musicVolume_ = 1;
     std::array<float, kBlockFrames * 2> sum_{};
     std::array<std::int16_t, kBlockFrames * 2> musicPiece_{};
+    OutputLimiter limiter_;
 };
 
 }  // namespace eng

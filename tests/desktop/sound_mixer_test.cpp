@@ -1,6 +1,8 @@
 // The game's sound mixer on made-up sounds, and the MP3 decoding it is fed with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -50,7 +52,7 @@ private:
     std::size_t at_ = 0;
 };
 
-TEST(SoundMixer, VoicesSumWithTheirVolumeAndLevelsAndClip) {
+TEST(SoundMixer, VoicesSumWithTheirVolumeAndLevelsAndStayUnderFullScale) {
     SoundMixer mixer;
     EXPECT_EQ(mixed(mixer, 4), std::vector<std::int16_t>(8, 0)) << "nothing playing is silence";
 
@@ -60,9 +62,9 @@ TEST(SoundMixer, VoicesSumWithTheirVolumeAndLevelsAndClip) {
 
     mixer.play(2, flat(100, 30000, -30000), false, 1.0f, 1.0f, 1.0f);
     mixer.play(3, flat(100, 30000, -30000), false, 1.0f, 1.0f, 1.0f);
-    const auto loud = mixed(mixer, 1);
-    EXPECT_EQ(loud[0], 32767);
-    EXPECT_EQ(loud[1], -32768);
+    const auto loud = mixed(mixer, 1);   // the limiter holds the louder side at its ceiling
+    EXPECT_EQ(loud[0], 29204);           // 60700 brought down to -1 dBFS
+    EXPECT_EQ(loud[1], -28675);          // -59600 by the same gain: both sides share it
 
     mixer.setVolume(0, 7.0f);   // clamped to full
     EXPECT_FLOAT_EQ(mixer.volume(0), 1.0f);
@@ -136,6 +138,44 @@ TEST(SoundMixer, MusicPlaysOverTheEffectsLoopsPausesAndEnds) {
     mixer.startMusic(&empty, true);
     EXPECT_EQ(mixed(mixer, 2), std::vector<std::int16_t>(4, 0));
     EXPECT_FALSE(mixer.musicPlaying()) << "music with nothing in it does not loop for ever";
+}
+
+TEST(SoundMixer, ManyLoudSoundsTogetherNeverReachFullScale) {
+    SoundMixer mixer;
+    for (int ch = 0; ch < SoundMixer::kChannels; ++ch) {
+        mixer.play(ch, flat(3000 + 37 * ch, ch % 2 ? 32767 : -32768, 32767), false, 1.0f, 1.0f, 1.0f);
+    }
+    std::vector<std::int16_t> out(2 * 5000);
+    mixer.mix(out.data(), 5000);
+    int loudest = 0;
+    for (std::int16_t s : out) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    EXPECT_LE(loudest, 29204) << "the limiter's ceiling, -1 dBFS";
+}
+
+TEST(SoundMixer, AnIdenticalSoundStartedTogetherStacksOnlyAFewTimes) {
+    struct Case {
+        const char* what;
+        bool mixBetween;      // the mixer runs between the starts (the sounds start in different frames)
+        bool sameSound;
+        int expected;         // the mixed value of the first frame after the last start
+    };
+    const Case cases[] = {
+        {"seven pops in one frame sound as three", false, true, 3 * 100},
+        {"seven different sounds in one frame all sound", false, false, 7 * 100},
+        {"the same sound started in seven frames stacks seven times", true, true, 7 * 100},
+    };
+    for (const Case& c : cases) {
+        SoundMixer mixer;
+        const auto pop = flat(10000, 100, 100);
+        std::vector<std::int16_t> out(2);
+        for (int ch = 0; ch < 7; ++ch) {
+            mixer.play(ch, c.sameSound ? pop : flat(10000, 100, 100), false, 1.0f, 1.0f, 1.0f);
+            if (c.mixBetween && ch < 6) mixer.mix(out.data(), 1);
+        }
+        mixer.mix(out.data(), 1);
+        EXPECT_EQ(out[0], c.expected) << c.what;
+        for (int ch = 0; ch < 7; ++ch) EXPECT_TRUE(mixer.playing(ch)) << c.what << ": a silent copy keeps its channel";
+    }
 }
 
 TEST(Mp3Decoding, VoicesComeOutAsStereoAtTheMixRateAndDamagedFilesAreNamed) {

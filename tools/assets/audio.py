@@ -4,7 +4,7 @@ Tunes: ABC notation (resources/tunes) -> abc2midi -> fluidsynth with the TimGM6m
 tune is rendered twice in a row and the second pass is kept, cut to whole bars: its start then
 holds the reverb tail of the first pass, so the loop joins without a gap or a click. Effects:
 sox `synth` chains (resources/effects.json), cut or padded to the length the game plays them for.
-Everything is encoded with lame without replay-gain tags, and sox runs with -R (repeatable dither),
+Tunes and effects are set to their loudness targets (loudness.py). Everything is encoded with lame without replay-gain tags, and sox runs with -R (repeatable dither),
 so the bytes depend on the recipe only."""
 
 import os
@@ -12,6 +12,7 @@ import re
 import subprocess
 import tempfile
 
+import loudness
 from voices import encode_mp3
 
 SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
@@ -56,8 +57,10 @@ def make_tune(recipe, mp3, _out_dir):
         length = render_abc(os.path.join(RESOURCES, recipe["abc"]), raw, passes=2, tmp=tmp)
         loop = os.path.join(tmp, "loop.wav")
         run(["sox", "-R", "-V1", raw, loop, "trim", f"{length:.6f}", f"{length:.6f}", "fade", "t", "0.004",
-             "-0", "0.004", "gain", "-n", "-3"])
-        encode_mp3(loop, mp3, quality="4")
+             "-0", "0.004"])
+        levelled = os.path.join(tmp, "levelled.wav")
+        loudness.level(loop, levelled, "music")
+        encode_mp3(levelled, mp3, quality="4")
 
 
 def synth_part(part, wav, tmp):
@@ -91,11 +94,13 @@ def make_effect(recipe, mp3, _out_dir):
             else:
                 run(["sox", "-R", "-V1"] + parts + [wav])
         finish_length(wav, recipe, tmp)
-        encode_mp3(wav, mp3, quality="4")
+        levelled = os.path.join(tmp, "levelled.wav")
+        loudness.level(wav, levelled, "effect")
+        encode_mp3(levelled, mp3, quality="4")
 
 
 def finish_length(wav, recipe, tmp):
-    """Normalises and cuts or pads the effect to its exact length, with a short fade-out."""
+    """Normalises (a starting level for the loudness step) and cuts or pads the effect to its exact length, with a short fade-out."""
     out = os.path.join(tmp, "final.wav")
     fx = ["norm", str(recipe.get("level", -3))]
     if "length" in recipe:

@@ -5,9 +5,11 @@
 
 Incremental: DIR/.assets-manifest.json records each job's recipe hash (the recipe, the files it
 reads and the code that makes it) and the hashes of the files it made; only jobs whose recipe
-changed or whose files are missing or altered are made again. Deterministic: fixed seeds, no timestamps in PNG or MP3 files. Parallel: a process
-pool sized to the CPUs this process may use; all voices come from one festival process, which
-runs while the pool makes the pictures. A lock file lets two builds share one folder safely.
+changed or whose files are missing or altered are made again. Deterministic: fixed seeds, no
+timestamps in PNG or MP3 files. Parallel: a process pool as large as the build's own -j allows
+(workers.py), else one worker per CPU this process may use; the voices come from a few
+festival processes, which run while the pool makes the pictures. A lock file lets two builds
+share one folder safely.
 Prints one summary line; details of failures go to standard error."""
 
 import argparse
@@ -24,16 +26,19 @@ from concurrent.futures import ProcessPoolExecutor
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import names  # noqa: E402
+import workers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MANIFEST = ".assets-manifest.json"
+FESTIVAL_PROCESSES = 4   # at most; one per three workers
+VOICE_SHARE = 24         # voices finished together by one worker
 
 # The code each kind of job depends on: a change to any of these files remakes its jobs.
 CODE = {
     "picture": ["pic_lib.py", "pictures.py", "landscapes.py"],
-    "voice": ["voices.py"],
-    "tune": ["audio.py"],
-    "effect": ["audio.py", "voices.py"],
+    "voice": ["voices.py", "loudness.py"],
+    "tune": ["audio.py", "loudness.py"],
+    "effect": ["audio.py", "voices.py", "loudness.py"],
     "particle": ["particles.py"],
     "particle_texture": ["particles.py", "pic_lib.py"],
     "skeleton": ["skeletons.py", "skeleton_parts.py", "pic_lib.py", "pictures.py"],
@@ -73,9 +78,6 @@ def run_job(kind, outputs, recipe, out_dir):
         elif kind in ("tune", "effect"):
             import audio
             (audio.make_tune if kind == "tune" else audio.make_effect)(recipe, paths[0], out_dir)
-        elif kind == "voice":
-            import voices
-            voices.finish(recipe, recipe["_wav"], paths[0])
         elif kind in ("particle", "particle_texture"):
             import particles
             particles.make(kind, recipe, paths[0])
@@ -94,13 +96,35 @@ def run_job(kind, outputs, recipe, out_dir):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+def run_voices(batch, out_dir):
+    """Runs in a worker process: finishes a share of the voices at once (their loudness is
+    measured in one ffmpeg run); returns one error or None per (outputs, recipe), files moved in
+    place as run_job does."""
+    import voices
+    scratch = tempfile.mkdtemp(prefix=".job-", dir=out_dir)
+    try:
+        paths = [os.path.join(scratch, outputs[0]) for outputs, _ in batch]
+        errors = voices.finish_many([(recipe, recipe["_wav"], p) for (_, recipe), p in zip(batch, paths)])
+        for (outputs, _), p, err in zip(batch, paths, errors):
+            if err is None:
+                os.replace(p, os.path.join(out_dir, outputs[0]))
+        return [None if err is None else f"{outputs[0]}: {err}" for (outputs, _), err in zip(batch, errors)]
+    except Exception as e:  # reported by the parent for every clip of the share
+        import traceback
+        return [f"{outputs[0]}: {e}\n{traceback.format_exc()}" for outputs, _ in batch]
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True)
-    ap.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    ap.add_argument("--jobs", type=int, default=None, help="workers (default: the build's -j, see workers.py)")
     ap.add_argument("--force", action="store_true", help="remake everything")
     ap.add_argument("--only", help="make only jobs of this kind (picture, voice, tune, ...)")
     args = ap.parse_args()
+    if not args.jobs or args.jobs < 1:
+        args.jobs = workers.default_jobs()
 
     start = time.monotonic()
     out = os.path.abspath(args.out)
@@ -138,28 +162,40 @@ def main():
     voice_jobs = [j for j in stale if j.kind == "voice"]
     other_jobs = [j for j in stale if j.kind != "voice"]
     with ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        synth = None
+        synths = []
         wav_dir = tempfile.mkdtemp(prefix=".voices-", dir=out)
         if voice_jobs:
             import voices
-            synth = voices.start_batch(voice_jobs, wav_dir)
+            # A few festival processes share the voices; the pool's workers finish each share's
+            # clips as soon as it is spoken.
+            synths = voices.start_batches(voice_jobs, wav_dir, parts=max(1, min(FESTIVAL_PROCESSES, args.jobs // 3)))
         # Long jobs first, so the pool does not end on one straggler.
         order = {"skeleton": 0, "tune": 1, "picture": 2}
         other_jobs.sort(key=lambda j: (order.get(j.kind, 3), j.recipe.get("draw") != "landscape"))
         futures = {pool.submit(run_job, j.kind, j.outputs, j.recipe, out): j for j in other_jobs}
-        if synth is not None:
+        voice_futures = []
+        for synth, spoken in synths:
             err = voices.wait_batch(synth)
             if err:
                 failures.append(f"festival: {err}")
-            for j in voice_jobs:
-                recipe = dict(j.recipe, _wav=os.path.join(wav_dir, voices.wav_name(j)))
-                futures[pool.submit(run_job, j.kind, j.outputs, recipe, out)] = j
+            # In shares of VOICE_SHARE clips, enough to spread over the workers.
+            share = max(1, min(VOICE_SHARE, len(spoken) // max(1, args.jobs)))
+            for at in range(0, len(spoken), share):
+                part = spoken[at:at + share]
+                batch = [(j.outputs, dict(j.recipe, _wav=os.path.join(wav_dir, voices.wav_name(j)))) for j in part]
+                voice_futures.append((pool.submit(run_voices, batch, out), part))
         for fut, j in futures.items():
             err = fut.result()
             if err:
                 failures.append(err)
             else:
                 done.add(j.id)
+        for fut, part in voice_futures:
+            for j, err in zip(part, fut.result()):
+                if err:
+                    failures.append(err)
+                else:
+                    done.add(j.id)
         shutil.rmtree(wav_dir, ignore_errors=True)
 
     # Record what was made; forget (and delete) files of jobs that left the inventory.

@@ -9,6 +9,7 @@ import os
 from dataclasses import dataclass, field
 
 import catalogue as C
+import renderings
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.normpath(os.path.join(HERE, "..", "..", "resources"))
@@ -170,21 +171,30 @@ def spoken(name):
     return SPOKEN.get(name, name).lower()
 
 
-def voice_jobs():
+def meant(name):
+    """The words a clip saying `name` is heard as, for the recogniser's check."""
+    return SPOKEN.get(name, name).replace("-", " ")
+
+
+def voice_jobs(rendering=None):
+    """Every voice clip's job, with the chosen renderings (resources/voice_renderings.json) folded
+    into its recipe; `rendering` = (lexicon, clips) gives others (the rendering search's trials)."""
     calls = _load("animal_calls.json")
+    lexicon, chosen = rendering if rendering is not None else renderings.load()
     out = []
 
     def voice(name, text, say=None, **extra):
         """`text` is what the clip means (checked by the recogniser); `say` what the synthesiser
         is given, when it differs."""
-        out.append(Job("voice", [name], dict(extra, text=text, say=say or text)))
+        recipe = dict(extra, text=text, say=say or text)
+        out.append(Job("voice", [name], renderings.apply(recipe, chosen.get(name, {}), lexicon)))
 
     for k in range(1, 27):
         word = C.LETTER_WORDS[k - 1]
         letter, say = C.LETTERS[k - 1], LETTER_SAY[k - 1]
-        voice(f"sndview1_level1_{k}.mp3", f"{letter} is for {word}", f"{say}, is for {spoken(word)}.")
+        voice(f"sndview1_level1_{k}.mp3", f"{letter} is for {meant(word)}", f"{say}, is for {spoken(word)}.")
         voice(f"sndview1_alpha_{k}.mp3", letter, f"{say}.")
-        voice(f"sndview1_alphaObj_{k}.mp3", word, f"{spoken(word)}.")
+        voice(f"sndview1_alphaObj_{k}.mp3", meant(word), f"{spoken(word)}.")
         voice(f"sndview2_level1_{k}.mp3", f"can you find the letter {letter}", f"Can you find the letter {say}?")
         voice(f"sndall_level1_{k}.mp3", f"{letter}'s", f"{say}s.")
     for k in range(1, 11):
@@ -196,12 +206,12 @@ def voice_jobs():
         for k in range(1, C.item_count(c) + 1):
             name = C.item_name(c, k)
             say = spoken(name)
-            voice(f"sndview1_level{c}_{k}.mp3", name, f"{say}.")
+            voice(f"sndview1_level{c}_{k}.mp3", meant(name), f"{say}.")
             if c == 4:
-                voice(f"sndview2_level4_{k}.mp3", f"can you find the color {name}", f"Can you find the color {say}?")
-                voice(f"sndall_level4_{k}.mp3", f"tap all the {name} bubbles", f"Tap all the {say} bubbles.")
+                voice(f"sndview2_level4_{k}.mp3", f"can you find the color {meant(name)}", f"Can you find the color {say}?")
+                voice(f"sndall_level4_{k}.mp3", f"tap all the {meant(name)} bubbles", f"Tap all the {say} bubbles.")
                 continue
-            voice(f"sndview2_level{c}_{k}.mp3", f"can you find the {name}", f"Can you find the {say}?")
+            voice(f"sndview2_level{c}_{k}.mp3", f"can you find the {meant(name)}", f"Can you find the {say}?")
             plural = PLURALS[name]
             if c == 5:   # completes "tap all the"
                 voice(f"sndall_level5_{k}.mp3", plural, f"{plural}.")
@@ -232,12 +242,14 @@ def voice_jobs():
           pitch=150, check=False)
     voice("congratulations.mp3", "congratulations", "Congratulations!", bed="tunes/fanfare.abc", voice_at=1.0,
           length=3.5, pitch=200, check=False)
-    voice("main_screen_animal_sound_3.mp3", "ooh ooh ah ah", "Ooh ooh, ah ah!", pitch=400, check=False)
+    # The title's animal call is heard among the effects, so it takes their loudness.
+    voice("main_screen_animal_sound_3.mp3", "ooh ooh ah ah", "Ooh ooh, ah ah!", pitch=400, check=False,
+          loudness="effect")
     character_calls = {1: ("Munch, munch!", 300), 2: ("Grrr. Roar!", -500), 3: ("Neigh!", 200),
                        4: ("Oink, oink!", 300), 5: ("Neigh, neigh!", 100), 6: ("Toot, toot!", -300),
                        7: ("Hop, hop!", 300), 8: ("Woof, woof!", 0), 9: ("Roar!", -600)}
     for i, (say, pitch) in character_calls.items():
-        voice(f"animal_{i}_animation_sound.mp3", say.lower(), say, pitch=pitch, check=False)
+        voice(f"animal_{i}_animation_sound.mp3", say.lower(), say, pitch=pitch, check=False, loudness="effect")
     for k in range(1, 16):
         voice(f"sndview1_anim1_{k}.mp3", calls["farm"][k - 1], calls["farm"][k - 1] + ".")
         voice(f"sndview1_anim2_{k}.mp3", calls["zoo"][k - 1], calls["zoo"][k - 1] + ".")

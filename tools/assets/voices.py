@@ -1,11 +1,15 @@
 """Voices: festival with the us-slt-hts voice speaks every clip of one build in a single process
 (standard input from /dev/null, or festival may hang after it has finished); each clip is then
-trimmed of silence, lowered to the narrator's pitch, normalised, optionally pitched up or down
-further (the sun's praise, the characters' calls) and encoded with lame."""
+trimmed of silence, lowered to the narrator's pitch, optionally pitched up or down further (the
+sun's praise, the characters' calls), set to the voices' loudness (loudness.py; a clip the game
+plays as a sound effect, such as the title's animal call, takes the effects' loudness) and encoded
+with lame."""
 
 import hashlib
 import os
 import subprocess
+
+import loudness
 
 FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
 
@@ -23,18 +27,37 @@ def _scheme_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def start_batch(jobs, wav_dir):
+def start_batches(jobs, wav_dir, parts):
+    """Starts `parts` festival processes, each on every parts-th job (so each gets a like share of
+    short and long clips); returns [(process, its jobs)]. Each utterance is synthesised on its
+    own, so a clip's wave is the same whichever process makes it."""
+    out = []
+    for i in range(max(1, min(parts, len(jobs)))):
+        mine = jobs[i::max(1, min(parts, len(jobs)))]
+        out.append((start_batch(mine, wav_dir, f"batch{i}"), mine))
+    return out
+
+
+def start_batch(jobs, wav_dir, name="batch"):
     """Starts festival on a script that saves one RIFF wave per job; returns the process."""
-    script = os.path.join(wav_dir, "batch.scm")
+    script = os.path.join(wav_dir, f"{name}.scm")
     with open(script, "w", encoding="utf-8") as f:
         f.write(f"({FESTIVAL_VOICE})\n")
+        f.write(lexicon_script({w: p for j in jobs for w, p in j.recipe.get("lexicon", {}).items()}))
         for j in jobs:
             wav = os.path.join(wav_dir, wav_name(j))
             f.write(f"(utt.save.wave (utt.synth (Utterance Text {_scheme_string(j.recipe['say'])})) "
                     f"{_scheme_string(wav)} 'riff)\n")
-    log = open(os.path.join(wav_dir, "festival.log"), "w")
+    log = open(os.path.join(wav_dir, f"{name}.log"), "w")
     return subprocess.Popen(["festival", "--batch", script], stdin=subprocess.DEVNULL, stdout=log,
                             stderr=subprocess.STDOUT)
+
+
+def lexicon_script(entries):
+    """Festival lines that add the lexicon's words (CMU phones with stress digits), syllabified
+    by festival itself."""
+    return "".join(f"(lex.add.entry (list {_scheme_string(w)} 'n (lex.syllabify.phstress '({p}))))\n"
+                   for w, p in sorted(entries.items()))
 
 
 def wait_batch(proc):
@@ -61,15 +84,46 @@ def encode_mp3(wav, mp3, quality="4"):
 
 
 def finish(recipe, raw_wav, mp3):
-    if not os.path.exists(raw_wav):
-        raise RuntimeError("festival made no wave for this clip")
-    clean = mp3 + ".wav"
-    clean_wav(raw_wav, clean, pitch=NARRATOR_PITCH + recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0),
-              pad=tuple(recipe.get("pad", (0.08, 0.08))))
-    if "bed" in recipe:
-        clean = mix_over_bed(recipe, clean, mp3 + ".mix.wav")
-    encode_mp3(clean, mp3)
-    os.remove(clean)
+    error = finish_many([(recipe, raw_wav, mp3)])[0]
+    if error:
+        raise RuntimeError(error)
+
+
+def finish_many(clips):
+    """Finishes [(recipe, festival's wave, mp3)] together: cleans each, measures all their
+    loudness in one go, levels and encodes each. Returns one error (or None) per clip, so one bad
+    clip fails alone."""
+    errors = [None] * len(clips)
+    cleaned = []
+    for i, (recipe, raw_wav, mp3) in enumerate(clips):
+        try:
+            if not os.path.exists(raw_wav):
+                raise RuntimeError("festival made no wave for this clip")
+            clean = mp3 + ".wav"
+            clean_wav(raw_wav, clean, pitch=NARRATOR_PITCH + recipe.get("pitch", 0), tempo=recipe.get("tempo", 1.0),
+                      pad=tuple(recipe.get("pad", (0.08, 0.08))))
+            if "bed" in recipe:
+                clean = mix_over_bed(recipe, clean, mp3 + ".mix.wav")
+            cleaned.append((i, clean))
+        except Exception as e:  # noqa: BLE001 (reported per clip)
+            errors[i] = str(e)
+    try:
+        measured = loudness.measure_many([c for _, c in cleaned])
+    except Exception:  # one unreadable clip spoils the shared measure: measure one by one
+        measured = [None] * len(cleaned)
+    for (i, clean), m in zip(cleaned, measured):
+        recipe, _, mp3 = clips[i]
+        try:
+            levelled = mp3 + ".level.wav"
+            loudness.level(clean, levelled, recipe.get("loudness", "voice"), measured=m)
+            encode_mp3(levelled, mp3)
+            os.remove(levelled)
+        except Exception as e:  # noqa: BLE001
+            errors[i] = str(e)
+        finally:
+            if os.path.exists(clean):
+                os.remove(clean)
+    return errors
 
 
 def mix_over_bed(recipe, voice_wav, out):

@@ -1,185 +1,186 @@
 #!/usr/bin/python3
-"""Word error rate of the generated voice clips: pocketsphinx (the Debian command
-pocketsphinx_continuous, US English model) listens to every voice clip and its transcript is
-compared with the words the clip is meant to say. Two listeners: the generic US English language
-model (a stranger) and a model of the game's own sentences (a child who knows the game).
+"""Word error rate of the game's voices, per category, alone and in the game's real mix.
 
-    wer.py --res DIR [--jobs N] [--show-errors] [--only PREFIX] [--model generic|domain|both]
+    wer.py --res DIR [--jobs N] [--mix real|simulated] [--keep DIR] [--game BIN] [--recorder BIN]
 
-Letters are compared by name: "ay", "a" and "eh" all count as the letter A, as a listener would
-hear them. Prints one line per clip with errors (with --show-errors) and one figure per model."""
+The listener is pocketsphinx with its generic US English models (listener.py). For every
+category it hears the item names as the Learn scene says them ("A is for Apple", "Duck"):
+- alone: each clip by itself;
+- in the mix: with --mix real (the default) the desktop game walks through the category's Learn
+  scene at real-time speed with SDL's disk audio driver writing the mixer's real output
+  (record_mix), and each name is cut from that recording where it starts (found near the time
+  the driver's event log gives, recording.py); with --mix simulated each clip is laid over a tune at the game's volumes instead (fast).
+Then the other checked clips (letters and words said alone, Play requests, animal sounds, screen
+titles and praise) alone, and the twenty worst item names with what was heard.
+--keep DIR keeps the recordings and the walks that made them."""
 
 import argparse
-import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "assets"))
 
+import catalogue as C  # noqa: E402
+import listener  # noqa: E402
+import recording  # noqa: E402
 import names  # noqa: E402
+import workers  # noqa: E402
 
-# How the recogniser writes each letter's name; all map to the letter itself.
-LETTER_ALIASES = {
-    "a": ["a", "ay", "eh", "hey", "ey"], "b": ["b", "bee", "be"], "c": ["c", "see", "sea", "si"],
-    "d": ["d", "dee"], "e": ["e", "ee", "he", "eee"], "f": ["f", "eff", "if", "ef"],
-    "g": ["g", "jee", "gee", "ji"], "h": ["h", "aitch", "age", "each"], "i": ["i", "eye", "aye"],
-    "j": ["j", "jay"], "k": ["k", "kay", "okay"], "l": ["l", "el", "elle", "al"], "m": ["m", "em", "um"],
-    "n": ["n", "en", "in", "and"], "o": ["o", "oh", "owe"], "p": ["p", "pee", "pea"],
-    "q": ["q", "cue", "queue", "kew"], "r": ["r", "are", "our", "ar"], "s": ["s", "ess", "yes", "as"],
-    "t": ["t", "tee", "tea"], "u": ["u", "you", "yew"], "v": ["v", "vee", "we"],
-    "w": ["w", "double-u"], "x": ["x", "ex", "ax"], "y": ["y", "why", "wye"], "z": ["z", "zee", "ze"],
-}
-ALIAS = {alias: letter for letter, aliases in LETTER_ALIASES.items() for alias in aliases}
-PLURAL_ALIAS = {letter + "s": letter + "'s" for letter in LETTER_ALIASES}
-PLURAL_ALIAS.update({"ace": "a's", "bees": "b's", "seas": "c's", "sees": "c's", "ease": "e's",
-                     "eyes": "i's", "ayes": "i's", "owes": "o's", "peas": "p's", "queues": "q's",
-                     "cues": "q's", "ours": "r's", "teas": "t's", "ewes": "u's", "use": "u's",
-                     "whys": "y's", "wise": "y's"})
+RATE = 44100
+# Each category's item names: the Learn scene's clips, and the tile that opens the category on
+# the category screen (design units, origin bottom left). Both letter categories say the same clips.
+CATEGORIES = [("Letters", 1, (354, 880)), ("Numbers", 3, (195, 799)), ("Colors", 4, (137, 619)),
+              ("Shapes", 5, (625, 544)), ("Toys", 6, (495, 399)), ("Farm animals", 7, (592, 689)),
+              ("Zoo animals", 8, (355, 694)), ("Fruits", 9, (310, 324)), ("Vegetables", 10, (125, 424))]
+NEXT_ARROW = (683, 574)
+STEP = 4.0   # seconds per item: the name, then music alone until the next one
+INTRO = ["advance 4", "tap 409 401", "advance 3", "tap {x} {y}", "advance 3.5", "tap 369 475", "advance 2",
+         "tap 207 729", "advance 5"]
+OTHER_GROUPS = [("Letters and words said alone", ("sndview1_alpha_", "sndview1_alphaObj_")),
+                ("Play requests", ("sndview2_", "sndall_", "tap all the")),
+                ("Animal sounds", ("sndview1_anim",))]
+_EVENT = re.compile(r'^(\d+\.\d+) effect play "([^"]+)"')
 
 
-def words(text):
-    text = text.lower().replace("double you", "double-u").replace("double u", "double-u")
-    # The recogniser writes a possessive as its own word ("j 's"): it belongs to the word before.
-    text = re.sub(r"(\w) '(s\b)", r"\1'\2", text)
-    return re.findall(r"[a-z0-9'\-]+", text)
+def learn_clip(category, item):
+    return f"sndview1_level{1 if category in (1, 2) else category}_{item}.mp3"
 
 
-def hear_letters(heard, ref):
-    """Reads a heard word as a letter's name where the clip says a letter (so "ay" is the letter
-    A), and nowhere else (so "the" stays "the")."""
-    letters = {t for t in ref if t in LETTER_ALIASES or t.endswith("'s") and t[:-2] in LETTER_ALIASES}
-    out = []
-    for t in heard:
-        mapped = PLURAL_ALIAS.get(t, ALIAS.get(t, t))
-        out.append(mapped if mapped in letters else t)
-    return out
+def walk(category, tile):
+    lines = [l.format(x=tile[0], y=tile[1]) for l in INTRO]
+    for _ in range(C.item_count(category) - 1):
+        lines += [f"tap {NEXT_ARROW[0]} {NEXT_ARROW[1]}", f"advance {STEP}"]
+    return "\n".join(lines) + "\n"
 
 
-DICT = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict"
+def duration(path):
+    res = subprocess.run(["sox", "--i", "-D", path], capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    return float(res.stdout.strip() or 0)
 
 
-def domain_language_model(texts, path, discount=0.5):
-    """A bigram language model (ARPA text) of the clips' own sentences, over the words the
-    recogniser's dictionary knows: the listener knows what the game says, as a child who has
-    played a while does. Absolute discounting with back-off to add-one unigrams."""
-    from collections import Counter
-    known = set()
-    with open(DICT, encoding="utf-8", errors="replace") as f:
-        for line in f:
-            known.add(line.split(" ", 1)[0].split("(")[0])
-    sents = [["<s>"] + [w for w in words(t) if w in known] + ["</s>"] for t in texts]
-    uni = Counter(w for s_ in sents for w in s_)
-    bi = Counter((a, b) for s_ in sents for a, b in zip(s_, s_[1:]))
-    vocab = sorted(uni)
-    total = sum(uni.values()) + len(vocab)
-    p1 = {w: (uni[w] + 1) / total for w in vocab}
-    followers = Counter(a for a, _ in bi)
-    starts = Counter(a for a, _ in bi for _ in [0])
-    lines = ["\\data\\", f"ngram 1={len(vocab)}", f"ngram 2={len(bi)}", "", "\\1-grams:"]
-    for w in vocab:
-        seen = [b for (a, b) in bi if a == w]
-        if seen:
-            left = discount * followers[w] / starts[w]
-            rest = 1 - sum(p1[b] for b in seen)
-            bow = math.log10(left / rest) if rest > 0 else -99
-        else:
-            bow = 0.0
-        lp = -99 if w == "<s>" else math.log10(p1[w])
-        lines.append(f"{lp:.4f} {w} {bow:.4f}")
-    lines += ["", "\\2-grams:"]
-    for (a, b), n in sorted(bi.items()):
-        lines.append(f"{math.log10((n - discount) / starts[a]):.4f} {a} {b}")
-    lines += ["", "\\end\\", ""]
-    with open(path, "w") as f:
-        f.write("\n".join(lines))
+def record_category(args, name, category, tile, folder):
+    """Records the category's Learn walk; returns {clip: piece of the recording holding it}."""
+    script = os.path.join(folder, f"learn_{category}.txt")
+    with open(script, "w") as f:
+        f.write(walk(category, tile))
+    log = subprocess.run([args.game, "--headless", "--seed", "7", "--resources", args.res, "--script", script],
+                         input="", capture_output=True, text=True).stdout
+    starts = {}
+    for line in log.splitlines():
+        m = _EVENT.match(line)
+        if m and m.group(2) not in starts:
+            starts[m.group(2)] = float(m.group(1))
+    length = sum(float(l.split()[1]) for l in open(script) if l.startswith("advance"))
+    raw = os.path.join(folder, f"learn_{category}.raw")
+    subprocess.run([args.recorder, raw, "--seed", "7", "--resources", args.res, "--screenshot",
+                    os.path.join(folder, f"learn_{category}.png"), "--at", str(length), "--script", script],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    pieces = {}
+    heard = [(item, learn_clip(category, item)) for item in range(1, C.item_count(category) + 1)
+             if learn_clip(category, item) in starts]
+    found = recording.locate_all(raw, [(os.path.join(args.res, clip), starts[clip]) for _, clip in heard])
+    for (item, clip), at in zip(heard, found):
+        piece = os.path.join(folder, f"mix_{category}_{item}.wav")
+        subprocess.run(["sox", "-R", "-V1", "-t", "raw", "-r", str(RATE), "-e", "signed", "-b", "16", "-c", "2", raw,
+                        piece, "trim", f"{max(0.0, at - 0.1):.3f}",
+                        f"{duration(os.path.join(args.res, clip)) + 0.2:.3f}"], check=True, stdin=subprocess.DEVNULL)
+        pieces[clip] = piece
+    return pieces
 
 
-HOMOPHONES = {"two": "to", "too": "to", "four": "for", "you": "u", "eye": "i", "are": "r", "see": "c",
-              "sea": "c", "bee": "b", "be": "b", "why": "y", "oh": "o", "tea": "t", "pea": "p",
-              "cue": "q", "queue": "q", "jay": "j", "kay": "k", "ate": "eight"}
-
-
-def edit_distance(a, b):
-    prev = list(range(len(b) + 1))
-    for i, x in enumerate(a, 1):
-        cur = [i]
-        for j, y in enumerate(b, 1):
-            cur.append(min(prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (x != y)))
-        prev = cur
-    return prev[-1]
-
-
-def same_sound(toks):
-    return [HOMOPHONES.get(t, t) for t in toks]
-
-
-def recognise(mp3, grammar=None):
-    with tempfile.NamedTemporaryFile(suffix=".wav") as wav:
-        subprocess.run(["sox", "-V1", mp3, "-r", "16000", "-c", "1", "-b", "16", wav.name, "pad", "0.3", "0.3"], check=True,
-                       stdin=subprocess.DEVNULL)
-        cmd = ["pocketsphinx_continuous", "-infile", wav.name, "-logfn", "/dev/null"]
-        if grammar:
-            cmd += ["-lm", grammar]
-        res = subprocess.run(cmd,
-                             capture_output=True, text=True, stdin=subprocess.DEVNULL)
-        return " ".join(line.strip() for line in res.stdout.splitlines() if line.strip())
-
-
-def is_letter_clip(name):
-    return name.startswith(("sndview1_level1_", "sndview1_alpha_", "sndview2_level1_", "sndall_level1_"))
-
-
-def score(clips, heard, show_errors, label):
-    errors = ref_words = bad_clips = 0
-    for (name, text), hyp in zip(clips, heard):
-        ref = words(text)
-        got = hear_letters(words(hyp), ref) if is_letter_clip(name) else words(hyp)
-        ref, got = same_sound(ref), same_sound(got)
-        e = edit_distance(ref, got)
-        errors += e
-        ref_words += len(ref)
-        if e:
-            bad_clips += 1
-            if show_errors:
-                print(f"{label}\t{e}\t{name}\twant: {' '.join(ref)}\theard: {' '.join(got)}")
-    wer = 100.0 * errors / max(1, ref_words)
-    return (f"WER {wer:.1f} % ({label} model; {errors} errors in {ref_words} words; "
-            f"{bad_clips} of {len(clips)} clips with errors)")
+def percent(errors, words):
+    return 100.0 * errors / max(1, words)
 
 
 def main():
-    ap = argparse.ArgumentParser()
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--res", required=True)
-    ap.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
-    ap.add_argument("--show-errors", action="store_true")
-    ap.add_argument("--only", default="")
-    ap.add_argument("--model", choices=["domain", "generic", "both"], default="both",
-                    help="domain: a language model of the game's own sentences; generic: the full "
-                         "US English language model; both (default): one figure for each")
+    ap.add_argument("--jobs", type=int, default=None)
+    ap.add_argument("--mix", choices=["real", "simulated"], default="real")
+    ap.add_argument("--keep", help="keep the recordings and walks here")
+    ap.add_argument("--game", default="build/tumbleroot")
+    ap.add_argument("--recorder", default="build/tools/report/record_mix")
     args = ap.parse_args()
-    all_clips = [(j.id, j.recipe["text"]) for j in names.voice_jobs() if j.recipe.get("check", True)]
-    clips = [c for c in all_clips if c[0].startswith(args.only)]
-    missing = [name for name, _ in clips if not os.path.exists(os.path.join(args.res, name))]
-    for name in missing:
-        print(f"missing clip, not scored: {name}", file=sys.stderr)
-    clips = [c for c in clips if c[0] not in missing]
-    with tempfile.TemporaryDirectory() as tmp:
-        grammar = os.path.join(tmp, "clips.lm")
-        domain_language_model([t for _, t in all_clips], grammar)
-        models = {"generic": None, "domain": grammar}
-        wanted = ["generic", "domain"] if args.model == "both" else [args.model]
-        lines = []
-        with ThreadPoolExecutor(args.jobs) as pool:
-            for label in wanted:
-                heard = list(pool.map(lambda c: recognise(os.path.join(args.res, c[0]), models[label]), clips))
-                lines.append(score(clips, heard, args.show_errors, label))
-    for line in lines:
-        print(line)
+    jobs = args.jobs or workers.default_jobs()
+    checked = {j.id: j.recipe["text"] for j in names.voice_jobs() if j.recipe.get("check", True)}
+    missing = [c for c in checked if not os.path.exists(os.path.join(args.res, c))]
+    for c in missing:
+        print(f"missing clip, not scored: {c}", file=sys.stderr)
+    present = [c for c in checked if c not in missing]
+    alone = dict(zip(present, listener.hear([os.path.join(args.res, c) for c in present], jobs=jobs)))
+
+    items = {cat: [learn_clip(cat, k) for k in range(1, C.item_count(cat) + 1) if learn_clip(cat, k) in alone]
+             for _, cat, _ in CATEGORIES}
+    folder = args.keep or tempfile.mkdtemp(prefix="wer-")
+    os.makedirs(folder, exist_ok=True)
+    try:
+        if args.mix == "real":
+            # Each walk plays in real time; a few at once keep the machine's other work going.
+            with ThreadPoolExecutor(min(4, jobs)) as pool:
+                parts = list(pool.map(lambda c: record_category(args, *c, folder), CATEGORIES))
+            pieces = {clip: p for part in parts for clip, p in part.items()}
+            order = sorted(pieces)
+            mixed = dict(zip(order, listener.hear([pieces[c] for c in order], jobs=jobs, pad=0)))
+        else:
+            import voice_search
+            order = [c for cat in items.values() for c in cat]
+            mixed = dict(zip(order, listener.hear([os.path.join(args.res, c) for c in order],
+                                                  under=[voice_search.tune_for(c, args.res) for c in order], jobs=jobs)))
+    finally:
+        if not args.keep:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    print(f"Item names as the Learn scene says them; pocketsphinx, generic US English model; mix: {args.mix}")
+    print(f"{'category':<16}{'clips':>6}{'words':>7}{'alone':>9}{'in the mix':>12}")
+    totals = [0, 0, 0, 0, 0]
+    scored = []
+    for label, cat, _ in CATEGORIES:
+        e_alone = e_mix = n = n_mix = 0
+        for clip in items[cat]:
+            text = checked[clip]
+            ea, n1, _ = listener.score(clip, text, alone[clip])
+            e_alone += ea
+            n += n1
+            if clip in mixed:
+                em, _, _ = listener.score(clip, text, mixed[clip])
+                e_mix += em
+                n_mix += n1
+            else:
+                em = None
+            scored.append((ea + (em or 0), clip, text, alone[clip], mixed.get(clip)))
+        print(f"{label:<16}{len(items[cat]):>6}{n:>7}{percent(e_alone, n):>8.1f}%{percent(e_mix, n_mix):>11.1f}%"
+              + ("" if n_mix == n else f"  (mix: {n_mix} of the words heard)"))
+        for i, v in enumerate((len(items[cat]), n, e_alone, e_mix, n_mix)):
+            totals[i] += v
+    print(f"{'all item names':<16}{totals[0]:>6}{totals[1]:>7}{percent(totals[2], totals[1]):>8.1f}%"
+          f"{percent(totals[3], totals[4]):>11.1f}%")
+    print()
+    print("Other clips, alone:")
+    for label, prefixes in OTHER_GROUPS + [("Screens and praise", None)]:
+        group = [c for c in present if (c.startswith(prefixes) if prefixes else
+                                        not any(c.startswith(p) for _, ps in OTHER_GROUPS for p in ps)
+                                        and not c.startswith("sndview1_level"))]
+        e = n = 0
+        for c in group:
+            ea, n1, _ = listener.score(c, checked[c], alone[c])
+            e += ea
+            n += n1
+        print(f"  {label:<30}{len(group):>5} clips {n:>5} words  {percent(e, n):5.1f}%")
+    print()
+    print("The twenty worst item names (errors alone + in the mix):")
+    for errs, clip, text, a, m in sorted(scored, key=lambda s: (-s[0], s[1]))[:20]:
+        if errs == 0:
+            break
+        print(f"  {errs}  {clip:<26} {text!r:<24} alone: {a!r:<28} mix: {m!r}")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
