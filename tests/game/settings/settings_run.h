@@ -19,8 +19,8 @@ inline std::vector<std::string> bodiesFrom(const gametest::GameRun& run, std::si
     std::vector<std::string> out;
     const auto& lines = run.harness.lines();
     for (std::size_t i = from; i < lines.size(); ++i) {
-        const std::string body = lines[i].substr(lines[i].find(' ') + 1);
-        if (needle.empty() || body.find(needle) != std::string::npos) out.push_back(body);
+        const std::string body = test_support::withoutTime(lines[i]);
+        if (test_support::contains(body, needle)) out.push_back(body);
     }
     return out;
 }

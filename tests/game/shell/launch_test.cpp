@@ -21,9 +21,8 @@ std::vector<std::string> launchStoreLines(const GameRun& run) {
     std::vector<std::string> out;
     for (const std::string& line : run.harness.lines()) {
         if (gametest::timeOf(line) > 0) break;
-        const std::size_t space = line.find(' ');
-        const std::string body = line.substr(space + 1);
-        if (body.rfind("store ", 0) == 0) out.push_back(body);
+        const std::string body = test_support::withoutTime(line);
+        if (body.starts_with("store ")) out.push_back(body);
     }
     return out;
 }
