@@ -41,10 +41,7 @@ void runFrames(benchmark::State& state, bool sprites) {
     NullRender render;
     eng::RecordingAudio audio;
     NullPlatform platform;
-    eng::EngineConfig config;
-    config.render = &render;
-    config.audio = &audio;
-    config.platform = &platform;
+    eng::EngineConfig config{render, audio, platform};
     config.resourceDir = "/";
     eng::Engine engine(config);
 

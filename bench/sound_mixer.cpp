@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/mp3_stream.h"
-#include "engine/sdl/sound_mixer.h"
+#include "engine/sound/mp3_stream.h"
+#include "engine/sound/sound_mixer.h"
 
 namespace {
 
-using eng::sdl::Mp3Stream;
-using eng::sdl::Pcm;
-using eng::sdl::SoundMixer;
+using eng::Mp3Stream;
+using eng::Pcm;
+using eng::SoundMixer;
 
 constexpr std::size_t kBufferFrames = 1024;
 const std::string kTune = TUMBLEROOT_SOURCE_DIR "/tests/desktop/fixtures/beep.mp3";

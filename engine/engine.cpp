@@ -24,11 +24,9 @@ Engine::Engine(const EngineConfig& config)
       audio_(config.audio),
       platform_(config.platform),
       trace_(config.trace),
-      textures_(*config.render, files_),
+      textures_(config.render, files_),
       random_(config.seed),
       internal_(std::make_unique<Internal>()) {
-    assert(config.render && config.audio && config.platform &&
-           "EngineConfig needs a render backend, an audio engine and platform services");
     gCurrent = this;
     trace::setSink(config.trace);
     files_.setResourceDir(config.resourceDir);

@@ -21,14 +21,16 @@
 
 namespace eng {
 
+// The backends are required, so they are references (not owned; they outlive the engine):
+// EngineConfig config{render, audio, platform}; then the optional fields.
 struct EngineConfig {
+    RenderBackend& render;
+    AudioEngine& audio;
+    PlatformServices& platform;
     std::string resourceDir;   // where pictures, sounds, particles and skeletons are looked up
     std::string storePath;     // the settings-store file; empty keeps it in memory
     std::uint32_t seed = 1;
     Size designSize;           // the application's design window, in window units (see Director)
-    RenderBackend* render = nullptr;      // required; not owned
-    AudioEngine* audio = nullptr;         // required; not owned
-    PlatformServices* platform = nullptr; // required; not owned
     TraceSink* trace = nullptr;           // optional; not owned
 };
 
@@ -47,19 +49,19 @@ public:
     void post(std::function<void()> work) { director_.post(std::move(work)); }
     FileUtils& files() { return files_; }
     TextureCache& textures() { return textures_; }
-    AudioEngine& audio() { return *audio_; }
+    AudioEngine& audio() { return audio_; }
     SettingsStore& store() { return store_; }
     RandomSource& random() { return random_; }
-    RenderBackend& render() { return *render_; }
-    PlatformServices& platform() { return *platform_; }
+    RenderBackend& render() { return render_; }
+    PlatformServices& platform() { return platform_; }
 
     struct Internal;   // the scheduler, action manager and dispatcher state (engine-private)
     Internal& internal() { return *internal_; }
 
 private:
-    RenderBackend* render_;
-    AudioEngine* audio_;
-    PlatformServices* platform_;
+    RenderBackend& render_;
+    AudioEngine& audio_;
+    PlatformServices& platform_;
     TraceSink* trace_;   // the sink this engine installed; removed again when it ends
     FileUtils files_;
     TextureCache textures_;

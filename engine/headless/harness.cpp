@@ -19,37 +19,24 @@ Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::
     // Installed before the engine exists, so whatever it logs while starting is recorded too.
     trace::setSink(this);
 
-    EngineConfig config;
-    config.resourceDir = options_.resourceDir;
-    config.storePath = options_.storePath;
-    config.seed = options_.seed;
-    config.designSize = options_.designSize;
-    config.render = &render_;
-    config.audio = &audio_;
-    config.platform = &platform_;
-    config.trace = this;
-    engine_ = std::make_unique<Engine>(config);
-
-    // The launch, as a platform does it: the entry point creates the application object, then
-    // launching finishes. All of it happens before the first frame, so it is stamped 0.000.
-    if (entryPoint) app_ = entryPoint();
-    if (app_ && !app_->launchFinished()) logLine("engine", "the application did not finish launching");
+    RunnerOptions runner;
+    runner.resourceDir = options_.resourceDir;
+    runner.storePath = options_.storePath;
+    runner.seed = options_.seed;
+    runner.designSize = options_.designSize;
+    // The launch happens before the first frame, so all of it is stamped 0.000.
+    runner_ = std::make_unique<Runner>(runner, Backends{render_, audio_, platform_, this}, entryPoint);
 }
 
 Harness::~Harness() {
-    // Scenes leave first, while the application object they may reach in stop steps still exists.
-    if (engine_) engine_->director().end();
-    app_.reset();
-    engine_.reset();
+    runner_.reset();
     if (trace::sink() == this) trace::setSink(nullptr);
 }
 
 void Harness::runFrame() {
     // Frame k happens at t = k/60: the first one at t = 0 with nothing elapsed yet, every later
     // one 1/60 s after the one before. The clock counts frames, so it runs on while paused.
-    Director& director = engine_->director();
-    director.frame(frame_ == 0 ? 0.0 : kFrameSeconds);
-    if (!director.isPaused()) render_.present(director.drawList());
+    runner_->frame(frame_ == 0 ? 0.0 : kFrameSeconds);
     ++frame_;
 }
 
@@ -65,33 +52,29 @@ void Harness::advance(double seconds) {
 double Harness::now() const { return static_cast<double>(frame_) * kFrameSeconds; }
 
 void Harness::tap(Vec2 p) {
-    engine_->director().queueTouch(TouchPhase::Began, p);
-    engine_->director().queueTouch(TouchPhase::Ended, p);
+    runner_->engine().director().queueTouch(TouchPhase::Began, p);
+    runner_->engine().director().queueTouch(TouchPhase::Ended, p);
 }
-void Harness::down(Vec2 p) { engine_->director().queueTouch(TouchPhase::Began, p); }
-void Harness::move(Vec2 p) { engine_->director().queueTouch(TouchPhase::Moved, p); }
-void Harness::up(Vec2 p) { engine_->director().queueTouch(TouchPhase::Ended, p); }
-void Harness::back() { engine_->director().queueKey(KeyCode::Back, true); }
+void Harness::down(Vec2 p) { runner_->engine().director().queueTouch(TouchPhase::Began, p); }
+void Harness::move(Vec2 p) { runner_->engine().director().queueTouch(TouchPhase::Moved, p); }
+void Harness::up(Vec2 p) { runner_->engine().director().queueTouch(TouchPhase::Ended, p); }
+void Harness::back() { runner_->engine().director().queueKey(KeyCode::Back, true); }
 
-void Harness::background() {
-    if (app_) app_->enteredBackground();
-}
-void Harness::foreground() {
-    if (app_) app_->willEnterForeground();
-}
+void Harness::background() { runner_->enterBackground(); }
+void Harness::foreground() { runner_->enterForeground(); }
 
-void Harness::injectRandom(const std::vector<std::uint32_t>& values) { engine_->random().inject(values); }
+void Harness::injectRandom(const std::vector<std::uint32_t>& values) { runner_->engine().random().inject(values); }
 
 std::string Harness::dump() const {
     std::string out = "dump begin\n";
-    if (const Scene* scene = engine_->director().getRunningScene()) out += dumpTree(*scene);
+    if (const Scene* scene = runner_->engine().director().getRunningScene()) out += dumpTree(*scene);
     out += "dump end\n";
     return out;
 }
 
 std::string Harness::storeListing() const {
     std::string out;
-    for (const auto& entry : engine_->store().entries()) {
+    for (const auto& entry : runner_->engine().store().entries()) {
         out += "store " + trace::quoted(entry.key) + " " + SettingsStore::typeName(entry.type) + " " +
                SettingsStore::formatValue(entry.value) + "\n";
     }

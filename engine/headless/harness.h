@@ -21,8 +21,11 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
+#include "engine/runner/runner.h"
 
 namespace eng::headless {
+
+using eng::EntryPoint;
 
 // Sizes come from the real files: images from their headers (or a decode), text from the real
 // font through SDL2_ttf (which needs no display). Drawing only counts.
@@ -58,8 +61,6 @@ struct HarnessOptions {
     std::ostream* echo = nullptr;  // also write every log line here as it happens (flushed)
 };
 
-using EntryPoint = std::function<std::unique_ptr<Application>()>;
-
 class Harness : public TraceSink {
 public:
     Harness(HarnessOptions options, EntryPoint entryPoint);
@@ -90,10 +91,10 @@ public:
     // Writes a line of the given kind at the current time (used for `host`, `result`, `error`).
     void note(std::string_view kind, std::string_view details);
 
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return runner_->engine(); }
     RecordingAudio& audio() { return audio_; }
     HeadlessRender& render() { return render_; }
-    Application* app() { return app_.get(); }
+    Application* app() { return runner_->app(); }
 
     void traceLine(std::string_view line) override;
 
@@ -103,8 +104,7 @@ private:
     HeadlessRender render_;
     HeadlessPlatform platform_;
     RecordingAudio audio_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<Runner> runner_;
     std::uint64_t frame_ = 0;
     std::vector<std::string> lines_;
 };

@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
-#include "engine/sdl/exact_fit.h"
+#include "engine/exact_fit.h"
 #include "engine/sdl/frame_changes.h"
 
 namespace eng::sdl {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
-#include "engine/sdl/exact_fit.h"
+#include "engine/exact_fit.h"
 
 namespace eng::sdl {
 

@@ -32,8 +32,8 @@
 #include <string>
 
 #include "engine/audio.h"
-#include "engine/sdl/mp3_stream.h"
-#include "engine/sdl/sound_mixer.h"
+#include "engine/sound/mp3_stream.h"
+#include "engine/sound/sound_mixer.h"
 
 namespace eng::sdl {
 

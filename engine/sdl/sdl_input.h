@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "engine/director.h"
-#include "engine/sdl/exact_fit.h"
+#include "engine/exact_fit.h"
 
 namespace eng::sdl {
 

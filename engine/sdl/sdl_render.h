@@ -29,7 +29,7 @@
 
 #include "engine/platform.h"
 #include "engine/sdl/draw_list_painter.h"
-#include "engine/sdl/exact_fit.h"
+#include "engine/exact_fit.h"
 #include "engine/sdl/font_cache.h"
 #include "engine/sdl/frame_changes.h"
 

@@ -76,9 +76,7 @@ struct Session::Loop {
 
 Session::~Session() {
     // The application and the engine go first, while the backends they use still exist.
-    app_.reset();
-    if (engine_) engine_->director().end();
-    engine_.reset();
+    runner_.reset();
     loop_.reset();
     platform_.reset();
     audio_.reset();
@@ -94,7 +92,7 @@ void Session::enterBackground() {
     if (background_) return;
     background_ = true;
     loop_->input.cancelTouch();
-    if (app_) app_->enteredBackground();
+    runner_->enterBackground();
 }
 
 void Session::enterForeground() {
@@ -103,7 +101,7 @@ void Session::enterForeground() {
     if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     background_ = false;
     loop_->clock.reset();
-    if (app_) app_->willEnterForeground();
+    runner_->enterForeground();
 }
 
 void Session::handleEvent(const SDL_Event& event) {
@@ -146,7 +144,7 @@ void Session::handleEvent(const SDL_Event& event) {
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->window(), &w, &h);
-    const ExactFit points{engine_->director().getWinSize(), static_cast<float>(w), static_cast<float>(h)};
+    const ExactFit points{runner_->engine().director().getWinSize(), static_cast<float>(w), static_cast<float>(h)};
     switch (loop_->input.handle(event, points)) {
         case WindowRequest::Quit:
             if (!kioskExit_) {
@@ -168,7 +166,7 @@ void Session::handleEvent(const SDL_Event& event) {
 }
 
 void Session::releaseWhenSceneChanged() {
-    Director& director = engine_->director();
+    Director& director = runner_->engine().director();
     const Scene* scene = director.getRunningScene();
     if (!scene || scene == settledScene_ || director.isInTransition()) return;
     // The scene before has been released: what only the caches still hold is let go.
@@ -179,10 +177,8 @@ void Session::releaseWhenSceneChanged() {
 }
 
 void Session::runFrame(double dt, bool lastOfFixedRun) {
-    Director& director = engine_->director();
-    director.frame(dt);
-    ++framesRun_;
-    if (director.isPaused()) {   // a paused engine draws nothing; the last picture stays
+    Director& director = runner_->director();
+    if (!runner_->advance(dt)) {   // a paused engine draws nothing; the last picture stays
         if (lastOfFixedRun && !options_->screenshotPath.empty()) {
             logLine("engine", "the engine is paused at the end of the run: no screenshot written");
             screenshotFailed_ = true;
@@ -240,20 +236,16 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
         session.platform_ = std::make_unique<DesktopPlatform>();
         session.platform_->setOpening(!options.kiosk);
         if (options.kiosk) session.kioskExit_ = std::make_unique<KioskExit>();
-        EngineConfig config;
-        config.resourceDir = options.resourceDir;
-        config.storePath = options.storePath;
-        config.seed = options.seed;
-        config.designSize = options.window.design;
-        config.render = session.render_.get();
-        config.audio = session.audio_.get();
-        config.platform = session.platform_.get();
-        config.trace = options.trace;
-        session.engine_ = std::make_unique<Engine>(config);
-        Director& director = session.engine_->director();
+        RunnerOptions runner;
+        runner.resourceDir = options.resourceDir;
+        runner.storePath = options.storePath;
+        runner.seed = options.seed;
+        runner.designSize = options.window.design;
+        session.runner_ = std::make_unique<Runner>(
+            runner, Backends{*session.render_, *session.audio_, *session.platform_, options.trace}, entry);
+        Director& director = session.runner_->director();
         session.loop_ = std::make_unique<Session::Loop>(director);
-        session.app_ = entry ? entry() : nullptr;
-        if (!session.app_ || !session.app_->launchFinished()) {
+        if (!session.runner_->launched()) {
             result.error = "the application did not start";
             result.status = 1;
         }

@@ -27,6 +27,7 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/runner/runner.h"
 #include "engine/sdl/window_options.h"
 
 union SDL_Event;
@@ -63,7 +64,7 @@ struct SessionOptions {
 class Session;
 // Called every turn of the loop, also in the background (before the frame runs).
 using LoopHook = std::function<void(Session&)>;
-using EntryPoint = std::function<std::unique_ptr<Application>()>;
+using eng::EntryPoint;
 
 struct SessionResult {
     int status = 0;
@@ -75,13 +76,13 @@ struct SessionResult {
 
 class Session {
 public:
-    Engine& engine() { return *engine_; }
-    Application* app() { return app_.get(); }
+    Engine& engine() { return runner_->engine(); }
+    Application* app() { return runner_->app(); }
     SdlWindow& window() { return *window_; }
     SdlRender& render() { return *render_; }
     SdlAudio& audio() { return *audio_; }
     bool inBackground() const { return background_; }
-    std::uint64_t framesRun() const { return framesRun_; }
+    std::uint64_t framesRun() const { return runner_->framesRun(); }
     void quit() { quit_ = true; }
     void raiseWindow();
 
@@ -103,8 +104,7 @@ private:
     std::unique_ptr<SdlRender> render_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<DesktopPlatform> platform_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<Runner> runner_;
     struct Loop;
     std::unique_ptr<Loop> loop_;
     bool background_ = false;
@@ -115,7 +115,6 @@ private:
     bool shownFirst_ = false;
     bool screenshotFailed_ = false;
     const Scene* settledScene_ = nullptr;   // the running scene when no transition ran, last seen
-    std::uint64_t framesRun_ = 0;
 };
 
 // Runs the whole session; returns when the window closes (or the fixed-step run ends).

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "asset_names.h"
-#include "engine/sdl/mp3_stream.h"
+#include "engine/sound/mp3_stream.h"
 
 namespace {
 
@@ -74,11 +74,11 @@ TEST(AssetPictures, BubbleIsCentredWhereThePlaySceneHangsItsPicture) {
 class AssetSounds : public ::testing::Test {
 protected:
     // The sound as the game's mixer gets it (16-bit stereo at kRate); null when it does not decode.
-    static std::shared_ptr<const eng::sdl::Pcm> decoded(const std::string& name, std::string& why) {
-        return eng::sdl::decodeMp3(resourcePath(name), why, 600);
+    static std::shared_ptr<const eng::Pcm> decoded(const std::string& name, std::string& why) {
+        return eng::decodeMp3(resourcePath(name), why, 600);
     }
-    static double seconds(const eng::sdl::Pcm& pcm) { return static_cast<double>(pcm.frames()) / kRate; }
-    static constexpr int kRate = eng::sdl::kMixRate;
+    static double seconds(const eng::Pcm& pcm) { return static_cast<double>(pcm.frames()) / kRate; }
+    static constexpr int kRate = eng::kMixRate;
 };
 
 TEST_F(AssetSounds, EveryEffectAndVoiceDecodesAsAnEffect) {
@@ -96,7 +96,7 @@ TEST_F(AssetSounds, EveryEffectAndVoiceDecodesAsAnEffect) {
 TEST_F(AssetSounds, EveryTuneDecodesAsMusic) {
     for (const std::string& name : asset_test::musicFiles()) {
         std::string why;
-        EXPECT_NE(eng::sdl::Mp3Stream::open(resourcePath(name), why), nullptr) << name << ": " << why;
+        EXPECT_NE(eng::Mp3Stream::open(resourcePath(name), why), nullptr) << name << ": " << why;
     }
 }
 

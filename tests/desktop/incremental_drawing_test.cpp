@@ -105,7 +105,7 @@ protected:
         t->width = t->height = 20;
         return t;
     }
-    eng::sdl::ExactFit fit{{746, 1024}, 746, 1024};
+    eng::ExactFit fit{{746, 1024}, 746, 1024};
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
@@ -147,9 +147,9 @@ TEST_F(FrameChangesTest, OnlyTheBoxesOfChangedCommandsBeforeAndAfterAreRedrawn) 
     EXPECT_FALSE(changes.compare(again, fit).unchanged());
 
     // A new output, or one that lost its pixels, is drawn whole.
-    EXPECT_TRUE(changes.compare(again, eng::sdl::ExactFit{{746, 1024}, 373, 512}).whole);
+    EXPECT_TRUE(changes.compare(again, eng::ExactFit{{746, 1024}, 373, 512}).whole);
     changes.forget();
-    EXPECT_TRUE(changes.compare(again, eng::sdl::ExactFit{{746, 1024}, 373, 512}).whole);
+    EXPECT_TRUE(changes.compare(again, eng::ExactFit{{746, 1024}, 373, 512}).whole);
 }
 
 // --- drawing ------------------------------------------------------------------------------------

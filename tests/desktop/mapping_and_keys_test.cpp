@@ -5,14 +5,14 @@
 
 #include "desktop_test_support.h"
 
-#include "engine/sdl/exact_fit.h"
+#include "engine/exact_fit.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
 
 namespace {
 
 using eng::Vec2;
-using eng::sdl::ExactFit;
+using eng::ExactFit;
 
 TEST(ExactFit, StretchesEachAxisOnItsOwnWithTheOriginBottomLeft) {
     const ExactFit fit{{746, 1024}, 600, 500};

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "desktop_test_support.h"
-#include "engine/sdl/mp3_stream.h"
-#include "engine/sdl/sound_mixer.h"
+#include "engine/sound/mp3_stream.h"
+#include "engine/sound/sound_mixer.h"
 
 namespace {
 
-using eng::sdl::MusicSource;
-using eng::sdl::Pcm;
-using eng::sdl::SoundMixer;
+using eng::MusicSource;
+using eng::Pcm;
+using eng::SoundMixer;
 
 // A sound of `frames` frames, every left sample `left` and every right one `right`.
 std::shared_ptr<const Pcm> flat(std::size_t frames, std::int16_t left, std::int16_t right) {
@@ -140,25 +140,28 @@ TEST(SoundMixer, MusicPlaysOverTheEffectsLoopsPausesAndEnds) {
 
 TEST(Mp3Decoding, VoicesComeOutAsStereoAtTheMixRateAndDamagedFilesAreNamed) {
     std::string why;
-    const auto beep = eng::sdl::decodeMp3(desktop_test::fixture("beep.mp3"), why);   // 22.05 kHz mono
+    const auto beep = eng::decodeMp3(desktop_test::fixture("beep.mp3"), why);   // 22.05 kHz mono
     ASSERT_NE(beep, nullptr) << why;
-    // 0.377 s of sound once the encoder's delay and padding are left out.
-    EXPECT_NEAR(static_cast<double>(beep->frames()) / eng::sdl::kMixRate, 0.377, 0.005);
+    // 0.4 s of sound once the encoder's delay and padding are left out, whatever the mixing rate.
+    EXPECT_NEAR(static_cast<double>(beep->frames()) / eng::kMixRate, 0.400, 0.001);
+    const auto at48 = eng::decodeMp3(desktop_test::fixture("beep.mp3"), why, 120, 48000);
+    ASSERT_NE(at48, nullptr) << why;
+    EXPECT_NEAR(static_cast<double>(at48->frames()) / 48000, 0.400, 0.001);
     std::size_t differing = 0;
     for (std::size_t i = 0; i < beep->frames(); ++i) differing += beep->samples[2 * i] != beep->samples[2 * i + 1];
     EXPECT_EQ(differing, 0u) << "mono comes out the same on both sides";
 
-    const auto cut = eng::sdl::decodeMp3(desktop_test::fixture("beep.mp3"), why, 0.1);
+    const auto cut = eng::decodeMp3(desktop_test::fixture("beep.mp3"), why, 0.1);
     ASSERT_NE(cut, nullptr);
-    EXPECT_EQ(cut->frames(), static_cast<std::size_t>(0.1 * eng::sdl::kMixRate)) << "a long sound is cut";
+    EXPECT_EQ(cut->frames(), static_cast<std::size_t>(0.1 * eng::kMixRate)) << "a long sound is cut";
 
     for (const char* name : {"not_a_sound.mp3", "no_such_file.mp3"}) {
         why.clear();
-        EXPECT_EQ(eng::sdl::decodeMp3(desktop_test::fixture(name), why), nullptr) << name;
+        EXPECT_EQ(eng::decodeMp3(desktop_test::fixture(name), why), nullptr) << name;
         EXPECT_FALSE(why.empty()) << name;
     }
 
-    auto stream = eng::sdl::Mp3Stream::open(desktop_test::fixture("beep.mp3"), why);
+    auto stream = eng::Mp3Stream::open(desktop_test::fixture("beep.mp3"), why);
     ASSERT_NE(stream, nullptr);
     std::vector<std::int16_t> first(2 * 64), again(2 * 64);
     stream->read(first.data(), 64);

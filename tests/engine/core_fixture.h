@@ -65,12 +65,9 @@ public:
     TestEngine() {
         char pattern[] = "/tmp/core_test_XXXXXX";
         dir_ = ::mkdtemp(pattern);
-        eng::EngineConfig config;
+        eng::EngineConfig config{render, audio, platform};
         config.designSize = {746, 1024};   // the game's design window
         config.resourceDir = dir_;
-        config.render = &render;
-        config.audio = &audio;
-        config.platform = &platform;
         config.trace = this;
         engine = std::make_unique<eng::Engine>(config);
     }

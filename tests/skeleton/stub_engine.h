@@ -32,12 +32,9 @@ template <class Render>
 class EngineOn : public eng::TraceSink {
 public:
     explicit EngineOn(const std::string& resourceDir) {
-        eng::EngineConfig config;
+        eng::EngineConfig config{render, audio, platform};
         config.designSize = {746, 1024};   // the game's design window
         config.resourceDir = resourceDir;
-        config.render = &render;
-        config.audio = &audio;
-        config.platform = &platform;
         config.trace = this;
         engine = std::make_unique<eng::Engine>(config);
         scene = eng::create<eng::Scene>();

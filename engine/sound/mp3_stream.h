@@ -1,29 +1,27 @@
 // MP3 files decoded with libmpg123 into the one format the sound mixer works in: signed 16-bit
-// stereo at kMixRate, interleaved. A file at another rate or in mono (the voices are 22.05 kHz
-// mono) is converted on the way by an SDL audio stream.
+// stereo, interleaved, at the mixer's rate (kMixRate unless the caller names another: a phone
+// mixes at its device's own rate). A file at another rate or in mono (the voices are 22.05 kHz
+// mono) is converted on the way by libmpg123's own resampler, so no other library is needed.
 //
 // An Mp3Stream decodes as it is read (the music: minutes of sound, never held whole); decodeMp3
 // decodes a whole file at once (an effect or a voice, played many times).
 #pragma once
 
-#include <SDL.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/sdl/music_source.h"
+#include "engine/sound/music_source.h"
 
 typedef struct mpg123_handle_struct mpg123_handle;
 
-namespace eng::sdl {
+namespace eng {
 
 class Mp3Stream : public MusicSource {
 public:
     // Null, with the reason in `why`, when the file cannot be opened or holds no MP3 sound.
-    static std::unique_ptr<Mp3Stream> open(const std::string& path, std::string& why);
+    static std::unique_ptr<Mp3Stream> open(const std::string& path, std::string& why, int rate = kMixRate);
     ~Mp3Stream() override;
     Mp3Stream(const Mp3Stream&) = delete;
     Mp3Stream& operator=(const Mp3Stream&) = delete;
@@ -36,17 +34,14 @@ public:
 
 private:
     Mp3Stream() = default;
-    // Decodes the next piece of the file into the converter; false at the end.
-    bool decodeMore();
 
     mpg123_handle* handle_ = nullptr;
-    SDL_AudioStream* convert_ = nullptr;   // null: the file is already in the mixer's format
     bool ended_ = false;
-    std::vector<unsigned char> piece_;
 };
 
 // The whole file decoded, at most `longestSeconds` of it (a longer file is cut there, with a log
 // line). Null, with the reason in `why`, when it does not decode to any sound.
-std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& why, double longestSeconds = 120);
+std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& why, double longestSeconds = 120,
+                                     int rate = kMixRate);
 
-}  // namespace eng::sdl
+}  // namespace eng

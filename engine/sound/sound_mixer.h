@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/sdl/music_source.h"
+#include "engine/sound/music_source.h"
 
-namespace eng::sdl {
+namespace eng {
 
 class SoundMixer {
 public:
@@ -70,4 +70,4 @@ private:
     std::array<std::int16_t, kBlockFrames * 2> musicPiece_{};
 };
 
-}  // namespace eng::sdl
+}  // namespace eng

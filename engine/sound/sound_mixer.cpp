@@ -1,9 +1,9 @@
-#include "engine/sdl/sound_mixer.h"
+#include "engine/sound/sound_mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace eng::sdl {
+namespace eng {
 namespace {
 
 float level(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
@@ -127,4 +127,4 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) {
     }
 }
 
-}  // namespace eng::sdl
+}  // namespace eng

@@ -6,7 +6,7 @@
 
 #include "engine/geometry.h"
 
-namespace eng::sdl {
+namespace eng {
 
 struct ExactFit {
     Size design;               // the application's design window
@@ -25,4 +25,4 @@ struct ExactFit {
     Vec2 toSurface(Vec2 units) const { return {units.x * scaleX(), (design.height - units.y) * scaleY()}; }
 };
 
-}  // namespace eng::sdl
+}  // namespace eng

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace eng::sdl {
+namespace eng {
 
 constexpr int kMixRate = 44100;
 
@@ -26,4 +26,4 @@ public:
     virtual bool rewind() = 0;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng
