@@ -17,6 +17,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 foreach(desktop_only PkgConfig::SDL2 PkgConfig::FONTCONFIG)
   add_library(${desktop_only} INTERFACE IMPORTED GLOBAL)
 endforeach()
+# The sound layer links libmpg123 under the name pkg-config gives it natively.
+add_library(PkgConfig::MPG123 INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::MPG123 PROPERTIES INTERFACE_LINK_LIBRARIES mpg123::libmpg123)
 
 add_compile_options(-Wall -Wextra -Wpedantic)
 add_compile_definitions(

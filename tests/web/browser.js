@@ -1,0 +1,152 @@
+// What the browser test and the figures script share: the site's server, Debian's chromium
+// (headless, driven through the DevTools protocol by puppeteer-core, never a downloaded browser),
+// the page's clock and touches in the game's design units, and picture comparison.
+'use strict';
+
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const readline = require('node:readline');
+const puppeteer = require('puppeteer-core');
+const { PNG } = require('pngjs');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const SITE = process.env.TUMBLEROOT_WEB_SITE || path.join(ROOT, 'build', 'web', 'site');
+const OUT = path.join(ROOT, 'build', 'web', 'test');
+const DESIGN = { width: 746, height: 1024 };
+
+// The site on 127.0.0.1 at a free port; resolves to { url, stop() }.
+function serveSite() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(ROOT, 'cmake', 'web', 'serve.py'), '--site', SITE, '--port', '0'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error('the site server ended (' + code + ')')));
+    readline.createInterface({ input: server.stdout }).once('line', (url) => {
+      resolve({
+        url,
+        stop: () => new Promise((done) => {
+          server.removeAllListeners('exit');
+          server.once('exit', () => done());
+          server.kill('SIGTERM');
+        }),
+      });
+    });
+  });
+}
+
+function chromiumPath() {
+  if (process.env.TUMBLEROOT_CHROMIUM) return process.env.TUMBLEROOT_CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+// Debian's chromium, headless, in a fresh profile, with software WebGL and nothing that calls out.
+async function launchBrowser(extraArgs = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tumbleroot-chromium-'));
+  const args = [
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+    '--disable-default-apps', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--autoplay-policy=user-gesture-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    userDataDir: profile,
+    args: args.concat(extraArgs),
+    defaultViewport: { width: DESIGN.width, height: DESIGN.height, deviceScaleFactor: 1 },
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens the page; `log` gathers every console line. Resolves once the game's module runs.
+async function openGame(page, url, query = 'seed=7&stepped=1') {
+  const log = [];
+  page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log.push('pageerror ' + error.message));
+  await page.goto(url + (query ? '?' + query : ''), { waitUntil: 'load' });
+  await page.waitForFunction(() => window.tumbleroot && (window.tumbleroot.running || window.tumbleroot.stopped),
+    { timeout: 60000 });
+  return log;
+}
+
+async function waitForAllFiles(page) {
+  await page.waitForFunction(() => window.tumbleroot.allFilesLoaded, { timeout: 120000 });
+}
+
+// Moves the stepped clock, as the headless driver's `advance S`.
+async function advance(page, seconds) {
+  await page.evaluate((s) => window.tumbleroot.advance(s), seconds);
+}
+
+// A tap at a point of the design window (units, origin bottom left), as the driver's `tap X Y`.
+async function tap(page, x, y) {
+  const view = page.viewport();
+  await page.mouse.click((x * view.width) / DESIGN.width, ((DESIGN.height - y) * view.height) / DESIGN.height);
+}
+
+// The page's engine lines ("T.TTT KIND DETAILS").
+function gameLines(page) {
+  return page.evaluate(() => window.tumbleroot.log.slice());
+}
+
+async function screenshot(page, file) {
+  const bytes = await page.screenshot({ type: 'png' });
+  if (file) {
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, bytes);
+  }
+  return PNG.sync.read(Buffer.from(bytes));
+}
+
+function readPng(file) {
+  return PNG.sync.read(fs.readFileSync(file));
+}
+
+// The share of pixels whose every colour channel is within `tolerance` levels, and a difference
+// picture (black where the same, the difference scaled up elsewhere). Alpha is not compared: both
+// pictures are of an opaque screen.
+function comparePictures(a, b, tolerance = 8, region = null) {
+  if (a.width !== b.width || a.height !== b.height)
+    return { share: 0, why: `sizes differ: ${a.width}x${a.height} and ${b.width}x${b.height}` };
+  const box = region || { x: 0, y: 0, width: a.width, height: a.height };
+  const diff = new PNG({ width: box.width, height: box.height });
+  let close = 0;
+  for (let y = 0; y < box.height; ++y) {
+    for (let x = 0; x < box.width; ++x) {
+      const i = ((box.y + y) * a.width + box.x + x) * 4, o = (y * box.width + x) * 4;
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(a.data[i + c] - b.data[i + c]);
+        worst = Math.max(worst, d);
+        diff.data[o + c] = Math.min(255, d * 4);
+      }
+      diff.data[o + 3] = 255;
+      if (worst <= tolerance) ++close;
+    }
+  }
+  return { share: close / (box.width * box.height), diff };
+}
+
+function writePng(file, png) {
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, PNG.sync.write(png));
+}
+
+// The native game's headless driver on the same script: the log the page must match.
+function driverLog(script, seed = 7) {
+  const game = path.join(ROOT, 'build', 'tumbleroot');
+  const out = execFileSync(game, ['--headless', '--seed', String(seed)], { input: script, encoding: 'utf8' });
+  return out.split('\n').filter((line) => line);
+}
+
+module.exports = {
+  ROOT, SITE, OUT, DESIGN, serveSite, launchBrowser, openGame, waitForAllFiles, advance, tap, gameLines,
+  screenshot, readPng, comparePictures, writePng, driverLog,
+};

@@ -1,0 +1,198 @@
+// The browser build, end to end, in Debian's chromium (headless, software WebGL): the title as the
+// desktop painter draws it, the way from the title into Pop with the same events as the native
+// headless driver, a setting kept across a reload, a start with no network from the service
+// worker, and the bad starts a family's browser can give (a file that does not come, storage
+// refused, no WebGL, no sound): the game goes on or says why, never a blank page.
+'use strict';
+
+const { describe, test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const b = require('./browser');
+
+const TITLE_PICTURE = path.join(b.ROOT, 'docs', 'title.png');
+const SHARE = 0.99;   // of pixels within 8 levels a channel: the measure the renderer is held to
+// The sound toggle of the settings screen, in CSS pixels of the 746 x 1024 page.
+const SOUND_TOGGLE = { x: 57, y: 1024 - 805, width: 167, height: 150 };
+
+// The driver's script from the title into Pop with the uppercase letters, and one pop.
+const POP_SCRIPT = [
+  ['advance', 4], ['tap', 409, 401], ['advance', 3], ['tap', 354, 880], ['advance', 3.5], ['tap', 369, 475],
+  ['advance', 2], ['tap', 563, 355], ['advance', 14], ['tap', 570, 515], ['advance', 1],
+];
+
+async function play(page, script) {
+  for (const [command, ...values] of script) {
+    if (command === 'advance') await b.advance(page, values[0]);
+    else await b.tap(page, values[0], values[1]);
+  }
+}
+function asDriverScript(script) {
+  return script.map((step) => step.join(' ')).join('\n') + '\nquit\n';
+}
+// The lines both runs must share: scenes, sounds, music and store writes, with their times.
+function events(lines) {
+  return lines.filter((line) => /^\d+\.\d{3} (scene |effect play |music play |store set )/.test(line));
+}
+function matchesTitle(shot, name) {
+  const result = b.comparePictures(shot, b.readPng(TITLE_PICTURE));
+  if (result.diff) b.writePng(path.join(b.OUT, name + '-diff.png'), result.diff);
+  return result;
+}
+
+describe('the game in the browser', () => {
+  let server, browser, page, firstTitle;
+  before(async () => {
+    server = await b.serveSite();
+    browser = await b.launchBrowser();
+    page = await browser.newPage();
+    await b.openGame(page, server.url);
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+  });
+
+  test('the title matches the desktop painter\'s picture of it', async () => {
+    await b.advance(page, 4);
+    firstTitle = await b.screenshot(page, path.join(b.OUT, 'title.png'));
+    const { share, why } = matchesTitle(firstTitle, 'title');
+    assert.ok(share >= SHARE, `${(share * 100).toFixed(2)} % of the pixels match docs/title.png ${why || ''}` +
+      ' (build/web/test/title.png, title-diff.png)');
+  });
+
+  test('play leads to the categories, and a bubble popped in Pop says its name, as in the headless driver', async () => {
+    await b.waitForAllFiles(page);
+    await play(page, POP_SCRIPT.slice(1, 3));
+    assert.ok((await b.gameLines(page)).some((line) => / scene Level_Screen /.test(line)), 'no category screen');
+    await play(page, POP_SCRIPT.slice(3));
+    const lines = await b.gameLines(page);
+    const expected = events(b.driverLog(asDriverScript(POP_SCRIPT)));
+    assert.ok(expected.some((line) => / scene Bubble_Pop /.test(line)), 'the driver never reached Pop');
+    const popAt = 26.5;   // the last tap's frame: the bubble's name is the sound asked for then
+    const named = expected.filter((line) => parseFloat(line) >= popAt && / effect play /.test(line));
+    assert.ok(named.length > 0, 'the driver popped no bubble');
+    assert.deepEqual(events(lines), expected);
+  });
+
+  test('a changed setting is still set after a reload', async () => {
+    const toSettings = [['advance', 4], ['tap', 559, 865], ['advance', 3]];
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.tumbleroot.running);
+    await b.waitForAllFiles(page);
+    await play(page, toSettings);
+    const on = await b.screenshot(page);
+    await play(page, [['tap', 141, 730], ['advance', 1]]);
+    const off = await b.screenshot(page);
+    assert.ok(b.comparePictures(on, off, 8, SOUND_TOGGLE).share < 0.9, 'the sound toggle did not change');
+    const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('tumbleroot/settings.json')));
+    assert.deepEqual(kept.is_sndON, { type: 'bool', value: false });
+
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.tumbleroot.running);
+    await b.waitForAllFiles(page);
+    await play(page, toSettings);
+    const again = await b.screenshot(page);
+    assert.ok(b.comparePictures(again, off, 8, SOUND_TOGGLE).share >= SHARE, 'the sound toggle is on again');
+  });
+
+  test('with no network the page starts again from its service worker', async () => {
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 120000 });
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      if (registration.installing || registration.waiting) throw new Error('the worker is not active');
+    });
+    await server.stop();
+    server = null;
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.tumbleroot.running, { timeout: 60000 });
+    await b.waitForAllFiles(page);
+    assert.deepEqual(await page.evaluate(() => window.tumbleroot.failedFiles), []);
+    await b.advance(page, 4);
+    const shot = await b.screenshot(page, path.join(b.OUT, 'title-offline.png'));
+    assert.ok(b.comparePictures(shot, firstTitle).share >= SHARE, 'the offline title is not the title');
+  });
+});
+
+describe('a browser that gets in the way', () => {
+  let server, browser;
+  before(async () => {
+    server = await b.serveSite();
+    browser = await b.launchBrowser();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+  });
+  // A page of its own profile (no service worker, no storage from another test).
+  async function freshPage(prepare) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    if (prepare) await prepare(page);
+    return page;
+  }
+  async function visibleMessage(page) {
+    return page.evaluate(() => {
+      const message = document.getElementById('message');
+      return message.hidden ? '' : message.textContent;
+    });
+  }
+
+  test('a picture that cannot be fetched: the title comes without it, and the log names it', async () => {
+    const page = await freshPage(async (p) => {
+      await p.setRequestInterception(true);
+      p.on('request', (request) => (/\/resources\/Title\.png$/.test(request.url()) ? request.abort() : request.continue()));
+    });
+    const log = await b.openGame(page, server.url);
+    await b.advance(page, 4);
+    assert.equal(await visibleMessage(page), '');
+    assert.deepEqual(await page.evaluate(() => window.tumbleroot.failedFiles), ['Title.png']);
+    assert.ok(log.some((line) => /could not fetch Title\.png/.test(line)), 'the page did not say which file');
+    assert.ok((await b.gameLines(page)).some((line) => / scene Main_Screen /.test(line)), 'no title screen');
+    await page.close();
+  });
+
+  test('storage refused: the settings last for the visit and the game goes on', async () => {
+    const page = await freshPage((p) => p.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
+    }));
+    const log = await b.openGame(page, server.url);
+    await b.waitForAllFiles(page);
+    await play(page, [['advance', 4], ['tap', 559, 865], ['advance', 3], ['tap', 141, 730], ['advance', 1]]);
+    assert.equal(await page.evaluate(() => window.tumbleroot.storage), 'memory');
+    assert.ok(log.some((line) => /settings cannot be saved in this browser \(QuotaExceededError\)/.test(line)));
+    const lines = await b.gameLines(page);
+    assert.ok(lines.some((line) => / store set bool "is_sndON" false/.test(line)), 'the setting was not changed');
+    assert.equal(await visibleMessage(page), '');
+    await page.close();
+  });
+
+  test('no WebGL: the page says so in words a parent understands', async () => {
+    const page = await freshPage((p) => p.evaluateOnNewDocument(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return /webgl/i.test(type) ? null : original.call(this, type, ...rest);
+      };
+    }));
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.tumbleroot && window.tumbleroot.stopped);
+    const words = await visibleMessage(page);
+    assert.match(words, /cannot draw the game/);
+    assert.match(words, /hardware acceleration/);
+    await page.close();
+  });
+
+  test('sound refused: the game goes on silent', async () => {
+    const page = await freshPage((p) => p.evaluateOnNewDocument(() => {
+      window.AudioContext = function () { throw new DOMException('no sound here', 'NotAllowedError'); };
+    }));
+    const log = await b.openGame(page, server.url);
+    await b.waitForAllFiles(page);
+    await play(page, [['advance', 4], ['tap', 409, 401], ['advance', 3]]);
+    assert.equal(await page.evaluate(() => window.tumbleroot.audio), 'refused');
+    assert.ok(log.some((line) => /refused sound/.test(line)));
+    assert.ok((await b.gameLines(page)).some((line) => / scene Level_Screen /.test(line)), 'the game stopped');
+    assert.equal(await visibleMessage(page), '');
+    await page.close();
+  });
+});
