@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets, each for SECONDS (default 5), one after the other:
-#   fuzz/run.sh [SECONDS] [TARGET ...]        (targets: store particles skeleton atlas image_header
+#   fuzz/run.sh [SECONDS] [TARGET ...]        (targets: store particles skeleton atlas image_header picture_decode
 #                                              script native; default all of them)
 # Builds the `fuzz` preset first. Every target starts from its seed corpus in fuzz/corpus/NAME and
 # its dictionary fuzz/dict/NAME.dict; what it learns goes to build/fuzz/corpus/NAME (the tree's
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-5}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(store particles skeleton atlas image_header script native)
+[ ${#targets[@]} -gt 0 ] || targets=(store particles skeleton atlas image_header picture_decode script native)
 jobs="${FUZZ_JOBS:-1}"
 
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then   # set when several runs share one build

@@ -13,6 +13,8 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev
   pocketsphinx pocketsphinx-en-us
   openjdk-17-jdk-headless
+  libstb-dev libfreetype-dev libharfbuzz-dev
+  libegl-dev libgles-dev libegl-mesa0 libgles2 libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

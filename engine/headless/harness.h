@@ -27,8 +27,8 @@ namespace eng::headless {
 
 using eng::EntryPoint;
 
-// Sizes come from the real files: images from their headers (or a decode), text from the real
-// font through SDL2_ttf (which needs no display). Drawing only counts.
+// Sizes come from the real files: images from the headers the shared decoder goes by, text from
+// the real font through the shared rasteriser (which needs no display). Drawing only counts.
 class HeadlessRender : public RenderBackend {
 public:
     HeadlessRender();
@@ -41,7 +41,7 @@ public:
     std::uint64_t framesPresented() const { return frames_; }
 
 private:
-    struct Fonts;   // open SDL2_ttf faces by (file, point size)
+    struct Fonts;   // the shared rasteriser, measuring only
     std::unique_ptr<Fonts> fonts_;
     std::size_t lastCount_ = 0;
     std::uint64_t frames_ = 0;

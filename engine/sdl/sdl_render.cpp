@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/decode/picture.h"
+#include "engine/fonts/fonts.h"
 #include "engine/image_header.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_texture.h"
@@ -28,7 +30,7 @@ bool allOpaque(const SDL_Surface* argb) {
 std::string textKey(const std::string& text, const TextStyle& style) {
     std::string key = style.font;
     key += '|';
-    key += std::to_string(FontCache::pointSize(style));
+    key += std::to_string(decode::TextRasteriser::pointSize(style));
     key += style.bold ? "|b|" : "|r|";
     key += std::to_string(style.color.r) + ',' + std::to_string(style.color.g) + ',' + std::to_string(style.color.b);
     key += '|';
@@ -41,11 +43,19 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// An SDL view of decoded pixels (which stay the caller's); null when there are none.
+SDL_Surface* surfaceOf(decode::Pixels& pixels) {
+    if (pixels.empty()) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), pixels.width, pixels.height, 32, pixels.width * 4,
+                                              SDL_PIXELFORMAT_RGBA32);
+}
+
 }  // namespace
 
 SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize)
     : renderer_(renderer),
       designSize_(designSize),
+      text_([](const std::string& face, bool bold) { return resolveFontFile(face, bold); }),
       painter_(renderer, isSoftwareRenderer(renderer)),
       software_(isSoftwareRenderer(renderer)) {
     IMG_Init(IMG_INIT_PNG);
@@ -108,7 +118,13 @@ TexturePtr SdlRender::textureFromImage(const std::string& key, SDL_Surface* load
 }
 
 TexturePtr SdlRender::loadTexture(const std::string& path) {
-    TexturePtr texture = textureFromImage(path, IMG_Load(path.c_str()));
+    decode::Pixels pixels;
+    std::string why;
+    if (!decode::decodePictureFile(path, pixels, why)) {
+        logLine("engine", "cannot decode the picture " + path + ": " + why);
+        return nullptr;
+    }
+    TexturePtr texture = textureFromImage(path, surfaceOf(pixels));
     if (auto sdl = std::dynamic_pointer_cast<SdlTexture>(texture)) {
         sdl->file = path;
         std::erase_if(pictures_, [](const std::weak_ptr<SdlTexture>& p) { return p.expired(); });
@@ -139,8 +155,11 @@ bool SdlRender::restorePicture(SdlTexture& texture) {
     if (texture.file.empty()) return false;
     bool opaque = false;
     int width = 0, height = 0;
-    SDL_Texture* handle =
-        headerStillMatches(texture) ? uploadImage(IMG_Load(texture.file.c_str()), opaque, width, height) : nullptr;
+    decode::Pixels pixels;
+    std::string why;
+    SDL_Texture* handle = headerStillMatches(texture) && decode::decodePictureFile(texture.file, pixels, why)
+                              ? uploadImage(surfaceOf(pixels), opaque, width, height)
+                              : nullptr;
     if (!handle || width != texture.width || height != texture.height) {
         if (handle) SDL_DestroyTexture(handle);
         // Logged once: the texture keeps no handle and the file stays unreadable or changed.
@@ -173,21 +192,33 @@ int SdlRender::releaseUnusedPictures() {
 }
 
 TexturePtr SdlRender::loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) {
-    if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    TexturePtr texture = rw ? textureFromImage(key, IMG_Load_RW(rw, 1)) : nullptr;
+    decode::Pixels pixels;
+    std::string why;
+    if (!decode::decodePicture(bytes, "", pixels, why)) {
+        logLine("engine", "cannot decode the picture " + key + ": " + why);
+        return nullptr;
+    }
+    TexturePtr texture = textureFromImage(key, surfaceOf(pixels));
     if (auto* sdl = dynamic_cast<SdlTexture*>(texture.get())) sdl->encoded = bytes;
     return texture;
 }
 
 SDL_Surface* SdlRender::renderTextSurface(const std::string& text, const TextStyle& style) {
-    TTF_Font* font = fonts_.get(style);
-    if (!font || text.empty()) return nullptr;
-    const SDL_Color color{style.color.r, style.color.g, style.color.b, 255};
-    SDL_Surface* surface = text.find('\n') == std::string::npos
-                               ? TTF_RenderUTF8_Blended(font, text.c_str(), color)
-                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
-    if (!surface) logLine("engine", "cannot render the text \"" + text + "\": " + TTF_GetError());
+    decode::Pixels pixels;
+    if (text.empty() || !text_.render(text, style, pixels)) return nullptr;
+    // In the layout SDL2_ttf hands out (ARGB), which the painter reads.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        logLine("engine", "cannot render the text \"" + text + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    const std::uint8_t* from = pixels.rgba.data();
+    for (int y = 0; y < pixels.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < pixels.width; ++x, from += 4)
+            row[x] = (std::uint32_t{from[3]} << 24) | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | from[2];
+    }
     return surface;
 }
 
@@ -216,13 +247,8 @@ TexturePtr SdlRender::renderText(const std::string& text, const TextStyle& style
     texture->key = key;
     texture->width = width;
     texture->height = height;
-    // A one-line text has the size SDL2_ttf measures for it, exactly as the headless backend
+    // The shared rasteriser's picture has the size it measures, exactly as the headless backend
     // measures it, so hit tests on labels agree between a window and a headless run.
-    int measuredW = 0, measuredH = 0;
-    if (text.find('\n') == std::string::npos && TTF_SizeUTF8(fonts_.get(style), text.c_str(), &measuredW, &measuredH) == 0) {
-        texture->width = measuredW;
-        texture->height = measuredH;
-    }
     texture->source.emplace(text, style);
     // Forget texts no label holds any more before the map grows (a score counter makes many).
     if (texts_.size() >= 256) std::erase_if(texts_, [](const auto& entry) { return entry.second.expired(); });

@@ -1,5 +1,6 @@
-// The desktop RenderBackend: pictures through SDL2_image, labels through SDL2_ttf, frames through
-// the DrawListPainter onto an SDL_Renderer (which the window owns and outlives this object).
+// The desktop RenderBackend: pictures and labels decoded by the shared decoding (engine/decode),
+// frames through the DrawListPainter onto an SDL_Renderer (which the window owns and outlives this
+// object).
 //
 // Loading: an image is decoded once (the TextureCache keeps it); one that is fully opaque is
 // stored without an alpha channel and flagged opaque, so it is drawn without blending. A text is
@@ -27,10 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/decode/text_raster.h"
 #include "engine/platform.h"
 #include "engine/sdl/draw_list_painter.h"
 #include "engine/exact_fit.h"
-#include "engine/sdl/font_cache.h"
 #include "engine/sdl/frame_changes.h"
 
 namespace eng::sdl {
@@ -83,7 +84,7 @@ private:
     SDL_Renderer* renderer_;
     Size designSize_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    FontCache fonts_;
+    decode::TextRasteriser text_;
     DrawListPainter painter_;
     bool software_;
     bool reference_ = false;

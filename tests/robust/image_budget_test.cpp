@@ -80,7 +80,6 @@ std::vector<PictureCase> pictureCases() {
         {"small.bmp", robust::bmp(3, 2, true), nullptr},
         {"bmp-named.png", robust::bmp(2, 2, true), nullptr},   // the decoder knows it by content
         {"png-named.bmp", robust::pngHeader(8, 8), nullptr},
-        {"small.svg", svg("width=\"16\" height=\"8\""), nullptr},
     };
 }
 
@@ -105,6 +104,21 @@ TEST(ImageBudget, EveryPictureIsCheckedFromItsHeaderBeforeItDecodes) {
             EXPECT_NE(run.harness.lines()[0].find(c.refusal), std::string::npos) << run.harness.lines()[0];
         }
     }
+}
+
+// A small SVG passes the header check, but no renderer decodes it: how large a vector picture
+// decodes is whatever its markup says last (a nested root, a duplicate width), so its header
+// cannot vouch for it.
+TEST(ImageBudget, AnSvgWithinTheBudgetIsStillNotDecoded) {
+    robust::Scratch dir;
+    gametest::BareRun run(dir.path());
+    const std::string path = dir.file("small.svg");
+    robust::writeFile(path, svg("width=\"16\" height=\"8\"><svg width=\"30000\" height=\"30000\"/"));
+    run.harness.clearLines();
+    EXPECT_EQ(eng::Engine::current()->textures().get(path), nullptr);
+    ASSERT_EQ(run.harness.lines().size(), 1u);
+    EXPECT_NE(run.harness.lines()[0].find("image could not be decoded: " + path), std::string::npos)
+        << run.harness.lines()[0];
 }
 
 TEST(ImageBudget, TheBudgetIsInclusiveAndEachSideCounts) {
