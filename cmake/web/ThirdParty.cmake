@@ -9,7 +9,7 @@ set(TUMBLEROOT_WEB_SOURCES "${PROJECT_SOURCE_DIR}/build/web/sources" CACHE PATH
 set(web_prefix "${CMAKE_BINARY_DIR}/third_party")
 file(MAKE_DIRECTORY "${web_prefix}/include")
 
-foreach(lib zlib tinyxml2 freetype mpg123)
+foreach(lib zlib tinyxml2 freetype harfbuzz mpg123)
   if(NOT EXISTS "${TUMBLEROOT_WEB_SOURCES}/${lib}/.unpacked")
     message(FATAL_ERROR "The Debian source of ${lib} is not in ${TUMBLEROOT_WEB_SOURCES}: run cmake/web/install.sh")
   endif()
@@ -28,9 +28,10 @@ set(web_common_args
 # One library: NAME its external project, SOURCE its folder under the sources, ARCHIVE the static
 # library it installs, TARGET the name the layers link, INCLUDES its headers, ARGS its own options.
 function(tumbleroot_web_library)
-  cmake_parse_arguments(LIB "" "NAME;SOURCE;ARCHIVE;TARGET;INCLUDES" "ARGS" ${ARGN})
+  cmake_parse_arguments(LIB "" "NAME;SOURCE;ARCHIVE;TARGET;INCLUDES" "ARGS;DEPENDS" ${ARGN})
   ExternalProject_Add(${LIB_NAME}_web
     SOURCE_DIR "${TUMBLEROOT_WEB_SOURCES}/${LIB_SOURCE}"
+    DEPENDS ${LIB_DEPENDS}
     PREFIX "${CMAKE_BINARY_DIR}/third_party_build/${LIB_NAME}"
     CMAKE_ARGS ${web_common_args} ${LIB_ARGS}
     BUILD_BYPRODUCTS "${web_prefix}/lib/${LIB_ARCHIVE}"
@@ -71,6 +72,16 @@ tumbleroot_web_library(NAME freetype SOURCE freetype ARCHIVE libfreetype.a TARGE
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
   -DFT_DISABLE_BROTLI=ON)
 
+# HarfBuzz lays the game's texts out on FreeType's faces (no GLib, no ICU, no subsetter).
+tumbleroot_web_library(NAME harfbuzz SOURCE harfbuzz ARCHIVE libharfbuzz.a TARGET harfbuzz::harfbuzz
+  INCLUDES "${web_prefix}/include/harfbuzz" DEPENDS freetype_web ARGS
+  -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_BUILD_UTILS=OFF
+  -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF
+  -DFREETYPE_INCLUDE_DIR_ft2build=${web_prefix}/include/freetype2
+  -DFREETYPE_INCLUDE_DIR_freetype2=${web_prefix}/include/freetype2
+  -DFREETYPE_LIBRARY=${web_prefix}/lib/libfreetype.a)
+set_property(TARGET harfbuzz::harfbuzz APPEND PROPERTY INTERFACE_LINK_LIBRARIES Freetype::Freetype)
+
 # libmpg123 through its ports/cmake build, with the generic (portable C) decoder. Two of the
 # build's type-size probes read a native executable's output, which a WebAssembly build cannot
 # give: their answers for wasm32 are handed in (long is 4 bytes, off_t 8).
@@ -79,6 +90,29 @@ tumbleroot_web_library(NAME mpg123 SOURCE mpg123/ports/cmake ARCHIVE libmpg123.a
   -DCMAKE_PROJECT_INCLUDE=${CMAKE_CURRENT_LIST_DIR}/check_type_size.cmake
   -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF -DCPU_OPTIMIZATION=generic
   -DHAVE_SIZEOF_LONG=TRUE -DSIZEOF_LONG=4 -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8)
+
+# stb_image is header-only: Debian's libstb-dev header serves the web build as it is.
+set(STB_INCLUDE_DIR /usr/include/stb CACHE PATH "Where stb_image.h is (Debian's libstb-dev)")
+
+# The layers ask pkg-config for their system libraries; here the answers are the libraries built
+# above (pkg-config itself would find the machine's own, native ones). The desktop's libraries
+# (SDL, fontconfig) get an empty answer: the layers that use them are never built in this tree.
+set(TUMBLEROOT_WEB_PKG_freetype2 Freetype::Freetype)
+set(TUMBLEROOT_WEB_PKG_harfbuzz harfbuzz::harfbuzz)
+set(TUMBLEROOT_WEB_PKG_libmpg123 mpg123::libmpg123)
+function(pkg_check_modules prefix)
+  set(links "")
+  foreach(word ${ARGN})
+    if(DEFINED TUMBLEROOT_WEB_PKG_${word})
+      list(APPEND links ${TUMBLEROOT_WEB_PKG_${word}})
+    endif()
+  endforeach()
+  if(NOT TARGET PkgConfig::${prefix})
+    add_library(PkgConfig::${prefix} INTERFACE IMPORTED GLOBAL)
+  endif()
+  set_target_properties(PkgConfig::${prefix} PROPERTIES INTERFACE_LINK_LIBRARIES "${links}")
+  set(${prefix}_FOUND TRUE PARENT_SCOPE)
+endfunction()
 
 # nlohmann-json is header-only: Debian's native package serves the web build as it is.
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)

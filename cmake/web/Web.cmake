@@ -11,15 +11,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/ThirdParty.cmake)
 # One thread: the page's. Without -pthread emscripten's mutexes cost nothing and the module needs
 # no cross-origin isolation headers from the server.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
-# The desktop-only layers are declared by engine/CMakeLists.txt but never built here (their
-# folder is added EXCLUDE_FROM_ALL and nothing of the site links them); their system libraries
-# are named so that declaring them succeeds.
-foreach(desktop_only PkgConfig::SDL2 PkgConfig::FONTCONFIG)
-  add_library(${desktop_only} INTERFACE IMPORTED GLOBAL)
+# The system libraries the top CMakeLists.txt asks pkg-config for (ThirdParty.cmake answers). The
+# desktop-only layers are declared by engine/CMakeLists.txt but never built here (their folder is
+# added EXCLUDE_FROM_ALL and nothing of the site links them).
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+foreach(desktop_only SDL2 FONTCONFIG)
+  pkg_check_modules(${desktop_only} REQUIRED IMPORTED_TARGET)
 endforeach()
-# The sound layer links libmpg123 under the name pkg-config gives it natively.
-add_library(PkgConfig::MPG123 INTERFACE IMPORTED GLOBAL)
-set_target_properties(PkgConfig::MPG123 PROPERTIES INTERFACE_LINK_LIBRARIES mpg123::libmpg123)
 
 add_compile_options(-Wall -Wextra -Wpedantic)
 add_compile_definitions(

@@ -2,7 +2,7 @@
 # Installs what the browser build and its test need on Debian 12, when missing:
 #   - Debian's emscripten (with the node modules its JavaScript optimiser loads) and chromium;
 #   - the source packages of the libraries emscripten does not bring (zlib, tinyxml2, FreeType,
-#     libmpg123), unpacked into build/web/sources/NAME for the web build to compile;
+#     HarfBuzz, libmpg123), unpacked into build/web/sources/NAME for the web build to compile;
 #   - with --test, the test's node modules (puppeteer-core, no browser download) in tests/web.
 # Source entries (deb-src) are enabled for Debian's own archive first when apt has none.
 set -euo pipefail
@@ -14,7 +14,7 @@ want_test=0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-packages=(emscripten node-acorn binaryen dpkg-dev xz-utils bzip2 cmake ninja-build nlohmann-json3-dev libstb-dev)
+packages=(emscripten node-acorn binaryen dpkg-dev xz-utils bzip2 cmake ninja-build nlohmann-json3-dev libstb-dev strace python3-pil)
 [ $want_test -eq 1 ] && packages+=(chromium npm)
 missing=()
 for p in "${packages[@]}"; do
@@ -33,7 +33,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The libraries' sources, from Debian's source packages.
-libraries=(zlib tinyxml2 freetype mpg123)
+libraries=(zlib tinyxml2 freetype harfbuzz mpg123)
 need_source=()
 for lib in "${libraries[@]}"; do
   [ -f "$sources/$lib/.unpacked" ] || need_source+=("$lib")

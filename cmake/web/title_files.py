@@ -32,7 +32,8 @@ def main():
             script = f"advance {args.seconds}\nquit\n"
             run = subprocess.run(["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace, args.game,
                                   "--headless", "--resources", resources], input=script.encode(),
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False, timeout=120)
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False, timeout=120,
+                                 env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))   # LSan refuses ptrace
             opened = re.compile(r'open(?:at)?\((?:[^,]+, )?"([^"]+)"')
             with open(trace, encoding="utf-8", errors="replace") as f:
                 for line in f:

@@ -141,8 +141,9 @@ function writePng(file, png) {
 
 // The native game's headless driver on the same script: the log the page must match.
 function driverLog(script, seed = 7) {
-  const game = path.join(ROOT, 'build', 'tumbleroot');
-  const out = execFileSync(game, ['--headless', '--seed', String(seed)], { input: script, encoding: 'utf8' });
+  const game = process.env.TUMBLEROOT_NATIVE_GAME || path.join(ROOT, 'build', 'tumbleroot');
+  const env = { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' };
+  const out = execFileSync(game, ['--headless', '--seed', String(seed)], { input: script, encoding: 'utf8', env });
   return out.split('\n').filter((line) => line);
 }
 
