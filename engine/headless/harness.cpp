@@ -65,21 +65,9 @@ void Harness::foreground() { runner_->enterForeground(); }
 
 void Harness::injectRandom(const std::vector<std::uint32_t>& values) { runner_->engine().random().inject(values); }
 
-std::string Harness::dump() const {
-    std::string out = "dump begin\n";
-    if (const Scene* scene = runner_->engine().director().getRunningScene()) out += dumpTree(*scene);
-    out += "dump end\n";
-    return out;
-}
+std::string Harness::dump() const { return dumpScene(runner_->engine()); }
 
-std::string Harness::storeListing() const {
-    std::string out;
-    for (const auto& entry : runner_->engine().store().entries()) {
-        out += "store " + trace::quoted(entry.key) + " " + SettingsStore::typeName(entry.type) + " " +
-               SettingsStore::formatValue(entry.value) + "\n";
-    }
-    return out;
-}
+std::string Harness::storeListing() const { return eng::storeListing(runner_->engine().store()); }
 
 bool Harness::hasLine(std::string_view needle) const { return countLines(needle) > 0; }
 

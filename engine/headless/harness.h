@@ -22,10 +22,12 @@
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/runner/runner.h"
+#include "engine/runner/state_text.h"
 
 namespace eng::headless {
 
 using eng::EntryPoint;
+using eng::dumpTree;
 
 // Sizes come from the real files: images from the headers the shared decoder goes by, text from
 // the real font through the shared rasteriser (which needs no display). Drawing only counts.
@@ -108,9 +110,6 @@ private:
     std::uint64_t frame_ = 0;
     std::vector<std::string> lines_;
 };
-
-// Node-tree dump of `root` in the driver's format (without the begin/end lines).
-std::string dumpTree(const Node& root);
 
 // The resource folder the build produced (compiled in), used when none is given.
 std::string defaultResourceDir();

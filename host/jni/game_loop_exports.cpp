@@ -3,9 +3,11 @@
 #include "host/jni/exports.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 
+#include "engine/log.h"
 #include "host/jni/bridge_state.h"
 #include "host/jni/jni_host.h"
 #include "host/jni/jni_support.h"
@@ -35,8 +37,16 @@ void deliverTouch(eng::TouchPhase phase, jfloat x, jfloat y) {
 extern "C" {
 
 JNIEXPORT jboolean JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, start)(JNIEnv* env, jclass, jint viewWidth, jint viewHeight,
-                                                                  jstring storePath, jstring resourceDir) {
+                                                                  jstring storePath, jstring resourceDir,
+                                                                  jint sampleRate) {
+    if (!eng::AudioOutlet::usableRate(sampleRate)) {
+        eng::logLine("JNI", "start: an audio rate of " + std::to_string(sampleRate) + " Hz is refused (" +
+                                std::to_string(eng::AudioOutlet::kLowestRate) + " to " +
+                                std::to_string(eng::AudioOutlet::kHighestRate) + ")");
+        return JNI_FALSE;
+    }
     host::jni::GameStart start;
+    start.audioRate = sampleRate;
     start.viewWidth = viewWidth;
     start.viewHeight = viewHeight;
     start.storePath = host::jni::toStdString(env, storePath);
@@ -66,11 +76,36 @@ JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, backKey)(JNIEnv*, jclass)
 }
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, pause)(JNIEnv*, jclass) {
+    // Silent at once: a paused view may run no frame (and so no queued work) until it resumes.
+    host::jni::audioOutlet().hold(true);
     deliverToGame("pause", [](HostedGame& game) { game.pause(); });
 }
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, resume)(JNIEnv*, jclass) {
     deliverToGame("resume", [](HostedGame& game) { game.resume(); });
+}
+
+JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, surfaceCreated)(JNIEnv*, jclass) {
+    deliverToGame("surfaceCreated", [](HostedGame& game) { game.surfaceCreated(); });
+}
+
+JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, surfaceChanged)(JNIEnv*, jclass, jint width, jint height) {
+    deliverToGame("surfaceChanged", [width, height](HostedGame& game) { game.surfaceChanged(width, height); });
+}
+
+JNIEXPORT jint JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, readAudio)(JNIEnv* env, jclass, jshortArray frames) {
+    if (frames == nullptr) return 0;
+    const jsize length = env->GetArrayLength(frames);
+    // Piece by piece through a buffer on the stack: the audio thread allocates nothing.
+    constexpr jsize kPiece = 2048;
+    jshort piece[kPiece];
+    static_assert(sizeof(jshort) == sizeof(std::int16_t));
+    for (jsize at = 0; at < length; at += kPiece) {
+        const jsize count = std::min(kPiece, length - at);
+        host::jni::audioOutlet().read(reinterpret_cast<std::int16_t*>(piece), static_cast<std::size_t>(count));
+        env->SetShortArrayRegion(frames, at, count, piece);
+    }
+    return length;
 }
 
 JNIEXPORT jboolean JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, shutdown)(JNIEnv*, jclass) {

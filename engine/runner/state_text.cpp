@@ -1,12 +1,12 @@
-// The node-tree dump of the headless driver: one line per node in drawing order (a parent before
-// its children, the children in z-order then arrival order), two spaces of indent per depth.
+#include "engine/runner/state_text.h"
+
 #include <string>
 
-#include "engine/headless/harness.h"
 #include "engine/node.h"
+#include "engine/scene.h"
 #include "engine/trace.h"
 
-namespace eng::headless {
+namespace eng {
 namespace {
 using trace::fixed3;
 
@@ -46,4 +46,20 @@ std::string dumpTree(const Node& root) {
     return out;
 }
 
-}  // namespace eng::headless
+std::string dumpScene(Engine& engine) {
+    std::string out = "dump begin\n";
+    if (const Scene* scene = engine.director().getRunningScene()) out += dumpTree(*scene);
+    out += "dump end\n";
+    return out;
+}
+
+std::string storeListing(const SettingsStore& store) {
+    std::string out;
+    for (const auto& entry : store.entries()) {
+        out += "store " + trace::quoted(entry.key) + " " + SettingsStore::typeName(entry.type) + " " +
+               SettingsStore::formatValue(entry.value) + "\n";
+    }
+    return out;
+}
+
+}  // namespace eng
