@@ -66,11 +66,14 @@ add_dependencies(ZLIB::ZLIB zlib_web)
 tumbleroot_web_library(NAME tinyxml2 SOURCE tinyxml2 ARCHIVE libtinyxml2.a TARGET tinyxml2::tinyxml2
   INCLUDES "${web_prefix}/include" ARGS -Dtinyxml2_BUILD_TESTING=OFF)
 
-# FreeType for TrueType fonts only: no compressed fonts, no PNG glyphs, no shaping library.
+# FreeType on the zlib above (without it FreeType compiles a zlib of its own, whose names clash
+# with the real one at link time); no PNG glyphs, no bzip2 or brotli fonts, and no HarfBuzz
+# inside FreeType (the decoding layer uses HarfBuzz on top of it).
 tumbleroot_web_library(NAME freetype SOURCE freetype ARCHIVE libfreetype.a TARGET Freetype::Freetype
-  INCLUDES "${web_prefix}/include/freetype2" ARGS
-  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
-  -DFT_DISABLE_BROTLI=ON)
+  INCLUDES "${web_prefix}/include/freetype2" DEPENDS zlib_web ARGS
+  -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR=${web_prefix}/include -DZLIB_LIBRARY=${web_prefix}/lib/libz.a
+  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
+set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 
 # HarfBuzz lays the game's texts out on FreeType's faces (no GLib, no ICU, no subsetter).
 tumbleroot_web_library(NAME harfbuzz SOURCE harfbuzz ARCHIVE libharfbuzz.a TARGET harfbuzz::harfbuzz

@@ -9,6 +9,7 @@
 
 #include "engine/image_header.h"
 #include "engine/log.h"
+#include "engine/sound/pulled_audio.h"
 
 namespace host::web {
 namespace {
@@ -47,35 +48,14 @@ public:
     int width = 1, height = 1;
 };
 
-class SilentAudio : public eng::AudioEngine {
-public:
-    unsigned playEffect(const std::string&, bool, float, float, float) override { return ++ids_; }
-    void stopEffect(unsigned) override {}
-    void stopAllEffects() override {}
-    void pauseAllEffects() override {}
-    void resumeAllEffects() override {}
-    void setEffectsVolume(float v) override { effects_ = v; }
-    float getEffectsVolume() const override { return effects_; }
-    void playBackgroundMusic(const std::string&, bool) override { music_ = true; }
-    void stopBackgroundMusic() override { music_ = false; }
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
-    void setBackgroundMusicVolume(float v) override { musicVolume_ = v; }
-    float getBackgroundMusicVolume() const override { return musicVolume_; }
-    bool isBackgroundMusicPlaying() const override { return music_; }
-
-private:
-    unsigned ids_ = 0;
-    float effects_ = 1, musicVolume_ = 1;
-    bool music_ = false;
-};
-
 }  // namespace
 
 struct WebBackends::Parts {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     InterimRender render;
-    SilentAudio audio;
+    eng::PulledAudio audio;   // mixes at eng::kMixRate: the page's AudioContext is asked for that rate
+    eng::AudioOutlet outlet;
+    bool audioStarted = false;
 };
 
 WebBackends::WebBackends() : parts_(std::make_unique<Parts>()) {}
@@ -104,9 +84,20 @@ void WebBackends::resize(int pixelWidth, int pixelHeight) {
     parts_->render.height = std::max(1, pixelHeight);
 }
 
-void WebBackends::startAudio(int rate) { (void)rate; }
+int WebBackends::audioRate() const { return eng::kMixRate; }
 
-void WebBackends::pullAudio(std::int16_t* out, std::size_t frames) { std::fill(out, out + frames * 2, std::int16_t{0}); }
+void WebBackends::startAudio(int rate) {
+    if (parts_->audioStarted) return;
+    if (rate != eng::kMixRate)
+        eng::logLine("web", "the page's sound runs at " + std::to_string(rate) + " Hz, not the game's " +
+                                std::to_string(eng::kMixRate) + " Hz: it will sound too high or too low");
+    parts_->audioStarted = true;
+    parts_->outlet.connect(&parts_->audio);
+}
+
+void WebBackends::holdAudio(bool held) { parts_->outlet.hold(held); }
+
+void WebBackends::pullAudio(std::int16_t* out, std::size_t frames) { parts_->outlet.read(out, frames * 2); }
 
 eng::RenderBackend& WebBackends::render() { return parts_->render; }
 eng::AudioEngine& WebBackends::audio() { return parts_->audio; }

@@ -20,7 +20,13 @@ public:
     // false when the browser gives no context.
     bool open(const char* selector, int pixelWidth, int pixelHeight);
     void resize(int pixelWidth, int pixelHeight);
+    // The rate the game mixes at; the page opens its sound at this rate.
+    int audioRate() const;
+    // The page's sound runs (after a touch): reads return the game's sound from now on.
     void startAudio(int rate);
+    // While held (the page is hidden), reads are silence and the sound stands still.
+    void holdAudio(bool held);
+    // Any time: `frames` interleaved 16-bit stereo frames; silence before startAudio.
     void pullAudio(std::int16_t* out, std::size_t frames);
 
     eng::RenderBackend& render();

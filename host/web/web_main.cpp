@@ -111,6 +111,7 @@ EMSCRIPTEN_KEEPALIVE void tumbleroot_resize(int pixelWidth, int pixelHeight, flo
 EMSCRIPTEN_KEEPALIVE void tumbleroot_visible(int visible) {
     if (!gGame || (visible != 0) == gGame->visible) return;
     gGame->visible = visible != 0;
+    gGame->backends.holdAudio(!gGame->visible);
     if (gGame->visible) {
         gGame->runner->enterForeground();
         gGame->lastFrame = -1;
@@ -131,6 +132,9 @@ EMSCRIPTEN_KEEPALIVE void tumbleroot_advance(double seconds) {
         host::web::shown(*gGame, presented && i + 1 == frames);
     }
 }
+
+// The rate the page's AudioContext is to run at, the game's mixing rate.
+EMSCRIPTEN_KEEPALIVE int tumbleroot_audio_rate() { return gGame ? gGame->backends.audioRate() : 0; }
 
 // Web Audio is running at `rate` frames a second (after the first touch).
 EMSCRIPTEN_KEEPALIVE void tumbleroot_audio_start(int rate) {

@@ -65,6 +65,8 @@ describe('the game in the browser', () => {
     await b.waitForAllFiles(page);
     await play(page, POP_SCRIPT.slice(1, 3));
     assert.ok((await b.gameLines(page)).some((line) => / scene Level_Screen /.test(line)), 'no category screen');
+    // The first touch let the page start its sound: the categories' music is heard.
+    await page.waitForFunction(() => window.tumbleroot.audioLevel > 0.01, { timeout: 10000 });
     await play(page, POP_SCRIPT.slice(3));
     const lines = await b.gameLines(page);
     const expected = events(b.driverLog(asDriverScript(POP_SCRIPT)));

@@ -239,7 +239,7 @@
     try {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) throw new Error('no Web Audio in this browser');
-      const context = new Context();
+      const context = new Context({ sampleRate: Module._tumbleroot_audio_rate() });
       const node = context.createScriptProcessor(AUDIO_FRAMES, 0, 2);
       audio.buffer = Module._malloc(AUDIO_FRAMES * 2 * 2);
       Module._tumbleroot_audio_start(context.sampleRate);
@@ -249,10 +249,13 @@
         const left = out.getChannelData(0), right = out.getChannelData(1);
         Module._tumbleroot_audio_pull(audio.buffer, frames);
         const pcm = Module.HEAP16.subarray(audio.buffer >> 1, (audio.buffer >> 1) + frames * 2);
+        let energy = 0;
         for (let i = 0; i < frames; ++i) {
           left[i] = pcm[2 * i] / 32768;
           right[i] = pcm[2 * i + 1] / 32768;
+          energy += left[i] * left[i] + right[i] * right[i];
         }
+        host.audioLevel = Math.sqrt(energy / (2 * frames));   // the last buffer's RMS, 0 to 1
       };
       node.connect(context.destination);
       audio.context = context;
