@@ -28,6 +28,8 @@ def main():
     parser.add_argument("--icons", required=True, help="the hicolor folder of tools/assets/icons.py")
     parser.add_argument("--resources", nargs="+", required=True, help="folders of resources, later ones win")
     parser.add_argument("--first", required=True, help="the title's resources, one name a line")
+    parser.add_argument("--font-table", help="the game's font table (resources/fonts/font_table.txt)")
+    parser.add_argument("--font-dir", default="/usr/share/fonts/truetype", help="where the table's files are")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
@@ -47,6 +49,25 @@ def main():
             for file in files:
                 source = os.path.join(root, file)
                 names[os.path.relpath(source, folder).replace(os.sep, "/")] = source
+    # The font table and the files it names, under fonts/ (the renderer reads them, the page has no
+    # fonts of the machine to offer). The faces the labels use come first; the fallbacks later.
+    first_fonts = []
+    if args.font_table:
+        names["fonts/font_table.txt"] = args.font_table
+        first_fonts.append("fonts/font_table.txt")
+        with open(args.font_table, encoding="utf-8") as f:
+            for line in f:
+                fields = [field.strip() for field in line.split("|")]
+                if line.lstrip().startswith("#") or len(fields) != 3:
+                    continue
+                source = os.path.join(args.font_dir, fields[2])
+                if not os.path.isfile(source):
+                    print(f"make_site.py: the font table names {fields[2]}, which is not in {args.font_dir}")
+                    continue
+                name = "fonts/" + fields[2]
+                names[name] = source
+                if fields[0].lower() != "fallback" and name not in first_fonts:
+                    first_fonts.append(name)
     wanted = set(names)
     kept = os.path.join(out, "resources")
     for root, _, files in os.walk(kept):   # resources gone from the build go from the site too
@@ -61,8 +82,7 @@ def main():
         first = [line.rstrip("\n") for line in f if line.strip() and line.rstrip("\n") in names]
     if not first:   # no list: everything is needed before the game starts
         first = sorted(names)
-    # Fonts are read by the renderer, which the list's native run does not use.
-    first += sorted(n for n in names if n.lower().endswith((".ttf", ".otf")) and n not in first)
+    first += [n for n in first_fonts if n not in first]
     rest = sorted(n for n in names if n not in set(first))
 
     digest = hashlib.sha256()
