@@ -25,7 +25,8 @@ Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::
     runner.seed = options_.seed;
     runner.designSize = options_.designSize;
     // The launch happens before the first frame, so all of it is stamped 0.000.
-    runner_ = std::make_unique<Runner>(runner, Backends{render_, audio_, platform_, this}, entryPoint);
+    RenderBackend& render = options_.render ? *options_.render : render_;
+    runner_ = std::make_unique<Runner>(runner, Backends{render, audio_, platform_, this}, entryPoint);
 }
 
 Harness::~Harness() {

@@ -61,6 +61,8 @@ struct HarnessOptions {
     std::string resourceDir;   // empty: the resources the build produced
     Size designSize;           // the design window until the application sets its own at launch
     std::ostream* echo = nullptr;  // also write every log line here as it happens (flushed)
+    RenderBackend* render = nullptr;   // draws (and sizes) in place of the counting renderer, which
+                                       // then sees nothing: a test of a real renderer on the harness
 };
 
 class Harness : public TraceSink {

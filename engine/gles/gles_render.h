@@ -1,0 +1,94 @@
+// The OpenGL ES 2.0 RenderBackend (GLSL ES 1.00, no extensions): the engine's draw list drawn as
+// the desktop painter draws it — tinted quads, upright or turned, parts of atlas pages, labels,
+// the four blend modes, the round fade — into whatever framebuffer is current when present() is
+// called, at the size it was last told, with the exact fit (the design window stretched over the
+// whole surface; what no quad covers stays black).
+//
+// A frame: one vertex buffer filled once, one draw call per run of quads sharing a texture and a
+// blend mode (QuadBatch); nothing is allocated in a steady frame. Pictures and labels are decoded
+// by the shared decoding when they load and uploaded once, at their first draw; a texture the
+// engine lets go frees its GL texture.
+//
+// The context is the host's. surfaceCreated() is called with a new context current (the first,
+// and each one after a loss: a phone's context goes when the app pauses): the renderer makes its
+// program and buffers again and uploads every live texture again at its next draw, from its file,
+// its encoded bytes or its text, so the next frame is the same picture as before the loss.
+// contextLost() forgets every GL name without touching GL (the objects are gone with the context).
+// Every GL call is made on the thread whose context is current: the engine's.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/decode/text_raster.h"
+#include "engine/gles/quad_batch.h"
+#include "engine/platform.h"
+
+namespace eng::gles {
+
+class GlesTexture;
+
+class GlesRender : public RenderBackend {
+public:
+    // `fonts` finds the font file for a face (fontconfig on the desktop, the font table elsewhere).
+    GlesRender(Size designSize, decode::TextRasteriser::FontFinder fonts);
+    ~GlesRender() override;
+    GlesRender(const GlesRender&) = delete;
+    GlesRender& operator=(const GlesRender&) = delete;
+
+    // A context is current (new, or after a loss): makes the program and buffers; false (and a
+    // log line) when they cannot be made, and nothing is drawn until a later call succeeds.
+    bool surfaceCreated();
+    // The context went away with everything in it; nothing is drawn until surfaceCreated().
+    void contextLost();
+    // The surface's size in pixels (a resize or a rotation); sizes that are not positive draw
+    // nothing, sizes past what GL can show are clamped.
+    void surfaceChanged(int width, int height);
+    void setDesignSize(Size s) { designSize_ = s; }
+
+    TexturePtr loadTexture(const std::string& path) override;
+    TexturePtr loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) override;
+    TexturePtr renderText(const std::string& text, const TextStyle& style) override;
+    void present(const DrawList& list) override;
+
+    struct Stats {
+        int drawCalls = 0;
+        int quads = 0;
+        int culled = 0;
+        int uploads = 0;   // textures uploaded during the frame
+    };
+    const Stats& lastStats() const { return stats_; }
+    bool ready() const { return state_->ready; }
+    int surfaceWidth() const { return width_; }
+    int surfaceHeight() const { return height_; }
+
+    // What textures share with the renderer: whether the context their names live in is still
+    // the current one (a texture freed after a loss, or after the renderer, must not touch GL).
+    struct State {
+        bool ready = false;
+        std::uint64_t generation = 1;
+    };
+
+private:
+    bool upload(GlesTexture& texture);
+    bool restorePixels(GlesTexture& texture, decode::Pixels& pixels);
+    void drawRuns();
+    void releaseNames();
+
+    Size designSize_;
+    int width_ = 0, height_ = 0;
+    int maxViewport_[2] = {0, 0};
+    bool loggedBadSize_ = false;
+    decode::TextRasteriser text_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    int scaleUniform_ = -1, premultiplyUniform_ = -1, samplerUniform_ = -1;
+    std::size_t vertexCapacity_ = 0;   // bytes the vertex buffer holds
+    std::shared_ptr<GlesTexture> white_, irisMask_;
+    QuadBatch batch_;
+    Stats stats_;
+};
+
+}  // namespace eng::gles
