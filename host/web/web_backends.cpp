@@ -1,64 +1,45 @@
 #include "host/web/web_backends.h"
 
 #include <emscripten/html5.h>
-#include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/image_header.h"
+#include "engine/decode/font_table.h"
+#include "engine/gles/gles_render.h"
 #include "engine/log.h"
 #include "engine/sound/pulled_audio.h"
 
 namespace host::web {
 namespace {
 
-// INTERIM until the OpenGL ES 2 renderer lands: sizes from the pictures' headers, a cleared canvas.
-class InterimRender : public eng::RenderBackend {
-public:
-    eng::TexturePtr loadTexture(const std::string& path) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return nullptr;
-        std::vector<unsigned char> head(eng::kImageHeadBytes);
-        in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<std::size_t>(in.gcount()));
-        eng::ImageHeader header;
-        std::string why;
-        if (!eng::readImageHeader(head, path, header, why)) return nullptr;
-        auto t = std::make_shared<eng::Texture>();
-        t->key = path;
-        t->width = static_cast<int>(header.width);
-        t->height = static_cast<int>(header.height);
-        return t;
-    }
-    eng::TexturePtr renderText(const std::string& text, const eng::TextStyle& style) override {
-        if (text.empty()) return nullptr;
-        auto t = std::make_shared<eng::Texture>();
-        t->key = text;
-        t->width = static_cast<int>(text.size() * style.size / 2);
-        t->height = static_cast<int>(style.size);
-        return t;
-    }
-    void present(const eng::DrawList&) override {
-        glViewport(0, 0, width, height);
-        glClearColor(0.2f, 0.5f, 0.8f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    int width = 1, height = 1;
-};
+constexpr const char* kFontTable = "/resources/fonts/font_table.txt";
+constexpr const char* kFontFolder = "/resources/fonts";
+
+// The font file for a face, from the game's font table among the resources the page fetched.
+eng::decode::TextRasteriser::FontFinder fontFinder() {
+    auto table = std::make_shared<eng::decode::FontTable>();
+    std::vector<std::string> problems;
+    if (!eng::decode::FontTable::load(kFontTable, *table, problems))
+        eng::logLine("web", std::string("the font table ") + kFontTable + " cannot be read; labels are not drawn");
+    for (const std::string& problem : problems) eng::logLine("web", problem);
+    return [table](const std::string& face, bool bold) { return table->locate(face, bold, {kFontFolder}); };
+}
 
 }  // namespace
 
 struct WebBackends::Parts {
+    explicit Parts(eng::Size design) : render(design, fontFinder()) {}
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    InterimRender render;
+    eng::gles::GlesRender render;
     eng::PulledAudio audio;   // mixes at eng::kMixRate: the page's AudioContext is asked for that rate
     eng::AudioOutlet outlet;
     bool audioStarted = false;
 };
 
-WebBackends::WebBackends() : parts_(std::make_unique<Parts>()) {}
+WebBackends::WebBackends(eng::Size design) : parts_(std::make_unique<Parts>(design)) {}
 WebBackends::~WebBackends() = default;
 
 bool WebBackends::open(const char* selector, int pixelWidth, int pixelHeight) {
@@ -75,13 +56,18 @@ bool WebBackends::open(const char* selector, int pixelWidth, int pixelHeight) {
         eng::logLine("web", "the browser gives no WebGL context on the canvas");
         return false;
     }
+    if (!parts_->render.surfaceCreated()) return false;
     resize(pixelWidth, pixelHeight);
     return true;
 }
 
-void WebBackends::resize(int pixelWidth, int pixelHeight) {
-    parts_->render.width = std::max(1, pixelWidth);
-    parts_->render.height = std::max(1, pixelHeight);
+void WebBackends::resize(int pixelWidth, int pixelHeight) { parts_->render.surfaceChanged(pixelWidth, pixelHeight); }
+
+void WebBackends::contextLost() { parts_->render.contextLost(); }
+
+bool WebBackends::contextRestored() {
+    if (emscripten_webgl_make_context_current(parts_->context) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    return parts_->render.surfaceCreated();
 }
 
 int WebBackends::audioRate() const { return eng::kMixRate; }

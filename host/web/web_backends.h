@@ -8,18 +8,23 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "engine/geometry.h"
 #include "engine/platform.h"
 
 namespace host::web {
 
 class WebBackends {
 public:
-    WebBackends();
+    explicit WebBackends(eng::Size design);
     ~WebBackends();
     // Creates the WebGL (OpenGL ES 2) context on the canvas `selector` and the renderer on it;
     // false when the browser gives no context.
     bool open(const char* selector, int pixelWidth, int pixelHeight);
     void resize(int pixelWidth, int pixelHeight);
+    // The browser took the context away (its GPU process restarted) / gave it back: everything
+    // the renderer had in it is made again, and the next frame is the same picture.
+    void contextLost();
+    bool contextRestored();
     // The rate the game mixes at; the page opens its sound at this rate.
     int audioRate() const;
     // The page's sound runs (after a touch): reads return the game's sound from now on.

@@ -41,7 +41,7 @@ struct WebGame {
     WebHost host;
     WebPlatform platform;
     PageLog log;
-    WebBackends backends;
+    WebBackends backends{{shell::kDesignWidth, shell::kDesignHeight}};
     TracedAudio audio{backends.audio()};
     std::unique_ptr<eng::Runner> runner;
     eng::ExactFit fit;     // the canvas in CSS pixels, as the page's pointer events give them
@@ -68,8 +68,8 @@ void frame() {
     game.lastFrame = now;
     if (!(dt >= 0)) dt = 0;
     if (dt > kLongestFrame) dt = kLongestFrame;
-    shown(game, game.runner->frame(dt));
     game.log.advanceClock(dt);
+    shown(game, game.runner->frame(dt));
 }
 
 std::uint32_t seedFromClock() {
@@ -107,6 +107,12 @@ EMSCRIPTEN_KEEPALIVE void tumbleroot_resize(int pixelWidth, int pixelHeight, flo
     }
 }
 
+// The browser took the canvas's WebGL context away, or gave it back.
+EMSCRIPTEN_KEEPALIVE void tumbleroot_context_lost() {
+    if (gGame) gGame->backends.contextLost();
+}
+EMSCRIPTEN_KEEPALIVE int tumbleroot_context_restored() { return gGame && gGame->backends.contextRestored() ? 1 : 0; }
+
 // The page was hidden (another tab, the screen locked) or shown again.
 EMSCRIPTEN_KEEPALIVE void tumbleroot_visible(int visible) {
     if (!gGame || (visible != 0) == gGame->visible) return;
@@ -121,14 +127,16 @@ EMSCRIPTEN_KEEPALIVE void tumbleroot_visible(int visible) {
 }
 
 // On the stepped clock: runs `seconds` of game time in frames of 1/60 s and shows the last one.
+// As on the headless driver, frame k happens at game time k/60 (the first with nothing elapsed),
+// so `advance 4` runs the frames of 0 to 3.983 s and a touch after it is taken at 4 s.
 EMSCRIPTEN_KEEPALIVE void tumbleroot_advance(double seconds) {
     if (!gGame || !gGame->stepped || !(seconds > 0)) return;
     if (seconds > host::web::kLongestAdvance) seconds = host::web::kLongestAdvance;
     const long frames = std::lround(seconds / host::web::kSteppedFrame);
     for (long i = 0; i < frames; ++i) {
-        const bool presented = i + 1 < frames ? gGame->runner->advance(host::web::kSteppedFrame)
-                                              : gGame->runner->frame(host::web::kSteppedFrame);
-        gGame->log.advanceClock(host::web::kSteppedFrame);
+        const double dt = gGame->runner->framesRun() == 0 ? 0.0 : host::web::kSteppedFrame;
+        gGame->log.advanceClock(dt);
+        const bool presented = i + 1 < frames ? gGame->runner->advance(dt) : gGame->runner->frame(dt);
         host::web::shown(*gGame, presented && i + 1 == frames);
     }
 }

@@ -109,29 +109,66 @@ function readPng(file) {
   return PNG.sync.read(fs.readFileSync(file));
 }
 
-// The share of pixels whose every colour channel is within `tolerance` levels, and a difference
-// picture (black where the same, the difference scaled up elsewhere). Alpha is not compared: both
-// pictures are of an opaque screen.
-function comparePictures(a, b, tolerance = 8, region = null) {
-  if (a.width !== b.width || a.height !== b.height)
-    return { share: 0, why: `sizes differ: ${a.width}x${a.height} and ${b.width}x${b.height}` };
-  const box = region || { x: 0, y: 0, width: a.width, height: a.height };
-  const diff = new PNG({ width: box.width, height: box.height });
-  let close = 0;
-  for (let y = 0; y < box.height; ++y) {
-    for (let x = 0; x < box.width; ++x) {
-      const i = ((box.y + y) * a.width + box.x + x) * 4, o = (y * box.width + x) * 4;
-      let worst = 0;
-      for (let c = 0; c < 3; ++c) {
-        const d = Math.abs(a.data[i + c] - b.data[i + c]);
-        worst = Math.max(worst, d);
-        diff.data[o + c] = Math.min(255, d * 4);
-      }
-      diff.data[o + 3] = 255;
-      if (worst <= tolerance) ++close;
+// The measure the OpenGL ES renderer is held to against the desktop painter's pictures (the same
+// as tests/gles/picture_measure.h): a pixel's distance is the largest difference in any channel to
+// the nearest of the other picture's pixels at the same place or one pixel beside it, taken both
+// ways; the pictures match when at least 99 % of the pixels are within 8 levels and no 32 x 32
+// tile has more than a fifth of its pixels more than 48 levels off. `region` compares a part only.
+const NEAR = 8, FAR = 48, TILE = 32, WITHIN_NEEDED = 0.99, TILE_ALLOWED = 0.2;
+
+function crop(png, box) {
+  if (!box) return png;
+  const out = new PNG({ width: box.width, height: box.height });
+  for (let y = 0; y < box.height; ++y)
+    png.data.copy(out.data, y * box.width * 4, ((box.y + y) * png.width + box.x) * 4, ((box.y + y) * png.width + box.x + box.width) * 4);
+  return out;
+}
+
+function nearestDistance(a, b, x, y) {
+  const p = (y * a.width + x) * 4;
+  let best = 256;
+  for (let dy = -1; dy <= 1; ++dy) {
+    for (let dx = -1; dx <= 1; ++dx) {
+      const bx = x + dx, by = y + dy;
+      if (bx < 0 || by < 0 || bx >= b.width || by >= b.height) continue;
+      const q = (by * b.width + bx) * 4;
+      let d = 0;
+      for (let c = 0; c < 3; ++c) d = Math.max(d, Math.abs(a.data[p + c] - b.data[q + c]));
+      best = Math.min(best, d);
     }
   }
-  return { share: close / (box.width * box.height), diff };
+  return best;
+}
+
+function comparePictures(first, second, region = null) {
+  const a = crop(first, region), b = crop(second, region);
+  if (a.width !== b.width || a.height !== b.height)
+    return { within: 0, worstTile: 1, matches: false, describe: `sizes differ: ${a.width}x${a.height} and ${b.width}x${b.height}` };
+  const tilesX = Math.ceil(a.width / TILE), tilesY = Math.ceil(a.height / TILE);
+  const far = new Array(tilesX * tilesY).fill(0), count = new Array(tilesX * tilesY).fill(0);
+  const diff = new PNG({ width: a.width, height: a.height });
+  let near = 0;
+  for (let y = 0; y < a.height; ++y) {
+    for (let x = 0; x < a.width; ++x) {
+      const d = Math.max(nearestDistance(a, b, x, y), nearestDistance(b, a, x, y));
+      const tile = Math.floor(y / TILE) * tilesX + Math.floor(x / TILE);
+      ++count[tile];
+      if (d <= NEAR) ++near;
+      if (d > FAR) ++far[tile];
+      const i = (y * a.width + x) * 4, shown = Math.min(255, d * 4);
+      diff.data[i] = shown;
+      diff.data[i + 1] = diff.data[i + 2] = d > FAR ? 0 : shown;
+      diff.data[i + 3] = 255;
+    }
+  }
+  const within = near / (a.width * a.height);
+  let worstTile = 0;
+  far.forEach((n, t) => { worstTile = Math.max(worstTile, n / count[t]); });
+  const matches = within >= WITHIN_NEEDED && worstTile <= TILE_ALLOWED;
+  return {
+    within, worstTile, matches, diff,
+    describe: `within ${(within * 100).toFixed(2)} % (needs 99 %), worst tile ${(worstTile * 100).toFixed(1)} % far off (allows 20 %)`,
+  };
 }
 
 function writePng(file, png) {

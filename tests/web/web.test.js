@@ -11,7 +11,6 @@ const path = require('node:path');
 const b = require('./browser');
 
 const TITLE_PICTURE = path.join(b.ROOT, 'docs', 'title.png');
-const SHARE = 0.99;   // of pixels within 8 levels a channel: the measure the renderer is held to
 // The sound toggle of the settings screen, in CSS pixels of the 746 x 1024 page.
 const SOUND_TOGGLE = { x: 57, y: 1024 - 805, width: 167, height: 150 };
 
@@ -53,17 +52,25 @@ describe('the game in the browser', () => {
     if (server) await server.stop();
   });
 
+  // A fresh game in the same page, with nothing stored: the driver's own start.
+  async function restart() {
+    await page.evaluate(() => localStorage.clear());
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.tumbleroot.running);
+    await b.waitForAllFiles(page);
+  }
+
   test('the title matches the desktop painter\'s picture of it', async () => {
-    await b.advance(page, 4);
+    // Frame k is at k/60 s: the 241st frame is the one the desktop pictured at 4 s.
+    await b.advance(page, 4 + 1 / 60);
     firstTitle = await b.screenshot(page, path.join(b.OUT, 'title.png'));
-    const { share, why } = matchesTitle(firstTitle, 'title');
-    assert.ok(share >= SHARE, `${(share * 100).toFixed(2)} % of the pixels match docs/title.png ${why || ''}` +
-      ' (build/web/test/title.png, title-diff.png)');
+    const result = matchesTitle(firstTitle, 'title');
+    assert.ok(result.matches, `against docs/title.png: ${result.describe} (build/web/test/title.png, title-diff.png)`);
   });
 
   test('play leads to the categories, and a bubble popped in Pop says its name, as in the headless driver', async () => {
-    await b.waitForAllFiles(page);
-    await play(page, POP_SCRIPT.slice(1, 3));
+    await restart();
+    await play(page, POP_SCRIPT.slice(0, 3));
     assert.ok((await b.gameLines(page)).some((line) => / scene Level_Screen /.test(line)), 'no category screen');
     // The first touch let the page start its sound: the categories' music is heard.
     await page.waitForFunction(() => window.tumbleroot.audioLevel > 0.01, { timeout: 10000 });
@@ -86,7 +93,7 @@ describe('the game in the browser', () => {
     const on = await b.screenshot(page);
     await play(page, [['tap', 141, 730], ['advance', 1]]);
     const off = await b.screenshot(page);
-    assert.ok(b.comparePictures(on, off, 8, SOUND_TOGGLE).share < 0.9, 'the sound toggle did not change');
+    assert.ok(!b.comparePictures(on, off, SOUND_TOGGLE).matches, 'the sound toggle did not change');
     const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('tumbleroot/settings.json')));
     assert.deepEqual(kept.is_sndON, { type: 'bool', value: false });
 
@@ -95,7 +102,7 @@ describe('the game in the browser', () => {
     await b.waitForAllFiles(page);
     await play(page, toSettings);
     const again = await b.screenshot(page);
-    assert.ok(b.comparePictures(again, off, 8, SOUND_TOGGLE).share >= SHARE, 'the sound toggle is on again');
+    assert.ok(b.comparePictures(again, off, SOUND_TOGGLE).matches, 'the sound toggle is on again');
   });
 
   test('with no network the page starts again from its service worker', async () => {
@@ -110,9 +117,10 @@ describe('the game in the browser', () => {
     await page.waitForFunction(() => window.tumbleroot.running, { timeout: 60000 });
     await b.waitForAllFiles(page);
     assert.deepEqual(await page.evaluate(() => window.tumbleroot.failedFiles), []);
-    await b.advance(page, 4);
+    await b.advance(page, 4 + 1 / 60);
     const shot = await b.screenshot(page, path.join(b.OUT, 'title-offline.png'));
-    assert.ok(b.comparePictures(shot, firstTitle).share >= SHARE, 'the offline title is not the title');
+    const same = b.comparePictures(shot, firstTitle);
+    assert.ok(same.matches, 'the offline title is not the title: ' + same.describe);
   });
 });
 

@@ -74,9 +74,16 @@
   window.addEventListener('error', (event) => {
     if (event.message && /tumbleroot|wasm|Aborted/i.test(String(event.message) + String(event.filename))) stop(CRASH_WORDS);
   });
+  // The browser may take the canvas's graphics away (its GPU process restarted) and give them back:
+  // the game keeps running and draws again once they are back.
   canvas.addEventListener('webglcontextlost', (event) => {
     event.preventDefault();
-    say('The game lost its picture (the graphics were reset). Reload the page to go on.');
+    if (host.running) Module._tumbleroot_context_lost();
+    say('The picture is being restored…');
+  });
+  canvas.addEventListener('webglcontextrestored', () => {
+    if (host.running && Module._tumbleroot_context_restored()) message.hidden = true;
+    else say('The game lost its picture (the graphics were reset). Reload the page to go on.');
   });
 
   // ---- The settings store ---------------------------------------------------------------------
