@@ -124,6 +124,81 @@ describe('the game in the browser', () => {
   });
 });
 
+describe('a child and a grown-up at the page', () => {
+  let server, browser;
+  before(async () => {
+    server = await b.serveSite();
+    browser = await b.launchBrowser();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+  });
+  async function freshGame(prepare) {
+    const page = await (await browser.createBrowserContext()).newPage();
+    if (prepare) await prepare(page);
+    page.log = await b.openGame(page, server.url);
+    await b.waitForAllFiles(page);
+    return page;
+  }
+  const scenes = async (page, name) =>
+    (await b.gameLines(page)).filter((line) => line.includes(' scene ' + name + ' ')).length;
+
+  test('Escape and the browser\'s back gesture are the back key', async () => {
+    const page = await freshGame();
+    await play(page, [['advance', 4], ['tap', 409, 401], ['advance', 8]]);
+    assert.equal(await scenes(page, 'Level_Screen'), 1);
+    await page.keyboard.press('Escape');
+    await b.advance(page, 3);
+    assert.equal(await scenes(page, 'Main_Screen'), 2, 'Escape did not lead back to the title');
+    await play(page, [['tap', 409, 401], ['advance', 8]]);
+    assert.equal(await scenes(page, 'Level_Screen'), 2);
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => history.state && history.state.tumbleroot === 'game');
+    await b.advance(page, 3);
+    assert.equal(await scenes(page, 'Main_Screen'), 3, 'the back gesture did not lead back to the title');
+    assert.ok(page.url().startsWith(server.url), 'the back gesture left the page');
+    await page.close();
+  });
+
+  test('the canvas fills a window of another shape, and a tap lands where the picture shows it', async () => {
+    const page = await freshGame();
+    await page.setViewport({ width: 500, height: 900, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => document.getElementById('game').width === 1000);
+    const size = await page.evaluate(() => {
+      const canvas = document.getElementById('game');
+      return [canvas.width, canvas.height, canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height];
+    });
+    assert.deepEqual(size, [1000, 1800, 500, 900]);
+    await play(page, [['advance', 4], ['tap', 409, 401], ['advance', 1]]);
+    assert.equal(await scenes(page, 'Level_Screen'), 1, 'the tap missed the play button');
+    await page.close();
+  });
+
+  test('the privacy page opens only after a grown-up holds the button', async () => {
+    const page = await freshGame((p) => p.evaluateOnNewDocument(() => {
+      window.opened = [];
+      window.open = (address) => { window.opened.push(address); return null; };
+    }));
+    await play(page, [['advance', 4], ['tap', 600, 160], ['advance', 1]]);
+    assert.ok(page.log.some((line) => /a grown-up is asked before opening https:\/\//.test(line)), 'the game asked nothing');
+    assert.equal(await page.evaluate(() => document.getElementById('gate').hidden), false, 'no grown-up was asked');
+    const hold = await page.$('#gate-hold');
+    const box = await hold.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await page.mouse.up();
+    assert.deepEqual(await page.evaluate(() => window.opened), [], 'a short press opened it');
+    await page.mouse.down();
+    await page.waitForFunction(() => window.opened.length === 1, { timeout: 6000 });
+    await page.mouse.up();
+    assert.match((await page.evaluate(() => window.opened))[0], /^https:\/\/.*privacy/);
+    assert.equal(await page.evaluate(() => document.getElementById('gate').hidden), true);
+    await page.close();
+  });
+});
+
 describe('a browser that gets in the way', () => {
   let server, browser;
   before(async () => {
