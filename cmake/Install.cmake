@@ -2,7 +2,7 @@
 #   P/bin/tumbleroot, P/share/tumbleroot/ (the generated resources and the font choices),
 #   P/share/applications/tumbleroot.desktop, P/share/metainfo/org.tumbleroot.Tumbleroot.metainfo.xml,
 #   P/share/icons/hicolor/SIZE/apps/tumbleroot.png, P/share/man/man6/tumbleroot.6.gz,
-#   P/share/doc/tumbleroot/ (copyright, changelog).
+#   P/share/doc/tumbleroot/ (copyright, changelog, README.md).
 # The installed binary finds P/share/tumbleroot from its own location (host/desktop/resource_location.h).
 # `cmake --build --preset default --target package` makes the .deb with CPack.
 include(GNUInstallDirs)
@@ -40,7 +40,7 @@ install(FILES ${DESKTOP_DATA}/tumbleroot.desktop DESTINATION ${CMAKE_INSTALL_DAT
 install(FILES ${GENERATED_DATA}/org.tumbleroot.Tumbleroot.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${GENERATED_DATA}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${GENERATED_DATA}/tumbleroot.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${DESKTOP_DATA}/copyright ${GENERATED_DATA}/changelog.gz
+install(FILES ${DESKTOP_DATA}/copyright ${GENERATED_DATA}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tumbleroot)
 
 set(CPACK_GENERATOR DEB)

@@ -2,7 +2,8 @@
 // get a unique non-zero id (0 when the file cannot be played, with a log line naming it). One
 // effects volume applies at once to playing and future effects. Background music: play (replacing
 // what plays), stop, pause, resume, volume. A volume of 0 mutes without stopping anything.
-// Backends: RecordingAudio (headless, below) and the desktop's SDL2_mixer engine.
+// Backends: RecordingAudio (headless, below) and the engine's own mixer, which the desktop feeds
+// to SDL audio and the phone and browser hosts pull from.
 #pragma once
 
 #include <map>

@@ -1,6 +1,7 @@
 // A label draws a text in a system font. The font name is one the game asks for ("Arial Rounded
 // MT Bold"); the backend maps it to an installed font (our own fonts.conf). The content size is
-// the size of the really rendered text, in every backend. Anchor (0.5, 0.5).
+// the size of the really rendered text, in every backend. Anchor (0.5, 0.5). Light text is drawn
+// over a dark shadow of itself, so it reads on light backgrounds; the shadow is not in its size.
 #pragma once
 
 #include <string>

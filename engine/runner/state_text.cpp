@@ -10,7 +10,15 @@ namespace eng {
 namespace {
 using trace::fixed3;
 
-std::string pair(float x, float y) { return "(" + fixed3(x) + "," + fixed3(y) + ")"; }
+// Built by appending: GCC 12's optimiser warns (-Wrestrict, falsely) on "literal" + temporary.
+std::string pair(float x, float y) {
+    std::string text = "(";
+    text += fixed3(x);
+    text += ',';
+    text += fixed3(y);
+    text += ')';
+    return text;
+}
 
 void dumpNode(const Node& node, int depth, std::string& out) {
     const Size size = node.getContentSize();

@@ -25,7 +25,11 @@ int AwardStreak::take() {
     }
 }
 
-std::string awardText(int award) { return "+" + std::to_string(award); }
+std::string awardText(int award) {
+    std::string text = "+";   // appended: GCC 12 warns falsely on "literal" + temporary
+    text += std::to_string(award);
+    return text;
+}
 
 std::string praiseSound(int praiseNumber) {
     if (praiseNumber < 1 || praiseNumber > kPraiseCount) return {};

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "kit/parent_gate.h"
 #include "kit/screen_touches.h"
 #include "play/design_nodes.h"
 #include "play/score_store.h"
@@ -239,14 +240,21 @@ void Score_Screen::ResetScore(eng::Node* sender) {
     eng::audio().playEffect(kButtonSound);
     if (sender == nullptr) return;
     if (sender->getTag() == kConfirmTag) {
-        play::resetScores(category_);
-        for (int j = 0; j < kCellCount; ++j) showEntry(j, 0, 0);
+        // Clearing cannot be undone: a grown-up confirms it through the gate; the popup waits.
+        kit::openParentGate(*this, [this] {
+            play::resetScores(category_);
+            for (int j = 0; j < kCellCount; ++j) showEntry(j, 0, 0);
+            closePopup();
+        });
+    } else if (sender->getTag() == kCancelTag) {
+        closePopup();
     }
-    if (sender->getTag() == kConfirmTag || sender->getTag() == kCancelTag) {
-        // Closes at once, also while it is still growing open.
-        popup_->stopAllActions();
-        popup_->setScale(0);
-    }
+}
+
+// Closes at once, also while it is still growing open.
+void Score_Screen::closePopup() {
+    popup_->stopAllActions();
+    popup_->setScale(0);
 }
 
 // --- leaving ---------------------------------------------------------------------------------------

@@ -50,6 +50,7 @@ public:
     eng::Label* categoryName(int category) const { return names_[static_cast<std::size_t>(category - 1)].get(); }
 
 private:
+    void closePopup();
     // Build steps.
     void addPopup();
     void addTitle();

@@ -10,6 +10,7 @@
 #include "kit/busy_mark.h"
 #include "kit/buttons.h"
 #include "kit/leave.h"
+#include "kit/parent_gate.h"
 #include "kit/particle_setup.h"
 #include "kit/sound_action.h"
 #include "kit/tap_burst.h"
@@ -178,7 +179,8 @@ void Main_Screen::addPrivacyLink() {
     privacy_->setAnchorPoint({1, 1});
     privacy_->setPosition(win.width - 10, 150);
     shell::setDesignScale(*privacy_);
-    addChild(privacy_, 1);
+    // In the grass's band and added after it, so the grass no longer cuts the letters' tails off.
+    addChild(privacy_, 2);
 }
 
 void Main_Screen::addMoreAppButton() {
@@ -231,7 +233,10 @@ bool Main_Screen::onTouchBegan(const eng::Touch& touch) {
     const eng::Vec2 p = convertToNodeSpace(touch.getLocation());
     lastTouch_ = p;
 
-    if (privacy_ && privacy_->getBoundingBox().contains(p)) eng::openUrl(TUMBLEROOT_PRIVACY_URL);
+    // A link leaves the game: only a grown-up passes on to it.
+    if (privacy_ && privacy_->getBoundingBox().contains(p)) {
+        kit::openParentGate(*this, [] { eng::openUrl(TUMBLEROOT_PRIVACY_URL); });
+    }
 
     for (const eng::SpritePtr& bubble : bubbles_)
         if (bubble->getBoundingBox().contains(p)) popBubble(*bubble);
@@ -277,7 +282,11 @@ void Main_Screen::tapMenuButton(eng::Vec2 p) {
         flipToggle(*effectsToggle_, isEffect_SoundOn, 1.2f, kEffectsPictures.on, kEffectsPictures.off,
                    &eng::AudioEngine::setEffectsVolume);
     } else if (settings_->getBoundingBox().contains(p)) {
-        pressLeavingButton(*settings_, &Main_Screen::openSettingScreen, "openSettingScreen");
+        if (kit::settingsBehindGate()) {
+            kit::openParentGate(*this, [this] { pressLeavingButton(*settings_, &Main_Screen::openSettingScreen, "openSettingScreen"); });
+        } else {
+            pressLeavingButton(*settings_, &Main_Screen::openSettingScreen, "openSettingScreen");
+        }
     } else if (score_->getBoundingBox().contains(p)) {
         pressLeavingButton(*score_, &Main_Screen::openScoreScreen, "openScoreScreen");
     }

@@ -34,7 +34,10 @@ void traceHostCall(const std::string& classPath, const std::string& method, cons
                    const std::optional<std::string>& text) {
     if (!eng::trace::enabled()) return;
     std::string details = classPath + " " + method + " " + signature;
-    if (text) details += " " + eng::trace::quoted(*text);
+    if (text) {
+        details += ' ';
+        details += eng::trace::quoted(*text);
+    }
     eng::trace::emit("host", details);
 }
 

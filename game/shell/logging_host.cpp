@@ -12,7 +12,10 @@ void logMissingHostMethod(const std::string& classPath, const std::string& metho
 bool LoggingHost::callStatic(const std::string& classPath, const std::string& method, const std::string& signature,
                              const std::optional<std::string>& text) {
     std::string details = classPath + " " + method + " " + signature;
-    if (text) details += " " + eng::trace::quoted(*text);
+    if (text) {
+        details += ' ';
+        details += eng::trace::quoted(*text);
+    }
     eng::trace::emit("host", details);
     if (missing_.count(method) != 0) {
         logMissingHostMethod(classPath, method, signature);

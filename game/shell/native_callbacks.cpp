@@ -25,7 +25,12 @@ public:
         const std::string* token = get(i, "boolean");
         if (token == nullptr) return false;
         if (*token == "true") return true;
-        if (*token != "false") complain(callback_, i, "\"" + AndroidJNI::shortened(*token) + "\" is not true or false, taken as false");
+        if (*token != "false") {
+            std::string said = "\"";
+            said += AndroidJNI::shortened(*token);
+            said += "\" is not true or false, taken as false";
+            complain(callback_, i, said);
+        }
         return false;
     }
 

@@ -44,6 +44,8 @@ const char* desktopUsage() {
            "  --kiosk                      for a small child at the keyboard: fullscreen, the desktop's\n"
            "                               shortcuts, Ctrl+Q, F11 and closing do nothing, no link opens;\n"
            "                               a parent leaves by holding Ctrl+Alt+Q for two seconds\n"
+           "  --parent-gate                the settings screen opens only after a grown-up's question (always\n"
+           "                               in kiosk mode; links and clearing scores always ask it)\n"
            "  --windowed WxH               window size in pixels (default: fit the display)\n"
            "  --store FILE                 settings file (default: $XDG_DATA_HOME/tumbleroot/settings.json)\n"
            "  --resources DIR              game resources (default: PREFIX/share/tumbleroot beside an installed\n"
@@ -80,6 +82,8 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
             options.fullscreen = true;
         } else if (arg == "--kiosk") {
             options.kiosk = true;
+        } else if (arg == "--parent-gate") {
+            options.parentGate = true;
         } else if (arg == "--print-first-frame") {
             options.printFirstFrame = true;
         } else if (arg == "--verbose") {

@@ -18,6 +18,7 @@ namespace host::desktop {
 struct DesktopOptions {
     bool fullscreen = false;
     bool kiosk = false;   // fullscreen, keyboard grabbed, no way out but the parent's gesture
+    bool parentGate = false;   // the settings screen behind the grown-ups' gate (kiosk mode implies it)
     int width = 0;    // 0: fit the display
     int height = 0;
     std::string storePath;     // empty: the default under the XDG data folder

@@ -17,6 +17,7 @@
 #include "host/desktop/single_instance.h"
 #include "host/desktop/user_paths.h"
 #include "game/game_screens.h"
+#include "kit/parent_gate.h"
 #include "shell/entry.h"
 #include "shell/host_interface.h"
 #include "shell/metrics.h"
@@ -79,6 +80,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     session.window.fullscreen = options.fullscreen && !screenshot;
     session.window.kiosk = options.kiosk && !screenshot;
     session.kiosk = options.kiosk;
+    kit::setSettingsBehindGate(options.kiosk || options.parentGate);
     session.window.offscreen = screenshot;
     session.window.renderer = options.renderer;
     session.window.processRestartAllowed = extras.relaunchArgs.has_value();

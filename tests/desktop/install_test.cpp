@@ -56,6 +56,7 @@ const char* const kInstalledFiles[] = {
     "share/icons/hicolor/512x512/apps/tumbleroot.png",
     "share/man/man6/tumbleroot.6.gz",
     "share/doc/tumbleroot/copyright",
+    "share/doc/tumbleroot/README.md",
 };
 
 // Both steps install from the same build tree (which writes its install manifest there), so they

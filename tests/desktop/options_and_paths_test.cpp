@@ -3,6 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
 #include "desktop_test_support.h"
 #include "host/desktop/desktop_options.h"
 #include "host/desktop/desktop_run.h"
@@ -107,6 +113,35 @@ TEST(UserPaths, TheStoreFollowsTheXdgDataFolder) {
     {
         ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1000");
         EXPECT_EQ(host::desktop::runtimeFolder(), "/run/user/1000/tumbleroot");
+    }
+}
+
+// The program's own --help is the list of options; the man page and the README must name each one.
+TEST(DesktopOptions, TheManPageAndTheReadmeNameEveryOptionOfTheHelp) {
+    const std::filesystem::path source = std::filesystem::path(TEST_FIXTURES).parent_path().parent_path().parent_path();
+    auto text = [&](const char* file) {
+        std::ifstream in(source / file);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    const std::string manPage = text("host/desktop/data/tumbleroot.6");
+    const std::string readme = text("README.md");
+    ASSERT_FALSE(manPage.empty());
+    ASSERT_FALSE(readme.empty());
+    const std::string usage = host::desktop::desktopUsage();
+    const std::regex option("--[a-z][a-z-]*[a-z]");
+    std::set<std::string> options;
+    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it) {
+        options.insert(it->str());
+    }
+    ASSERT_GE(options.size(), 2u);
+    for (const std::string& name : options) {
+        // The man page writes each hyphen as "\-".
+        std::string escaped;
+        for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manPage.find(escaped), std::string::npos) << name << " is missing from the man page";
+        EXPECT_NE(readme.find(name), std::string::npos) << name << " is missing from the README";
     }
 }
 

@@ -198,5 +198,33 @@ TEST_F(CoreTest, LabelSizeComesFromTheRenderedText) {
     EXPECT_EQ(label->dumpExtra(), " text=\"\"");
 }
 
+// Light text is drawn over a dark copy of itself, offset down and right and drawn first; dark text
+// alone. Neither changes the label's size.
+TEST_F(CoreTest, LightLabelsDrawOverADarkShadowOfThemselves) {
+    struct Case {
+        eng::Color3B color;
+        std::size_t quads;
+    };
+    for (const Case& c : {Case{eng::kWhite, 2}, Case{{255, 230, 80}, 2}, Case{{255, 165, 0}, 2}, Case{eng::kBlack, 1}, Case{{255, 0, 0}, 1}, Case{{30, 60, 200}, 1}}) {
+        eng::TextStyle style;
+        style.size = 50;
+        style.color = c.color;
+        auto label = eng::create<eng::Label>("Apple", style);
+        ASSERT_NE(label, nullptr);
+        eng::DrawList list;
+        label->draw(list, eng::Affine{}, eng::Color4B{255, 255, 255, 200});
+        ASSERT_EQ(list.size(), c.quads);
+        const eng::DrawCommand& text = list.commands().back();
+        EXPECT_EQ(text.color, (eng::Color4B{255, 255, 255, 200}));
+        EXPECT_EQ(text.corners[0].pos, (Vec2{0, 0}));
+        if (c.quads == 1) continue;
+        const eng::DrawCommand& shadow = list.commands().front();
+        EXPECT_EQ(shadow.texture, text.texture);
+        EXPECT_EQ(shadow.color, (eng::Color4B{0, 0, 0, 120}));
+        EXPECT_EQ(shadow.corners[0].pos, (Vec2{3, -3}));
+        EXPECT_EQ(label->getContentSize(), (eng::Size{50, 50}));
+    }
+}
+
 }  // namespace
 }  // namespace core_test

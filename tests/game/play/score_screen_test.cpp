@@ -11,6 +11,7 @@
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "tests/game/play/play_run.h"
+#include "tests/support/parent_gate_answer.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -139,6 +140,13 @@ TEST(ScoreScreen, ConfirmedResetClearsTheShownCategoryAndSurvivesPaging) {
     s.run.harness.advance(1.0);
     const std::size_t from = s.run.harness.lines().size();
     s.tap(*s.screen->confirmButton());
+    // Nothing is cleared until a grown-up answers the gate; a wrong answer keeps everything.
+    EXPECT_EQ(s.run.harness.countLines("store set"), seeded);
+    ASSERT_TRUE(gametest::answerGateWrongly(s.run.harness, *s.screen));
+    EXPECT_EQ(s.run.harness.countLines("store set"), seeded);
+    EXPECT_FLOAT_EQ(s.screen->popup()->getScale(), 1.0f) << "the popup waits";
+    s.tap(*s.screen->confirmButton());
+    ASSERT_TRUE(gametest::answerGate(s.run.harness, *s.screen));
     EXPECT_EQ(s.screen->popup()->getScale(), 0);
     EXPECT_EQ(s.cells(), emptyCells());
     std::size_t writes = 0, flushes = 0;
@@ -168,6 +176,7 @@ TEST(ScoreScreen, ThePageButtonsStayLiveUnderThePopupAndChooseWhatIsCleared) {
     s.tap(*s.screen->nextButton());
     EXPECT_EQ(s.screen->currentCategory(), 3);
     s.tap(*s.screen->confirmButton());
+    ASSERT_TRUE(gametest::answerGate(s.run.harness, *s.screen));
     s.run.harness.advance(1.0);
     EXPECT_EQ(s.screen->popup()->getScale(), 0) << "closed at once, also while it was growing";
     EXPECT_EQ(eng::store().getInt("is3LvelScore00"), 0);

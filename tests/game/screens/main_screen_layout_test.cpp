@@ -1,5 +1,6 @@
 // The title screen as it is laid out: every picture's place, scale and depth at the build, the
 // animals and butterflies that join it a second later, and the butterflies' rounds.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,12 @@ TEST(MainScreenLayout, EveryPictureStartsInItsPlaceScaleAndDepth) {
 
     const eng::Label* privacy = screen->privacyLabel();
     ASSERT_NE(privacy, nullptr);
-    expectPlaced(privacy, {"Privacy Policy", {736, 150}, design, 1});
+    expectPlaced(privacy, {"Privacy Policy", {736, 150}, design, 2});
     EXPECT_EQ(privacy->getAnchorPoint(), (eng::Vec2{1, 1}));
+    // The link hangs into the grass: it is drawn over it, so no letter loses its tail.
+    const std::vector<eng::Node*> drawn = screen->sortedChildren();
+    const auto where = [&](const eng::Node* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+    EXPECT_GT(where(privacy), where(childShowing(*screen, "mainscreen_grassipad.png")));
     EXPECT_EQ(privacy->style(), (eng::TextStyle{"Arial Rounded MT Bold", 40, true, eng::kWhite}));
 
     // The layers the screen carries, each at its depth (children are kept in drawing order).

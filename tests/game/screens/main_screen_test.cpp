@@ -9,6 +9,7 @@
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "tests/game/screens/main_screen_run.h"
+#include "tests/support/parent_gate_answer.h"
 
 namespace {
 
@@ -268,10 +269,58 @@ TEST(MainScreen, ThePrivacyLinkOpensTheAddress) {
     EXPECT_EQ(screen->privacyLabel()->getString(), "Privacy Policy");
     EXPECT_EQ(screen->privacyLabel()->getAnchorPoint(), (eng::Vec2{1, 1}));
     ASSERT_GT(screen->privacyLabel()->getContentSize().width, 0) << "no font to measure the label with";
+    // A tap only asks the grown-ups' question: a wrong answer shuts it and opens nothing.
     tapOn(run, *screen->privacyLabel());
+    EXPECT_TRUE(run.linesWith("url \"").empty());
+    ASSERT_TRUE(gametest::answerGateWrongly(run.harness, *screen));
+    run.harness.frames(1);
+    EXPECT_EQ(gametest::openGateOn(*screen), nullptr);
+    EXPECT_TRUE(run.linesWith("url \"").empty());
+
+    // The right answer opens the address, once.
+    tapOn(run, *screen->privacyLabel());
+    ASSERT_TRUE(gametest::answerGate(run.harness, *screen));
     const auto urls = run.linesWith("url \"");
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_NE(urls[0].find("\"http"), std::string::npos) << urls[0];
+}
+
+// While the gate is open every tap is its own: the play button under it does not start the game.
+TEST(MainScreen, NothingBeneathTheGateTakesATap) {
+    TitleRun title;
+    auto& [run, builtAt, screen] = title;
+    ASSERT_NE(screen, nullptr);
+    advanceTo(run, builtAt, 3.0);   // the play button is live
+    tapOn(run, *screen->privacyLabel());
+    ASSERT_NE(gametest::openGateOn(*screen), nullptr);
+    const std::size_t effects = run.linesWith("effect play").size();
+    for (int i = 0; i < 3; ++i) {
+        tapOn(run, *screen->scoreButton());
+        tapOn(run, *screen->musicToggle());
+    }
+    run.harness.advance(2.0);
+    EXPECT_EQ(run.linesWith("scene Score_Screen").size(), 0u);
+    EXPECT_TRUE(isBackground_SoundOn);
+    EXPECT_EQ(run.linesWith("effect play").size(), effects) << "no button or bubble under the gate sounded";
+    EXPECT_NE(gametest::openGateOn(*screen), nullptr) << "taps off its keys leave it open";
+}
+
+// A game set up for a small child keeps the settings behind the gate too.
+TEST(MainScreen, TheSettingsWaitForTheGateWhenTheHostAsks) {
+    struct Behind {
+        Behind() { kit::setSettingsBehindGate(true); }
+        ~Behind() { kit::setSettingsBehindGate(false); }
+    } behind;
+    TitleRun title;
+    auto& [run, builtAt, screen] = title;
+    ASSERT_NE(screen, nullptr);
+    advanceTo(run, builtAt, 3.0);
+    tapOn(run, *screen->settingsButton());
+    run.harness.advance(1.0);
+    EXPECT_EQ(run.linesWith("scene Setting_Screen").size(), 0u);
+    ASSERT_TRUE(gametest::answerGate(run.harness, *screen));
+    run.harness.advance(1.0);
+    EXPECT_EQ(run.linesWith("scene Setting_Screen").size(), 1u);
 }
 
 }  // namespace
