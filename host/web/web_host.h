@@ -3,8 +3,8 @@
 //
 // Host calls: every method of the game's list is answered by the page, which writes ads,
 // promotions and analytics to the console and sends nothing anywhere; a method not on the list is
-// a failed lookup, logged, as on every host. Web addresses go to the page, which opens one only
-// after a grown-up holds a button. Engine lines go to the page's log; a store flush also tells the
+// a failed lookup, logged, as on every host. Web addresses go to the page, which opens them in a
+// new tab (the game has asked a grown-up its question before it asks for one). Engine lines go to the page's log; a store flush also tells the
 // page to copy the settings file into the browser's storage.
 #pragma once
 

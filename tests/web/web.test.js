@@ -175,25 +175,40 @@ describe('a child and a grown-up at the page', () => {
     await page.close();
   });
 
-  test('the privacy page opens only after a grown-up holds the button', async () => {
+  // The game's grown-ups' gate: the digits 1 to 9 in a row (design units), the question in the log.
+  const gateKey = (digit) => [97 + (digit - 1) * 68.9, 494];
+  async function gateQuestion(page) {
+    const asked = (await b.gameLines(page)).filter((line) => /parent gate open, asking/.test(line)).pop();
+    return asked.match(/asking (\d) (\d) (\d)/).slice(1).map(Number);
+  }
+
+  test('the privacy page opens in a new tab once a grown-up has answered the game\'s question', async () => {
     const page = await freshGame((p) => p.evaluateOnNewDocument(() => {
       window.opened = [];
-      window.open = (address) => { window.opened.push(address); return null; };
+      window.open = (address) => { window.opened.push(address); return {}; };
     }));
-    await play(page, [['advance', 4], ['tap', 600, 160], ['advance', 1]]);
-    assert.ok(page.log.some((line) => /a grown-up is asked before opening https:\/\//.test(line)), 'the game asked nothing');
-    assert.equal(await page.evaluate(() => document.getElementById('gate').hidden), false, 'no grown-up was asked');
-    const hold = await page.$('#gate-hold');
-    const box = await hold.boundingBox();
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    await page.mouse.down();
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    await page.mouse.up();
-    assert.deepEqual(await page.evaluate(() => window.opened), [], 'a short press opened it');
-    await page.mouse.down();
-    await page.waitForFunction(() => window.opened.length === 1, { timeout: 6000 });
-    await page.mouse.up();
+    const privacy = [['tap', 600, 160], ['advance', 0.5]];
+    await play(page, [['advance', 4], ...privacy]);
+    const wrong = (await gateQuestion(page))[0] % 9 + 1;
+    await play(page, [['tap', ...gateKey(wrong)], ['advance', 0.5]]);
+    assert.deepEqual(await page.evaluate(() => window.opened), [], 'a wrong digit opened it');
+    await play(page, privacy);
+    for (const digit of await gateQuestion(page)) await play(page, [['tap', ...gateKey(digit)], ['advance', 0.3]]);
+    assert.equal((await page.evaluate(() => window.opened)).length, 1, 'the right digits did not open it');
     assert.match((await page.evaluate(() => window.opened))[0], /^https:\/\/.*privacy/);
+    assert.equal(await page.evaluate(() => document.getElementById('gate').hidden), true);
+    await page.close();
+  });
+
+  test('a blocked new tab: the page shows a link to the privacy page instead', async () => {
+    const page = await freshGame((p) => p.evaluateOnNewDocument(() => {
+      window.open = () => null;
+    }));
+    await play(page, [['advance', 4], ['tap', 600, 160], ['advance', 0.5]]);
+    for (const digit of await gateQuestion(page)) await play(page, [['tap', ...gateKey(digit)], ['advance', 0.3]]);
+    assert.equal(await page.evaluate(() => document.getElementById('gate').hidden), false);
+    assert.match(await page.evaluate(() => document.getElementById('gate-link').href), /^https:\/\/.*privacy/);
+    await page.click('#gate-cancel');
     assert.equal(await page.evaluate(() => document.getElementById('gate').hidden), true);
     await page.close();
   });

@@ -3,8 +3,9 @@
 // background), keeps the settings store in the browser's localStorage, maps pointer and keyboard
 // input to the game's touches and back key, fits the canvas to the window, pulls the game's sound
 // into Web Audio once a touch allows it, answers the game's host calls (ads and analytics are only
-// written to the console: nothing leaves the page), asks a grown-up before opening the privacy
-// page, and says in plain words what went wrong instead of leaving a blank page.
+// written to the console: nothing leaves the page), opens the web pages the game asks for (the
+// game asks a grown-up its own question first), and says in plain words what went wrong instead
+// of leaving a blank page.
 'use strict';
 
 (function () {
@@ -14,7 +15,6 @@
   const STORE_KEY = 'tumbleroot/settings.json';
   const LOG_LINES = 4000;           // the latest engine lines kept for reading back (tests, a curious parent)
   const FETCHES_AT_ONCE = 6;
-  const GATE_HOLD_MS = 3000;
   const AUDIO_FRAMES = 2048;        // one Web Audio callback's worth of stereo frames
 
   const canvas = document.getElementById('game');
@@ -281,49 +281,32 @@
     }
   }
 
-  // ---- The grown-up's gate before the privacy page ----------------------------------------------
+  // ---- Web pages the game opens (after its own grown-ups' question) --------------------------------
+  // In a new tab; where the browser blocks that, a link the grown-up can follow instead.
   const gate = document.getElementById('gate');
-  const hold = document.getElementById('gate-hold');
-  const fill = document.getElementById('gate-fill');
-  let gateAddress = null, holdStart = null, holdTimer = null;
+  const gateLink = document.getElementById('gate-link');
   function closeGate() {
     gate.hidden = true;
-    gateAddress = null;
-    releaseHold();
   }
-  function releaseHold() {
-    holdStart = null;
-    if (holdTimer) cancelAnimationFrame(holdTimer);
-    holdTimer = null;
-    fill.style.width = '0';
-  }
-  function holdStep() {
-    const held = performance.now() - holdStart;
-    fill.style.width = Math.min(100, (held / GATE_HOLD_MS) * 100) + '%';
-    if (held < GATE_HOLD_MS) {
-      holdTimer = requestAnimationFrame(holdStep);
-      return;
-    }
-    const address = gateAddress;
-    closeGate();
-    note('privacy page opened after a grown-up held the button: ' + address);
-    window.open(address, '_blank', 'noopener,noreferrer');
-  }
-  hold.addEventListener('pointerdown', (event) => {
-    event.preventDefault();
-    holdStart = performance.now();
-    holdTimer = requestAnimationFrame(holdStep);
-  });
-  ['pointerup', 'pointerleave', 'pointercancel'].forEach((type) => hold.addEventListener(type, releaseHold));
+  gateLink.addEventListener('click', () => setTimeout(closeGate, 0));
   document.getElementById('gate-cancel').addEventListener('click', closeGate);
   host.openUrl = function (address) {
     if (!/^https?:\/\//i.test(address)) {
       note('not a web address, not opened: ' + address);
       return;
     }
-    gateAddress = address;
+    let opened = null;
+    try {
+      opened = window.open(address, '_blank');
+    } catch (e) { /* blocked */ }
+    if (opened) {
+      opened.opener = null;
+      note('opened ' + address);
+      return;
+    }
+    gateLink.href = address;
     gate.hidden = false;
-    note('a grown-up is asked before opening ' + address);
+    note('the browser blocked the new tab; a link to ' + address + ' is shown');
   };
 
   // ---- The game's host calls and lines ------------------------------------------------------------
