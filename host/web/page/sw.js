@@ -34,11 +34,13 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+let opened = null;   // the cache, opened once for all the page's requests
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET' || new URL(event.request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const kept = await cache.match(event.request, { ignoreSearch: true });
+    const cache = await (opened = opened || caches.open(CACHE));
+    // The page itself is kept without its query ("?seed=7"); every other file is asked for as kept.
+    const kept = await cache.match(event.request, { ignoreSearch: event.request.mode === 'navigate' });
     if (kept) return kept;
     const response = await fetch(event.request);
     if (response.ok) cache.put(event.request, response.clone()).catch(() => {});
