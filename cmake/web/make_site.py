@@ -42,6 +42,7 @@ def main():
         copy(path, os.path.join(out, os.path.basename(path)))
     for size in (256, 512):
         copy(os.path.join(args.icons, f"{size}x{size}", "apps", "tumbleroot.png"), os.path.join(out, f"icon-{size}.png"))
+    copy(os.path.join(args.icons, "..", "icon-192.png"), os.path.join(out, "icon-192.png"))
 
     names = {}
     for folder in args.resources:

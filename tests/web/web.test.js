@@ -105,8 +105,11 @@ describe('the game in the browser', () => {
     assert.ok(b.comparePictures(again, off, SOUND_TOGGLE).matches, 'the sound toggle is on again');
   });
 
-  test('with no network the page starts again from its service worker', async () => {
+  test('the page can be installed, and with no network it starts again from its service worker', async () => {
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 120000 });
+    const devtools = await page.createCDPSession();
+    assert.deepEqual((await devtools.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    assert.deepEqual((await devtools.send('Page.getAppManifest')).errors, []);
     await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
       if (registration.installing || registration.waiting) throw new Error('the worker is not active');

@@ -8,7 +8,7 @@
 const VERSION = '@SITE_VERSION@';
 const CACHE = 'tumbleroot-' + VERSION;
 const SHELL = ['./', 'index.html', 'page.js', 'page.css', 'tumbleroot.js', 'tumbleroot.wasm', 'files.json',
-  'manifest.webmanifest', 'icon-256.png', 'icon-512.png'];
+  'manifest.webmanifest', 'icon-192.png', 'icon-256.png', 'icon-512.png'];
 
 function resourceUrl(name) {
   return 'resources/' + name.split('/').map(encodeURIComponent).join('/');
