@@ -129,11 +129,19 @@
     Module.FS.mkdirTree(folder);
     Module.FS.writeFile(path, new Uint8Array(bytes));
   }
+  // On a first visit (no service worker answers yet) each file fetched is also kept in the cache
+  // the worker will use, so installing the worker later fetches nothing twice.
+  let offlineCache = null;
+  function keepOffline(url, response) {
+    if (!offlineCache || navigator.serviceWorker.controller) return;
+    offlineCache.then((cache) => cache && cache.put(url, response)).catch(() => {});
+  }
   function fetchOne(name) {
     const url = 'resources/' + name.split('/').map(encodeURIComponent).join('/');
     return fetch(url)
       .then((r) => {
         if (!r.ok) throw new Error('HTTP ' + r.status);
+        keepOffline(url, r.clone());
         return r.arrayBuffer();
       })
       .then((bytes) => writeFile(name, bytes))
@@ -357,6 +365,8 @@
       listing
         .then((files) => {
           host.version = files.version;
+          if (window.caches && 'serviceWorker' in navigator)
+            offlineCache = caches.open('tumbleroot-' + files.version).catch(() => null);
           host.restFiles = files.rest;
           return fetchAll(files.first);
         })
@@ -372,6 +382,7 @@
       fetchAll(host.restFiles || []).then(() => {
         host.allFilesLoaded = true;
         note('every resource is in' + (host.failedFiles.length ? ', but for ' + host.failedFiles.length + ' that failed' : ''));
+        registerWorker();
       });
     },
   };
@@ -381,7 +392,10 @@
   script.onerror = () => stop('The game could not be loaded. Check the connection and reload the page.');
   document.body.appendChild(script);
 
-  if ('serviceWorker' in navigator) {
+  // The worker that keeps the game for offline play, once the page has every file (it then finds
+  // them in its cache already, and its install does not compete with the title's files).
+  function registerWorker() {
+    if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').catch((e) => note('offline play is not available (' + e.message + ')'));
   }
 })();

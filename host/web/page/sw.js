@@ -1,6 +1,6 @@
 // The service worker that lets the game start with no network after the first visit. Installing
 // it keeps every file of the site (the page, the module, every resource) in a cache named after
-// the build; the page's requests are then answered from that cache first and from the network
+// the build (the page has put the resources it fetched there already); the page's requests are then answered from that cache first and from the network
 // only for what it lacks. A new build is a new cache, and the old one is removed once the new
 // worker takes over.
 'use strict';
@@ -19,9 +19,13 @@ self.addEventListener('install', (event) => {
     const cache = await caches.open(CACHE);
     await cache.addAll(SHELL);
     const files = await (await cache.match('files.json')).json();
+    // The page keeps what it fetched on its first visit in this cache; the rest is fetched here.
     // One missing resource must not stop the rest from being kept: each is added on its own.
-    await Promise.all(files.first.concat(files.rest).map((name) =>
-      cache.add(resourceUrl(name)).catch(() => console.warn('[sw] not kept offline: ' + name))));
+    await Promise.all(files.first.concat(files.rest).map(async (name) => {
+      const url = resourceUrl(name);
+      if (await cache.match(url)) return;
+      await cache.add(url).catch(() => console.warn('[sw] not kept offline: ' + name));
+    }));
     await self.skipWaiting();
   })());
 });
