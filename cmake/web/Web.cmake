@@ -31,6 +31,7 @@ add_link_options(-fexceptions)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat/charconv_float.h>")
 
 include(${PROJECT_SOURCE_DIR}/cmake/Layers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/WebLayer.cmake)
 add_subdirectory(${PROJECT_SOURCE_DIR}/engine ${CMAKE_BINARY_DIR}/engine EXCLUDE_FROM_ALL)
 add_subdirectory(${PROJECT_SOURCE_DIR}/skeleton ${CMAKE_BINARY_DIR}/skeleton EXCLUDE_FROM_ALL)
 add_subdirectory(${PROJECT_SOURCE_DIR}/game ${CMAKE_BINARY_DIR}/game EXCLUDE_FROM_ALL)
