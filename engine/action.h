@@ -4,8 +4,8 @@
 // - An interval action of duration d steps with the frame's dt and reaches its end value exactly
 //   when its elapsed time reaches d (times are compared with a tolerance of 1e-6 s so that sixty
 //   steps of 1/60 s make one second). An instant action runs at its first step.
-// - An action first steps in the first action pass that begins after it was run: run from a touch
-//   handler it steps in that same frame, run from a timer in the next frame.
+// - When an action starts and steps is the director's timing rule (director.h): run in the frame
+//   at T, it starts at that frame's end with a step of 0 s and ends in the frame at T + d.
 // - Every action carries leftover time: step() returns the part of dt it did not use once it is
 //   done, so sequences and repeats hand it to the next part and repeated cycles never drift.
 // - stop() runs exactly once per start, whether the action finished, was stopped, or its node

@@ -104,6 +104,29 @@ void ActionManager::compact(Node& node) {
     if (NI::actions(node).empty()) unregister(node);
 }
 
+void ActionManager::startAttached() {
+    stepping_ = true;
+    // Nodes and entries appended while this runs (a starting part may run another action) are
+    // reached too: the walks go to the lists' current ends.
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        Node* node = nodes_[i];
+        if (!node || !NI::isLive(*node)) continue;
+        NodePtr keep = node->weak_from_this().lock();
+        auto& list = NI::actions(*node);
+        for (std::size_t j = 0; j < list.size(); ++j) {
+            if (list[j].detached || list[j].started || list[j].pass != pass_) continue;
+            Action* action = list[j].action.get();
+            list[j].started = true;
+            action->start(node);
+            action->step(0);
+            if (!list[j].detached && action->isDone()) stopEntry(*node, j);
+            if (!NI::isLive(*node)) break;
+        }
+    }
+    stepping_ = false;
+    sweep();
+}
+
 void ActionManager::step(double dt) {
     stepping_ = true;
     const std::size_t nodeCount = nodes_.size();
@@ -127,7 +150,11 @@ void ActionManager::step(double dt) {
         }
     }
     stepping_ = false;
-    // Sweep: drop finished and stopped entries, and nodes left without actions.
+    sweep();
+}
+
+void ActionManager::sweep() {
+    // Drop finished and stopped entries, and nodes left without actions.
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         Node* node = nodes_[i];
         if (!node) continue;

@@ -201,6 +201,8 @@ void Director::frame(double dt) {
         if (m.transitionElapsed + kTimeTolerance >= m.transition.seconds) m.finishTransition();
     }
     m.applyPending();
+    // Everything run in this frame starts in it, so that this frame's picture shows it.
+    in->actions.startAttached();
 
     // 5. Draw.
     drawList_.clear();

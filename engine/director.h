@@ -2,14 +2,19 @@
 //
 // One frame, in this order: run the work posted from other threads; deliver queued input events;
 // step every running action by dt; fire due timers in the order they were scheduled; apply a
-// pending scene replacement; draw into the frame's draw list.
+// pending scene replacement; start the actions run in this frame; draw into the frame's draw list.
 //
-// Timing rule: the frame at T is the one whose step brings the game time to T. An action of d
-// seconds or a timer of d seconds started anywhere in that frame (posted work, a touch or key
-// handler, an action's callback, a timer, a scene's build at the swap) is first stepped in the
-// next frame and so ends or fires in the frame at T + d, whichever pass started it. Started
-// between frames (before the first one, or by a test between two frames) counts as started in
-// the frame before.
+// Timing rule (the one rule for actions and timers; action.h and the action manager follow it):
+// the frame at T is the one whose step brings the game time to T. An action or a timer of d
+// seconds started anywhere in that frame (posted work, a touch or key handler, an action's
+// callback, a timer, a scene's build at the swap) counts from T, whichever pass started it:
+// - an action starts at the end of that frame's update with a step of 0 s, so its start is seen
+//   in the frame at T (an instant scale to 0 from a tap hides the node in that very frame) and
+//   an instant first part happens there (a sound action that comes first sounds from T);
+// - it is stepped by dt from the next frame on, and ends in the frame at T + d, as a timer of d
+//   seconds fires in the frame at T + d. A sound action of d seconds thus sounds for d seconds.
+// Started between frames (before the first one, or by a test between two frames) counts as
+// started in the frame before: it starts with the first step of the next frame.
 //
 // Replacing the running scene takes effect at the end of the frame's update in which it is asked
 // for; from the moment it is asked for, the outgoing scene gets no more timers, actions or input.

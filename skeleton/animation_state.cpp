@@ -98,6 +98,43 @@ void AnimationState::update(float dt) {
             before = 0;
         }
     }
+    for (std::size_t t = 0; t < tracks_.size(); ++t) {
+        if (!tracks_[t].empty() && tracks_[t].front().trackTime >= 0) collectEvents(static_cast<int>(t), tracks_[t].front());
+    }
+}
+
+void AnimationState::collectEvents(int track, TrackEntry& entry) {
+    const Animation& animation = data_->animations[static_cast<std::size_t>(entry.animation)];
+    const double from = entry.eventsUpTo, to = entry.trackTime;
+    entry.eventsUpTo = to;
+    if (animation.events.empty() || !(to > from)) return;
+    // Keys in (lo, hi] of one pass over the animation; lo < 0 takes a key at 0 too.
+    auto pass = [&](double lo, double hi) {
+        for (const EventKey& key : animation.events) {
+            if (key.time > lo && key.time <= hi) events_.push_back({track, &key});
+        }
+    };
+    const double duration = animation.duration;
+    if (!entry.loop || !(duration > 0)) {
+        const double end = duration > 0 ? duration : 0.0;
+        if (from < end) pass(from, std::min(to, end));
+        return;
+    }
+    // A loop passes its keys once per cycle; a frame longer than many cycles fires a few at most.
+    constexpr double kMostCycles = 4;
+    const double firstCycle = from < 0 ? 0.0 : std::floor(from / duration);
+    const double lastCycle = std::floor(to / duration);
+    for (double cycle = std::max(firstCycle, lastCycle - kMostCycles); cycle <= lastCycle; ++cycle) {
+        const double start = cycle * duration;
+        const double lo = cycle == firstCycle && from >= 0 ? from - start : -1.0;
+        pass(lo, std::min(to - start, duration));
+    }
+}
+
+std::vector<FiredEvent> AnimationState::takeEvents() {
+    std::vector<FiredEvent> out;
+    out.swap(events_);
+    return out;
 }
 
 float AnimationState::animationTimeOf(const TrackEntry& entry) const {

@@ -14,6 +14,11 @@
 // and stays current until something replaces it. There is no crossfade: a new entry's pose shows
 // at once.
 //
+// Events: each update collects the event keys its tracks passed, those after the time reached
+// by the update before (from the very start, time 0 included, for an entry that just began) up
+// to and including the time reached now; a loop passes its keys again every cycle. takeEvents
+// hands them over in the order they were passed, track by track.
+//
 // Applying: when any track plays, the pose is first reset to its rest values (so properties that
 // no playing animation keys rest at the setup pose), then the tracks apply in ascending order,
 // later tracks over earlier ones. With nothing playing (after clearing) the pose is left as it is.
@@ -36,6 +41,12 @@ struct TrackEntry {
     bool loop = false;
     double trackTime = 0;    // seconds since the entry started; negative while it waits
     double startAt = 0;      // queued entries: the previous entry's track time at which this one starts
+    double eventsUpTo = -1;  // the track time up to which its events were collected; -1 before any
+};
+
+struct FiredEvent {
+    int track = 0;
+    const EventKey* key = nullptr;   // lives as long as the skeleton data
 };
 
 class AnimationState {
@@ -66,6 +77,8 @@ public:
     float animationTime(int track) const;
     // Entries waiting behind the current one.
     std::size_t queuedCount(int track) const;
+    // The events collected since the last call (see above).
+    std::vector<FiredEvent> takeEvents();
 
 private:
     bool validTrack(int track) const;
@@ -73,10 +86,12 @@ private:
     // line ending in `refused`, for a bad track or an unknown name.
     std::vector<TrackEntry>* trackFor(int track, std::string_view name, const char* refused, int& animation);
     float animationTimeOf(const TrackEntry& entry) const;
+    void collectEvents(int track, TrackEntry& entry);
     void problem(const std::string& message) const;
 
     SkeletonDataPtr data_;
     std::vector<std::vector<TrackEntry>> tracks_;   // per track: [0] current, then the queue
+    std::vector<FiredEvent> events_;
     std::string logName_;
 };
 

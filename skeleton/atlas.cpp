@@ -118,7 +118,11 @@ private:
             }
         } else if (key == "pma") {
             page.premultipliedAlpha = value == "true";
-        } else if (key == "format" || key == "filter" || key == "repeat" || key == "scale") {
+        } else if (key == "scale") {
+            float v[1];
+            if (parseNumbers(value, v, 1) && v[0] > 0) page.scale = v[0];
+            else badValue(key, value, lineNumber);
+        } else if (key == "format" || key == "filter" || key == "repeat") {
             // Sampling details the engine's backends choose themselves.
         } else {
             report_.problem("line " + std::to_string(lineNumber) + ": unknown page field '" + std::string(key) + "'");

@@ -30,6 +30,7 @@ struct AtlasPage {
     std::string name;           // image file, relative to the atlas; empty when refused
     float width = 0, height = 0;   // from `size`; 0 when absent (the loaded image's size is used)
     bool premultipliedAlpha = false;
+    float scale = 1;            // the page was packed at this scale of the skeleton's units
 };
 
 struct AtlasRegion {

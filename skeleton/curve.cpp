@@ -85,8 +85,18 @@ void CurveTimeline::setBezier(std::size_t key, int valueIndex, float cx1, float 
 }
 
 void CurveTimeline::scaleValues(float factor) {
-    for (float& v : values_) v *= factor;
-    for (std::size_t i = 0; i < bezier_.size(); i += 2) bezier_[i + 1] *= factor;
+    for (int v = 0; v < valueCount_; ++v) scaleValue(v, factor);
+}
+
+void CurveTimeline::scaleValue(int valueIndex, float factor) {
+    if (valueIndex < 0 || valueIndex >= valueCount_) return;
+    for (std::size_t key = 0; key < times_.size(); ++key) {
+        const std::size_t at = key * valueCount_ + valueIndex;
+        values_[at] *= factor;
+        if (bezier_.empty()) continue;
+        bezier_[at * 4 + 1] *= factor;   // cy1
+        bezier_[at * 4 + 3] *= factor;   // cy2
+    }
 }
 
 bool CurveTimeline::evaluate(float time, float* out) const {

@@ -1,6 +1,6 @@
 // Keyed values over time with the curve between each key and the next: linear, stepped (hold
-// until the next key) or a cubic bezier per value. A timeline holds one to four values per key
-// (a rotation; x and y of a translation or scale; r, g, b, a of a colour).
+// until the next key) or a cubic bezier per value. A timeline holds one to six values per key
+// (a rotation; x and y of a translation or scale; r, g, b, a of a colour; the mixes of a constraint).
 //
 // Bezier control points are stored in absolute units (seconds on the time axis, the value's own
 // unit on the other), whatever encoding the file used; the reader converts the normalised forms.
@@ -23,7 +23,7 @@ float evaluateBezier(float t0, float v0, float cx1, float cy1, float cx2, float 
 
 class CurveTimeline {
 public:
-    static constexpr int kMaxValues = 4;
+    static constexpr int kMaxValues = 6;
 
     explicit CurveTimeline(int valueCount = 1);
 
@@ -41,6 +41,8 @@ public:
     void setBezier(std::size_t key, int valueIndex, float cx1, float cy1, float cx2, float cy2);
     // Multiplies every value, and the value side of every control point (the load scale).
     void scaleValues(float factor);
+    // The same for one value of each key.
+    void scaleValue(int valueIndex, float factor);
 
     // Writes the values at `time` into out[0 .. valueCount). False, writing nothing, before the
     // first key (or with no keys, or for a time that is not a number). At and after the last key

@@ -1,5 +1,16 @@
-// Reads a skeleton JSON file (bones, slots, skins with region attachments, animations with
-// rotate / translate / scale / colour / attachment timelines) into SkeletonData.
+// Reads a skeleton JSON file into SkeletonData: bones, slots, skins (with the constraints they
+// switch on), region, mesh, linked-mesh and path attachments (sequences on regions and meshes),
+// IK, transform and path constraints (sorted by their shared `order`), event definitions, and
+// animations with rotate / translate / scale / colour / attachment, deform and sequence (under
+// `attachments`, or the older `deform`), draw-order, event and constraint timelines. Physics
+// constraints and their timelines, clipping, bounding-box and point attachments are read and
+// skipped, with one line for each kind. Linked meshes are resolved once every skin is read.
+//
+// Limits: a mesh has at most 65535 vertices (the draw list's indices are 16-bit), a weighted
+// vertex at most 64 influences, a sequence at most 1000 frames, and all deform keys of a file
+// together at most 8 Mi offsets. Every index (a triangle's vertex, a weighted vertex's bone, a
+// deform key's offset and length, a sequence key's frame, a draw-order slot and place) is
+// checked: what breaks one is dropped with a line (the attachment, the key, the constraint).
 //
 // Untrusted input: the text is size-capped, parsed without exceptions by an event parser that
 // keeps what it built before a syntax error (a truncated file keeps its complete leading parts)

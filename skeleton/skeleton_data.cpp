@@ -21,6 +21,15 @@ int SkeletonData::findBone(std::string_view name) const { return lookUp(boneIds_
 int SkeletonData::findSlot(std::string_view name) const { return lookUp(slotIds_, name); }
 int SkeletonData::findSkin(std::string_view name) const { return lookUp(skinIds_, name); }
 int SkeletonData::findAnimation(std::string_view name) const { return lookUp(animationIds_, name); }
+int SkeletonData::findEvent(std::string_view name) const { return lookUp(eventIds_, name); }
+
+bool Attachment::linked() const {
+    for (const AttachmentImage& i : images) {
+        if (i.linked) return true;
+    }
+    return false;
+}
+
 
 int SkeletonData::internPlaceholder(const std::string& name) {
     auto [it, added] = placeholderIds_.try_emplace(name, static_cast<int>(placeholderNames.size()));
@@ -33,6 +42,7 @@ void SkeletonData::finishLoading() {
     indexByName(slots, slotIds_);
     indexByName(skins, skinIds_);
     indexByName(animations, animationIds_);
+    indexByName(events, eventIds_);
     defaultSkin_ = findSkin("default");
 }
 

@@ -1,5 +1,7 @@
-// Turns a pose into draw commands: one textured, tinted quad per visible attachment, in slot draw
-// order. Uses only the engine's draw-list and geometry types, so it runs without the node tree.
+// Turns a pose into draw commands, in slot draw order: a textured, tinted quad per visible region
+// attachment and textured triangles per mesh (and per region on a premultiplied-alpha page, whose
+// tint is premultiplied too). A sequence shows the frame its slot is on, or its setup frame. Uses
+// only the engine's draw-list and geometry types, so it runs without the node tree.
 //
 // Tint = slot colour × attachment colour × the given tint (which carries the node's cascaded
 // colour and opacity). Fully transparent parts and parts whose page texture is missing are left
@@ -20,7 +22,7 @@ namespace skel {
 void appendQuads(const SkeletonPose& pose, std::span<const eng::Texture* const> pageTextures,
                  const eng::Affine& skeletonToWorld, eng::Color4B tint, eng::DrawList& out);
 
-// The box around every linked attachment of the setup pose (skin-less: the default skin), in
+// The box around every linked region and mesh of the setup pose (skin-less: the default skin), in
 // skeleton space; an empty rectangle at the origin when nothing is drawn.
 eng::Rect setupBounds(const SkeletonDataPtr& data);
 

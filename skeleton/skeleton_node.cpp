@@ -180,6 +180,14 @@ bool SkeletonNode::setSlotColor(const std::string& slot, float r, float g, float
 void SkeletonNode::update(float dt) {
     state_->update(dt);
     poseStale_ = true;
+    for (const FiredEvent& fired : state_->takeEvents()) {
+        const EventKey& key = *fired.key;
+        const EventData& event = data_->events[static_cast<std::size_t>(key.event)];
+        std::string line = jsonFile_ + ": event '" + event.name + "' track=" + std::to_string(fired.track) +
+                           " int=" + std::to_string(key.intValue) + " float=" + eng::trace::realf(key.floatValue);
+        if (!key.stringValue.empty()) line += " string=" + eng::trace::quoted(key.stringValue);
+        logProblem(line);
+    }
 }
 
 void SkeletonNode::onEnter() {

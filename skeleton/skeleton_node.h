@@ -9,7 +9,8 @@
 //
 // The node's own position, scale (a negative x scale mirrors the figure), rotation, colour,
 // opacity and visibility apply as for any node. Its content size and bounding box come from the
-// setup pose. Each visible attachment is drawn as a textured, tinted quad in slot draw order.
+// setup pose. Each visible attachment is drawn in slot draw order: a region as a textured, tinted
+// quad, a mesh as textured triangles.
 //
 // Placement: the content rectangle is the setup bounding box (the file's skeleton x, y, width and
 // height when given, else the box around the setup quads), and the default anchor point is the
@@ -22,6 +23,13 @@
 // Rotation sense: skeleton data turns counter-clockwise with y up, the engine's node rotation
 // turns clockwise. Bones are posed in skeleton space with the data's own sense; the conversion
 // happens once, in the node's transform that maps skeleton space onto the screen.
+//
+// Event keys an animation passes are logged as they pass (tag "skeleton"):
+// `NAME.json: event 'footstep' track=1 int=0 float=0 [string="..."]`.
+//
+// Meshes, sequences, constraints and the other parts of artists' exports are drawn and posed as
+// skeleton/*.h describe; what the runtime does not play (physics, clipping) is read and skipped
+// with one log line each.
 //
 // The pose is brought up to date lazily: updates and calls mark it stale, and it is posed once
 // when it is next drawn or read.

@@ -40,12 +40,14 @@ public:
     void present(const DrawList& list) override;
     TexturePtr loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     std::size_t lastFrameCommands() const { return lastCount_; }
+    std::size_t lastFrameTriangles() const { return lastTriangles_; }   // of its Triangles commands
     std::uint64_t framesPresented() const { return frames_; }
 
 private:
     struct Fonts;   // the shared rasteriser, measuring only
     std::unique_ptr<Fonts> fonts_;
     std::size_t lastCount_ = 0;
+    std::size_t lastTriangles_ = 0;
     std::uint64_t frames_ = 0;
 };
 

@@ -60,6 +60,7 @@ TexturePtr HeadlessRender::renderText(const std::string& text, const TextStyle& 
 
 void HeadlessRender::present(const DrawList& list) {
     lastCount_ = list.size();
+    lastTriangles_ = list.triangleCount();
     ++frames_;
 }
 

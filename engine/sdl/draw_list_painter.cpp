@@ -156,6 +156,7 @@ bool DrawListPainter::opaqueCover(const DrawCommand& c, SDL_Rect& covered) const
 
 void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
     begin(fit);
+    list_ = &list;
     clearArea(nullptr, list);
     for (const DrawCommand& c : list.commands()) drawCommand(c);
     flushBatch();
@@ -163,6 +164,7 @@ void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
 
 void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes) {
     begin(fit);
+    list_ = &list;
     for (const PixelBox& box : boxes) {
         if (box.empty()) continue;
         const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
@@ -208,6 +210,10 @@ void DrawListPainter::drawCommand(const DrawCommand& c) {
             return;
         }
         if (!texture->handle() && !(restorer_ && restorer_(*texture))) return;
+    }
+    if (c.kind == DrawCommand::Kind::Triangles) {
+        addTrianglesToBatch(c, texture);
+        return;
     }
     if (!texture || !plainTextureMapping(c)) {
         if (c.axisAligned && !texture && drawPlainCopy(c, nullptr)) return;
@@ -521,16 +527,66 @@ void DrawListPainter::addToBatch(const DrawCommand& c, SdlTexture* texture) {
         ++stats_.culled;
         return;
     }
-    const SDL_BlendMode blend = blendModeFor(c.blend, texture ? texture->opaque : true, c.color.a);
-    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flushBatch();
-    batchTexture_ = texture;
-    batchBlend_ = blend;
+    joinBatch(texture, blendModeFor(c.blend, texture ? texture->opaque : true, c.color.a));
     const int base = static_cast<int>(vertices_.size());
     const SDL_Color color = sdlColor(c.color);
     for (int i = 0; i < 4; ++i) {
         vertices_.push_back(SDL_Vertex{points[i], color, SDL_FPoint{c.corners[i].u, c.corners[i].v}});
     }
     for (int offset : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + offset);
+}
+
+void DrawListPainter::joinBatch(SdlTexture* texture, SDL_BlendMode blend) {
+    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flushBatch();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+}
+
+SDL_BlendMode DrawListPainter::trianglesBlend(const DrawCommand& c, const SdlTexture* texture) {
+    const SDL_BlendMode straight = blendModeFor(c.blend, texture ? texture->opaque : true, c.color.a);
+    if (!c.premultipliedAlpha || !texture || (c.blend != BlendMode::Normal && c.blend != BlendMode::Additive)) {
+        return straight;
+    }
+    const SDL_BlendFactor dst = c.blend == BlendMode::Normal ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_ONE;
+    const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, dst, SDL_BLENDOPERATION_ADD,
+                                                                   SDL_BLENDFACTOR_ONE, dst, SDL_BLENDOPERATION_ADD);
+    if (!premultipliedBlends_) {
+        // Asked once, on a scratch texture, so no picture's own state is disturbed.
+        SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        premultipliedBlends_ = probe && SDL_SetTextureBlendMode(probe, premultiplied) == 0;
+        if (probe) SDL_DestroyTexture(probe);
+    }
+    if (*premultipliedBlends_) return premultiplied;
+    if (!loggedStraightPremultiplied_) {
+        logLine("engine", "the renderer cannot blend premultiplied alpha; such meshes are blended as straight alpha");
+        loggedStraightPremultiplied_ = true;
+    }
+    return straight;
+}
+
+void DrawListPainter::addTrianglesToBatch(const DrawCommand& c, SdlTexture* texture) {
+    if (!list_) return;
+    const std::span<const Vertex> vertices = list_->verticesOf(c);
+    const std::span<const std::uint16_t> indices = list_->indicesOf(c);
+    if (vertices.empty() || indices.empty()) return;
+    SDL_FPoint box[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = fit_.toSurface(c.corners[i].pos);
+        box[i] = {p.x, p.y};
+    }
+    const Bounds b = boundsOf(box);
+    if (b.minX >= fit_.surfaceWidth || b.minY >= fit_.surfaceHeight || b.maxX <= 0 || b.maxY <= 0) {
+        ++stats_.culled;
+        return;
+    }
+    joinBatch(texture, trianglesBlend(c, texture));
+    const int base = static_cast<int>(vertices_.size());
+    const SDL_Color color = sdlColor(c.color);
+    for (const Vertex& v : vertices) {
+        const Vec2 p = fit_.toSurface(v.pos);
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{v.u, v.v}});
+    }
+    for (const std::uint16_t i : indices) indices_.push_back(base + i);
 }
 
 void DrawListPainter::flushBatch() {

@@ -20,6 +20,10 @@
 // (a character's part on its sheet) a copy of that region at that size; both are then copied
 // unscaled, plainly or turned. What keeps changing size stays on the scaled path.
 //
+// Triangles (meshes) join the same batches, their vertices as given. Where the renderer can blend
+// with custom factors, premultiplied-alpha triangles are blended as such; where it cannot (the
+// software renderer), as straight alpha, which darkens their soft edges a little (logged once).
+//
 // A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is
 // cleared and gets, clipped to it, every command that reaches it, in order.
 //
@@ -95,6 +99,10 @@ private:
     bool drawSampled(const DrawCommand& c, SdlTexture& texture, const SDL_FPoint (&points)[4]);
     SDL_Rect sourceRect(const DrawCommand& c, const SdlTexture& texture, bool& wholeImage) const;
     void addToBatch(const DrawCommand& c, SdlTexture* texture);
+    void addTrianglesToBatch(const DrawCommand& c, SdlTexture* texture);
+    // Joins the batch of (texture, blend), flushing the one before when it differs.
+    void joinBatch(SdlTexture* texture, SDL_BlendMode blend);
+    SDL_BlendMode trianglesBlend(const DrawCommand& c, const SdlTexture* texture);
     void flushBatch();
     void fillRect(const SDL_FRect& rect, Color4B color, SDL_BlendMode blend);
     void drawIris(const DrawCommand& c);
@@ -122,6 +130,10 @@ private:
 
     SDL_Renderer* renderer_;
     bool resizeCopies_;
+    const DrawList* list_ = nullptr;   // the list being painted (triangles keep their vertices there)
+    // Null until asked: whether the renderer takes the premultiplied-alpha blend factors.
+    std::optional<bool> premultipliedBlends_;
+    bool loggedStraightPremultiplied_ = false;
     bool plain_ = false;
     ExactFit fit_;
     Stats stats_;

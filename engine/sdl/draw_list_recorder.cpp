@@ -64,6 +64,15 @@ bool recordDrawList(const DrawList& list, Size design, SdlRender& render, const 
                 std::fprintf(f, "texture %d %d \"%s\"\n", index, c.texture->opaque ? 1 : 0, file.c_str());
             }
         }
+        if (c.kind == DrawCommand::Kind::Triangles) {
+            std::fprintf(f, "triangles %d %d %d %d %d %d %d %u", index, static_cast<int>(c.blend), c.premultipliedAlpha ? 1 : 0,
+                         c.color.r, c.color.g, c.color.b, c.color.a, c.vertexCount);
+            for (const Vertex& v : list.verticesOf(c)) std::fprintf(f, " %.9g %.9g %.9g %.9g", v.pos.x, v.pos.y, v.u, v.v);
+            std::fprintf(f, " %u", c.indexCount);
+            for (const std::uint16_t i : list.indicesOf(c)) std::fprintf(f, " %u", static_cast<unsigned>(i));
+            std::fputc('\n', f);
+            continue;
+        }
         std::fprintf(f, "quad %d %d %d %d %d %d %d", index, static_cast<int>(c.blend), c.axisAligned ? 1 : 0, c.color.r,
                      c.color.g, c.color.b, c.color.a);
         for (const Vertex& v : c.corners) std::fprintf(f, " %.9g %.9g %.9g %.9g", v.pos.x, v.pos.y, v.u, v.v);

@@ -10,6 +10,9 @@
 //                                      TEXTURE −1 for a solid quad; BLEND 0 normal, 1 additive,
 //                                      2 multiply, 3 screen; AXIS 1 when unrotated; the corners
 //                                      bottom-left, bottom-right, top-right, top-left in window units
+//   triangles TEXTURE BLEND PMA R G B A N X Y U V ... M I ...
+//                                      a mesh: N vertices, then M indices (each three one
+//                                      triangle); PMA 1 for premultiplied alpha
 //   iris CX CY RADIUS                  black outside the circle
 // Textures are listed before the first quad that uses them.
 #pragma once

@@ -22,11 +22,21 @@ bool sameCommand(const DrawCommand& a, std::uint64_t serialA, const DrawCommand&
     if (a.kind == DrawCommand::Kind::Iris) {
         return a.center.x == b.center.x && a.center.y == b.center.y && a.radius == b.radius;
     }
-    if (a.texture != b.texture || serialA != serialB || a.color != b.color || a.blend != b.blend) return false;
+    if (a.texture != b.texture || serialA != serialB || a.color != b.color || a.blend != b.blend ||
+        a.premultipliedAlpha != b.premultipliedAlpha) {
+        return false;
+    }
     for (int i = 0; i < 4; ++i) {
         if (!sameVertex(a.corners[i], b.corners[i])) return false;
     }
     return true;
+}
+
+bool sameTriangles(const DrawCommand& a, const DrawList& listA, const DrawCommand& b, const DrawList& listB) {
+    const auto va = listA.verticesOf(a), vb = listB.verticesOf(b);
+    const auto ia = listA.indicesOf(a), ib = listB.indicesOf(b);
+    return va.size() == vb.size() && ia.size() == ib.size() && std::equal(ia.begin(), ia.end(), ib.begin()) &&
+           std::equal(va.begin(), va.end(), vb.begin(), sameVertex);
 }
 
 bool sameFit(const ExactFit& a, const ExactFit& b) {
@@ -179,7 +189,9 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
         const std::size_t oldCount = last_.size(), newCount = commands.size();
         auto same = [&](std::size_t oldIndex, std::size_t newIndex) {
             const Drawn& old = last_[oldIndex];
-            return sameCommand(old.command, old.serial, commands[newIndex], textureSerialOf(commands[newIndex]));
+            const DrawCommand& now = commands[newIndex];
+            return sameCommand(old.command, old.serial, now, textureSerialOf(now)) &&
+                   (now.kind != DrawCommand::Kind::Triangles || sameTriangles(old.command, lastTriangles_, now, list));
         };
         std::vector<PixelBox> changed;
         if (oldCount == newCount) {
@@ -212,7 +224,22 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
     }
     if (result.whole) result.boxes.clear();
     last_.clear();
-    for (const DrawCommand& c : commands) last_.push_back(Drawn{c, textureSerialOf(c)});
+    lastTriangles_.clear();
+    for (const DrawCommand& c : commands) {
+        DrawCommand kept = c;
+        if (c.kind == DrawCommand::Kind::Triangles) {
+            // Copied into a list of its own: its places there replace those in the frame's list.
+            const std::size_t before = lastTriangles_.size();
+            lastTriangles_.addTriangles(c.texture, list.verticesOf(c), list.indicesOf(c), c.color, c.blend,
+                                        c.premultipliedAlpha);
+            if (lastTriangles_.size() > before) {
+                const DrawCommand& copy = lastTriangles_.commands().back();
+                kept.firstVertex = copy.firstVertex;
+                kept.firstIndex = copy.firstIndex;
+            }
+        }
+        last_.push_back(Drawn{kept, textureSerialOf(c)});
+    }
     lastFit_ = fit;
     remembered_ = true;
     return result;

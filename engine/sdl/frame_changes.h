@@ -2,7 +2,7 @@
 //
 // The frame drawn last is remembered command by command (with each texture's serial, so a picture
 // freed and another made at the same address is not taken for the same). A list of as many
-// commands is compared place by place; one with commands added or removed keeps its common
+// commands is compared place by place (triangles with their vertices and indices); one with commands added or removed keeps its common
 // beginning and end, and everything in between counts as changed. Only the boxes the changed
 // commands cover on the output, before and after (padded for rounding), can show other pixels:
 // every pixel outside them is drawn by equal commands in the same order, so it is already there.
@@ -56,6 +56,7 @@ private:
         std::uint64_t serial = 0;
     };
     std::vector<Drawn> last_;
+    DrawList lastTriangles_;   // the last frame's triangles, their places in last_'s commands
     ExactFit lastFit_;
     bool remembered_ = false;
 };

@@ -15,4 +15,11 @@ inline constexpr float kRoundFadeSeconds = 1.0f;
 
 void leaveTo(shell::Screen screen, eng::Transition transition = eng::Transition::roundFade(kRoundFadeSeconds));
 
+// A scene leaves by one exit, the first one pressed. Two fingers on the home button and the back
+// button in one frame, or the back key after the home button, must not send the child to a
+// second screen (nor to one after the ad asked for by the other). A control that leaves, at once
+// or after its delay, takes the exit when it is pressed: true the first time for the node's
+// scene, false once any exit of that scene was taken.
+bool takeExit(eng::Node& anyNodeOfTheScene);
+
 }  // namespace kit

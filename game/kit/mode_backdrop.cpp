@@ -31,17 +31,26 @@ constexpr eng::Vec2 kThinkCloudAt{580, 886};
 constexpr eng::Vec2 kAmbientAt{400, 150};
 constexpr float kMusicVolume = 0.5f;
 
-std::string filled(const char* pattern, int theme) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, theme);
-    return name;
-}
-
 eng::Vec2 raised(eng::Vec2 designPos) {
     return shell::designPoint(designPos.x, designPos.y + static_cast<float>(I5_Height));
 }
 
 }  // namespace
+
+// --- themes --------------------------------------------------------------------------------------
+
+std::string themeFile(const char* pattern, int theme) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, theme);
+    return name;
+}
+
+std::vector<std::string> themeFiles(int theme) {
+    std::vector<std::string> files;
+    for (const char* pattern : {kThemeBack1, kThemeBack2, kThemeFront1, kThemeFront2, kThemeMusic})
+        files.push_back(themeFile(pattern, theme));
+    return files;
+}
 
 // --- build ---------------------------------------------------------------------------------------
 
@@ -100,7 +109,7 @@ void ModeBackdrop::addPanel(const BackdropLayers& layers) {
 
 eng::SpritePtr ModeBackdrop::addThemeSprite(const char* pattern, int z) {
     const eng::Size win = eng::director().getWinSize();
-    auto sprite = eng::Sprite::create(filled(pattern, theme_));
+    auto sprite = eng::Sprite::create(themeFile(pattern, theme_));
     sprite->setPosition(win.width / 2, win.height / 2);
     shell::setDesignScale(*sprite);
     layer_->addChild(sprite, z);
@@ -109,8 +118,8 @@ eng::SpritePtr ModeBackdrop::addThemeSprite(const char* pattern, int z) {
 
 // Building order is drawing order at equal z: the characters stand between the two front layers.
 void ModeBackdrop::addLandscape(const BackdropLayers& layers) {
-    backLayer1_ = addThemeSprite("backgroundImg_back_%d_1.png", 0);
-    backLayer2_ = addThemeSprite("backgroundImg_back_%d_2.png", 0);
+    backLayer1_ = addThemeSprite(kThemeBack1, 0);
+    backLayer2_ = addThemeSprite(kThemeBack2, 0);
     cloud1_ = addThemeSprite("Background_Cloud.png", 0);
     cloud2_ = addThemeSprite("Background_Cloud.png", 0);
     cloudShadow_ = eng::Sprite::create("Cloud_Shadow.png");
@@ -118,10 +127,10 @@ void ModeBackdrop::addLandscape(const BackdropLayers& layers) {
     shell::setDesignScale(*cloudShadow_);
     layer_->addChild(cloudShadow_, 0);
 
-    frontLayer1_ = addThemeSprite("backgroundImg_front_%d_1.png", 0);
+    frontLayer1_ = addThemeSprite(kThemeFront1, 0);
     if (layers.makeCharacters) characters_ = layers.makeCharacters();
     if (characters_) layer_->addChild(characters_, 0);
-    frontLayer2_ = addThemeSprite("backgroundImg_front_%d_2.png", row_.frontLayer2Z);
+    frontLayer2_ = addThemeSprite(kThemeFront2, row_.frontLayer2Z);
 }
 
 // The four drift values are drawn once; every pass of a cloud reuses them.
@@ -138,7 +147,7 @@ void ModeBackdrop::startClouds() {
 void ModeBackdrop::startMusic() {
     eng::AudioEngine& audio = eng::audio();
     if (isBackground_SoundOn) {
-        audio.playBackgroundMusic(filled("MUSIC_0%d.mp3", theme_), true);
+        audio.playBackgroundMusic(themeFile(kThemeMusic, theme_), true);
         audio.setBackgroundMusicVolume(kMusicVolume);
     } else {
         audio.setBackgroundMusicVolume(0.0f);
@@ -210,6 +219,7 @@ void ModeBackdrop::tapBurst(eng::Vec2 at) { addTapBurst(*layer_, at); }
 
 bool ModeBackdrop::tapBackButton(eng::Vec2 p, const std::function<void()>& before) {
     if (!backButton_ || !backButton_->getBoundingBox().contains(p)) return false;
+    if (!takeExit(*layer_)) return true;   // already leaving by the home button
     eng::director().setDispatchEnabled(false);
     if (before) before();
     pressBackButton(*layer_, *backButton_, [this] { redirectScene(); });
@@ -219,6 +229,7 @@ bool ModeBackdrop::tapBackButton(eng::Vec2 p, const std::function<void()>& befor
 void ModeBackdrop::backKey() {
     if (row_.backKeyStopsFirst) eng::audio().stopAllEffects();
     if (!frontLayer2_ || isBusy(*frontLayer2_)) return;
+    if (!takeExit(*layer_)) return;
     markLeaving(*frontLayer2_);
     eng::audio().stopAllEffects();
     leaveTo(shell::Screen::ModeSelection);

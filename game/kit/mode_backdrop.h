@@ -34,6 +34,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/events.h"
 #include "engine/particles.h"
@@ -43,6 +45,18 @@
 class BlackStrip;
 
 namespace kit {
+
+// The files of a theme (1 … 6), as patterns filled with its number: the landscape layers behind
+// and in front of the characters, and the theme's music.
+inline constexpr int kThemeCount = 6;
+inline constexpr const char* kThemeBack1 = "backgroundImg_back_%d_1.png";
+inline constexpr const char* kThemeBack2 = "backgroundImg_back_%d_2.png";
+inline constexpr const char* kThemeFront1 = "backgroundImg_front_%d_1.png";
+inline constexpr const char* kThemeFront2 = "backgroundImg_front_%d_2.png";
+inline constexpr const char* kThemeMusic = "MUSIC_0%d.mp3";
+std::string themeFile(const char* pattern, int theme);
+// All five files of the theme, for the check that every one of them is made.
+std::vector<std::string> themeFiles(int theme);
 
 // How a scene opens, before its theme is drawn: the host calls, the top strip, the stop of all
 // sound effects and the setting panel. The Play and Pop scenes have their own order.

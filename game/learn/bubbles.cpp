@@ -20,6 +20,10 @@ constexpr eng::Vec2 kParked{100000, 100000};
 constexpr double kCloudPopUpDelay = 1.0;
 constexpr double kThinkSoundSeconds = 0.5;
 constexpr const char* kThinkSound = "think pop up.mp3";
+// Tags of the actions that a pop or a step stops by name.
+constexpr int kGrowTag = 4101;
+constexpr int kThinkSoundTag = 4102;
+constexpr int kCloudPopUpTag = 4103;
 
 constexpr std::array<eng::Vec2, 4> kWobbleOffsets{{{45, 35}, {-45, 35}, {-45, 0}, {0, 35}}};
 
@@ -52,16 +56,21 @@ eng::SpritePtr addSpinningCopy(eng::Node& layer, const std::string& file, eng::V
 
 void popUpThinkCloud(eng::Node& cloud) {
     cloud.setVisible(true);
-    cloud.runAction(act::sequence(
+    eng::Action* popUp = cloud.runAction(act::sequence(
         {act::delay(kCloudPopUpDelay), act::scaleTo(0.001, designScaleX(), 0.9f * designScaleY())}));
+    if (popUp != nullptr) popUp->setTag(kCloudPopUpTag);
     cloud.setPosition(shell::designPoint(kThinkCloudPlace.x, kThinkCloudPlace.y + static_cast<float>(I5_Height)));
 }
 
 void playThinkPopUpSound(eng::Node& layer) {
-    layer.runAction(act::sequence({act::delay(kCloudPopUpDelay), SoundAction::create(kThinkSound, kThinkSoundSeconds, 0)}));
+    eng::Action* sound =
+        layer.runAction(act::sequence({act::delay(kCloudPopUpDelay), SoundAction::create(kThinkSound, kThinkSoundSeconds, 0)}));
+    if (sound != nullptr) sound->setTag(kThinkSoundTag);
 }
 
 void putAwayThinkCloud(eng::Node& cloud) {
+    // A pop-up still to come would show the cloud again before the next Item's own pop-up.
+    cloud.stopActionByTag(kCloudPopUpTag);
     cloud.setPosition(kParked);
     cloud.setScale(0);
 }
@@ -92,9 +101,25 @@ void spinCopy(eng::Node& copy) {
 }
 
 void growBack(eng::Node& bubble, eng::Vec2 scale, eng::Node& copy) {
-    bubble.runAction(act::scaleTo(0.9, scale.x, scale.y));
+    grow(bubble, 0.9, scale);
     copy.setVisible(false);
     copy.setRotation(0);
+}
+
+void grow(eng::Node& node, double seconds, eng::Vec2 scale) {
+    if (eng::Action* action = node.runAction(act::scaleTo(seconds, scale.x, scale.y))) action->setTag(kGrowTag);
+}
+
+void pop(eng::Node& node) {
+    node.stopActionByTag(kGrowTag);
+    node.setScale(0);
+}
+
+void cancelUnderWay(eng::Node& layer, std::initializer_list<const char*> timers,
+                    std::initializer_list<eng::Node*> sprites) {
+    for (const char* key : timers) layer.unschedule(key);
+    layer.stopActionByTag(kThinkSoundTag);
+    for (eng::Node* sprite : sprites) sprite->stopAllActions();
 }
 
 }  // namespace learn

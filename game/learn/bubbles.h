@@ -7,6 +7,7 @@
 // a scene stops a sprite's actions first where it wants one action running.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/geometry.h"
@@ -59,9 +60,24 @@ void wobble(eng::Node& node, eng::Vec2 designOffset);
 
 inline constexpr double kGrowBackDelay = 0.45;   // from the pop to the bubble growing back
 
+// Grows the node to `scale` in `seconds`: a bubble's entry, its grow-back, the Count objects. The
+// grow is tagged, so that a pop can stop it.
+void grow(eng::Node& node, double seconds, eng::Vec2 scale);
+// A bubble or object popped: gone at once, and a grow still under way does not bring it back.
+// Other motions (the wobble) go on.
+void pop(eng::Node& node);
+
 // Shows the picture copy of a popped bubble and spins it once round in 0.4 s.
 void spinCopy(eng::Node& copy);
 // Grows the popped bubble back to `scale` in 0.9 s and puts the spun copy away.
 void growBack(eng::Node& bubble, eng::Vec2 scale, eng::Node& copy);
+
+// --- steps ------------------------------------------------------------------------------------------
+
+// A step leaves nothing of the Item (or number) it leaves behind under way: the layer's timers of
+// that Item, the pop-up sound still to come, and every motion of its sprites (a grow would bring
+// a bubble or an object back; a pending move would say the next name over the old picture).
+void cancelUnderWay(eng::Node& layer, std::initializer_list<const char*> timers,
+                    std::initializer_list<eng::Node*> sprites);
 
 }  // namespace learn

@@ -117,14 +117,14 @@ void view1::bubbleEntryEffect() {
     itemCopy_->stopAllActions();
     itemCopy_->setPosition(placedAt(kItemCopyPlace));
     const eng::Vec2 full = learn::itemBubbleScale();
-    itemBubble_->runAction(eng::act::scaleTo(0.9, full.x, full.y));
+    learn::grow(*itemBubble_, 0.9, full);
     if (sequence_.isLetters()) {
         if (eng::Sprite* cloud = backdrop_.thinkCloud()) learn::popUpThinkCloud(*cloud);
         wordBubble_->stopAllActions();
         wordCopy_->stopAllActions();
         wordBubble_->setPosition(placedAt(kWordBubblePlace));
         wordCopy_->setPosition(placedAt(kWordCopyPlace));
-        wordBubble_->runAction(eng::act::scaleTo(1.0, designScaleMean()));
+        learn::grow(*wordBubble_, 1.0, {designScaleMean(), designScaleMean()});
     }
     scheduleOnce([this](float) { bubbleMoveEffect(); }, "bubbleMoveEffect", 1.1f);
 }
@@ -197,6 +197,10 @@ bool view1::tapStepButton(eng::Vec2 p) {
     buttons_.showStep(direction, direction > 0 ? sequence_.atLast() : sequence_.atFirst());
     labels_.clear();
     if (eng::Sprite* cloud = backdrop_.thinkCloud()) learn::putAwayThinkCloud(*cloud);
+    learn::cancelUnderWay(*this,
+                          {"bubbleEntryEffect", "bubbleMoveEffect", "sndName", "bubbleAlphaTap", "bubbleObjTap",
+                           "changeBubbleEff"},
+                          {itemBubble_.get(), wordBubble_.get(), itemCopy_.get(), wordCopy_.get()});
     itemBubble_->setScale(0);
     wordBubble_->setScale(0);
     scheduleOnce([this](float) { displayNextObj(); }, "displayNextObj", 0.2f);
@@ -209,7 +213,7 @@ bool view1::tapWordBubble(eng::Vec2 p) {
     eng::audio().playEffect(learn::kPopSound, false, 1.0f, 0.0f, 1.0f);
     playTapSound(content::letterWordSound(sequence_.itemPosition()));
     backdrop_.tapBurst(wordBubble_->getPosition());
-    wordBubble_->setScale(0);
+    learn::pop(*wordBubble_);
     learn::spinCopy(*wordCopy_);
     scheduleOnce([this](float) { bubbleObjTap(); }, "bubbleObjTap", static_cast<float>(learn::kGrowBackDelay));
     return true;
@@ -222,7 +226,7 @@ bool view1::tapItemBubble(eng::Vec2 p) {
     if (!sequence_.isLetters() && tapCount_ < kPopsBeforeWander) ++tapCount_;
     playTapSound(content::learnBubbleSound(sequence_.category(), sequence_.shownItem()));
     eng::audio().playEffect(learn::kPopSound, false, 1.0f, 0.0f, 1.0f);
-    itemBubble_->setScale(0);
+    learn::pop(*itemBubble_);
     learn::spinCopy(*itemCopy_);
     scheduleOnce([this](float) { bubbleAlphaTap(); }, "bubbleAlphaTap", static_cast<float>(learn::kGrowBackDelay));
     return true;

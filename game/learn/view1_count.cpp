@@ -102,7 +102,7 @@ void view1_count::bubbleEntryEffect() {
     numeralCopy_->stopAllActions();
     numeralCopy_->setPosition(placedAt(kCopyPlace));
     const eng::Vec2 full = learn::itemBubbleScale();
-    bubble_->runAction(eng::act::scaleTo(1.0, full.x, full.y));
+    learn::grow(*bubble_, 1.0, full);
     setBubblePos();
     scheduleOnce([this](float) { bubbleMoveEffect(); }, "bubbleMoveEffect", 1.1f);
 }
@@ -124,7 +124,7 @@ void view1_count::objScaleOuEffect() {
     // Before the first entry nothing is laid out: a touch ending then has nothing to grow back.
     if (objectsShown_ == 0) return;
     const float size = learn::countObjectGrowth(objectsShown_) * designScaleMean();
-    for (int i = 1; i <= objectsShown_; ++i) object(i)->runAction(eng::act::scaleTo(1.0, size));
+    for (int i = 1; i <= objectsShown_; ++i) learn::grow(*object(i), 1.0, {size, size});
 }
 
 void view1_count::bubbleMoveEffect() {
@@ -176,8 +176,13 @@ void view1_count::tapStepButton(eng::Vec2 p) {
     buttons_.showStep(direction, direction > 0 ? sequence_.atLast() : sequence_.atFirst());
     if (numberLabel_) numberLabel_->setString({});
     if (eng::Sprite* cloud = backdrop_.thinkCloud()) learn::putAwayThinkCloud(*cloud);
+    learn::cancelUnderWay(*this, {"bubbleEntryEffect", "bubbleMoveEffect", "bubbleAlphaTap"},
+                          {bubble_.get(), numeralCopy_.get()});
     bubble_->setScale(0);
-    for (const eng::SpritePtr& object : objects_) object->setScale(0);
+    for (const eng::SpritePtr& object : objects_) {
+        object->stopAllActions();
+        object->setScale(0);
+    }
     scheduleOnce([this](float) { displayNextObj(); }, "displayNextObj", 0.5f);
 }
 
@@ -194,7 +199,7 @@ bool view1_count::tapNumberBubble(eng::Vec2 p, bool& claimed) {
     if (is_sndON) playOnce(content::narrationSound(content::kNumbers, shownNumber()));
     backdrop_.tapBurst(bubble_->getPosition());
     playOnce(learn::kPopSound);
-    bubble_->setScale(0);
+    learn::pop(*bubble_);
     learn::spinCopy(*numeralCopy_);
     scheduleOnce([this](float) { bubbleAlphaTap(); }, "bubbleAlphaTap", static_cast<float>(learn::kGrowBackDelay));
     return true;
@@ -213,7 +218,7 @@ bool view1_count::tapObjects(eng::Vec2 p, bool& claimed) {
         ++countedTaps_;
         if (is_sndON) playOnce(content::countSound(countedTaps_));
         backdrop_.tapBurst(target.getPosition());
-        target.setScale(0);
+        learn::pop(target);
     }
     return true;
 }

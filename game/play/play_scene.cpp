@@ -149,7 +149,9 @@ void view2_LetsPlay::addNextLevelPanel() {
     constexpr int kPanelZ = 100000;
     panelBackdrop_ = addSprite("Setting_screen_ipadbg.png", {0, 0}, kPanelZ);
     panelBoard_ = addSprite("Setting_screen_Settting_Back.png", {0, 0}, kPanelZ);
-    panelLabel_ = addLabel(content::VexMultiLanguageString("NEXT LEVEL"), "BubbleGum", 75, eng::kBlack, {0, 0}, kPanelZ);
+    // The words stand over the sun that celebrates in front of the board, so it never hides them.
+    panelLabel_ = addLabel(content::VexMultiLanguageString("NEXT LEVEL"), "BubbleGum", 75, eng::kBlack, {0, 0},
+                           kCelebrationZ + 1);
     parkNextLevelPanel();
 }
 

@@ -38,6 +38,7 @@ public:
     static constexpr double kIdlePromptDelay = 15.0;
     static constexpr double kWrongTapCooldown = 1.2;
     static constexpr float kBubbleScaleX = 1.2f, kBubbleScaleY = 0.9f;   // × the design scale
+    static constexpr int kCelebrationZ = 200000;   // the character layer's depth while the sun celebrates a level
 
     static eng::ScenePtr scene();
     bool init() override;

@@ -5,6 +5,7 @@
 #include "characters/animation_common_class.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "kit/board_label.h"
 #include "kit/leave.h"
 #include "play/play_scene.h"
 #include "play/score_store.h"
@@ -63,21 +64,24 @@ void view2_LetsPlay::NextDiffLevel() {
     if (Animation_Common_Class* layer = characters()) {
         layer->unscheduleAllCallbacks();
         layer->Sun_Animation_Congratulation();
-        layer->setLocalZOrder(200000);
+        layer->setLocalZOrder(kCelebrationZ);
         showCharacters(false);
     }
     const eng::Size win = eng::director().getWinSize();
     panelBackdrop_->setPosition(win.width / 2, win.height / 2);
     panelBoard_->setPosition(win.width / 2, win.height / 2);
     panelLabel_->setPosition(at(395, 511));
+    const auto fitLabel = [this] { kit::fitOnBoard(*panelLabel_, *panelBoard_, {designScaleX(), designScaleY()}); };
 
     if (play::isPlayLevel(playLevel_)) {
+        fitLabel();
         // The panel goes again when this turn starts; it also lights the new level's flower.
         scheduleOnce([this](float) { genRandmObj(); }, "genRandmObj", 3.5f);
         return;
     }
     eng::audio().playEffect("YOU DID IT .mp3");
     panelLabel_->setString(content::VexMultiLanguageString("YOU DID IT!"));
+    fitLabel();
     scheduleOnce([this](float) { DisplayScoreScreen(); }, "DisplayScoreScreen", 4.5f);
 }
 

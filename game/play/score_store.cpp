@@ -1,6 +1,6 @@
 #include "play/score_store.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "content/catalogue.h"
 #include "engine/engine.h"
@@ -49,9 +49,9 @@ std::string scoreKey(int category, int rank, int field) {
 }
 
 void sortScores(ScoreTable& table) {
-    for (ScoreEntry& a : table)
-        for (ScoreEntry& b : table)
-            if (a.score > b.score) std::swap(a, b);
+    // Stable: a table in order is left exactly as it is, and equal scores never swap.
+    std::stable_sort(table.begin(), table.end(),
+                     [](const ScoreEntry& a, const ScoreEntry& b) { return a.score > b.score; });
 }
 
 const ScoreTable& loadScores(int category) {

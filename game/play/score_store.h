@@ -33,9 +33,10 @@ using ScoreTable = std::array<ScoreEntry, kScoreRanks>;
 // out of range.
 std::string scoreKey(int category, int rank, int field);
 
-// Into descending order of score, by exchanging entries (score and Character together): for every
-// i and j, entries i and j swap when the score at i is greater than the score at j. Equal scores
-// keep their order relative to the passes, as the stored tables always had it.
+// Into descending order of score, entries moving whole (score and Character together). Equal
+// scores keep their stored order, so a table already in order (every table the game wrote) is
+// left as it is: two games of the same score never change places, and at rank 9 the latest of
+// them is the one a new score replaces.
 void sortScores(ScoreTable& table);
 
 // Reads the table of the Category from the store into its memory table and returns it. A Category

@@ -55,6 +55,16 @@ bool SettingPanel::init() {
     touchListener_->onMoved = [this](const eng::Touch& t) { rememberTouch(t); };
     touchListener_->onEnded = [this](const eng::Touch& t) { rememberTouch(t); };
     addTouchListener(touchListener_);
+
+    // A disabled button no longer takes touches; while the panel leaves, a tap on it is taken
+    // here, so that it reaches nothing beneath (the think cloud would speak and cut the click).
+    guardListener_ = std::make_shared<eng::TouchListener>();
+    guardListener_->swallow = true;
+    guardListener_->onBegan = [this](const eng::Touch& t) {
+        return !menuButton_->isEnabled() &&
+               menuButton_->getBoundingBox().contains(menu_->convertToNodeSpace(t.getLocation()));
+    };
+    addTouchListener(guardListener_);
     eng::director().setDispatchEnabled(true);
     return true;
 }
@@ -65,6 +75,7 @@ void SettingPanel::rememberTouch(const eng::Touch& touch) { lastTouch_ = convert
 
 void SettingPanel::ActionOnSettingPanel(eng::MenuItem* item) {
     if (item == nullptr || item->getTag() != kMenuButtonTag) return;
+    if (!kit::takeExit(*this)) return;   // the back button or the back key was first
     Jelly_Effect(item);
     DisabledPanel();
     // Whatever speaks now (an Item's name, a character's sound) is cut for the click.

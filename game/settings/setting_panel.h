@@ -4,7 +4,9 @@
 // disabled, and the scene is replaced 0.6 s later.
 //
 // Its own touch listener only remembers where the last touch was: it claims every touch but never
-// swallows one, so the scene's listeners below still receive all taps that miss the button.
+// swallows one, so the scene's listeners below still receive all taps that miss the button. Once
+// the button was tapped, later taps on it go nowhere. The button is one of the scene's exits
+// (kit::takeExit): after the back button or the back key it does nothing.
 //
 //   auto panel = SettingPanel::create();
 //   stng_view2 = panel;
@@ -44,6 +46,7 @@ private:
     eng::MenuPtr menu_;
     eng::MenuItemPtr menuButton_;
     std::shared_ptr<eng::TouchListener> touchListener_;
+    std::shared_ptr<eng::TouchListener> guardListener_;   // takes taps on the disabled button
     eng::Vec2 lastTouch_;
 };
 

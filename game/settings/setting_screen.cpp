@@ -243,7 +243,9 @@ void Setting_Screen::pressBack() {
     playClick();
     const float mean = designScaleMean();
     back_->runAction(act::sequence({act::scaleTo(0.3, kBackPressFactor * mean), act::scaleTo(0.3, mean)}));
-    scheduleOnce([this](float) { OpenMainScreen(); }, "OpenMainScreen", 0.7f);
+    // The first press decides when the screen leaves: a child tapping again and again must not
+    // keep it here by restarting the wait.
+    if (!isScheduled("OpenMainScreen")) scheduleOnce([this](float) { OpenMainScreen(); }, "OpenMainScreen", 0.7f);
 }
 
 // --- leaving -------------------------------------------------------------------------------------

@@ -92,6 +92,11 @@ void GameApp::enteredBackground() {
     eng::director().pause();
     eng::AudioEngine& audio = eng::audio();
     audio.pauseAllEffects();
+    if (!inBackground_) {
+        musicVolumeBefore_ = audio.getBackgroundMusicVolume();
+        effectsVolumeBefore_ = audio.getEffectsVolume();
+        inBackground_ = true;
+    }
     // Muted, not paused: the music goes on silently and comes back where it is.
     audio.setEffectsVolume(0);
     audio.setBackgroundMusicVolume(0);
@@ -102,6 +107,10 @@ void GameApp::willEnterForeground() {
     eng::director().resume();
     eng::AudioEngine& audio = eng::audio();
     audio.resumeAllEffects();
-    if (isBackground_SoundOn) audio.setBackgroundMusicVolume(1.0f);
-    if (isEffect_SoundOn) audio.setEffectsVolume(1.0f);
+    // Each screen sets its own music volume (0.5): coming back must not make it louder. Without a
+    // background first nothing was muted, and the volumes stay as they are.
+    if (!inBackground_) return;
+    inBackground_ = false;
+    if (isBackground_SoundOn) audio.setBackgroundMusicVolume(musicVolumeBefore_);
+    if (isEffect_SoundOn) audio.setEffectsVolume(effectsVolumeBefore_);
 }

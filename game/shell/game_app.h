@@ -12,7 +12,7 @@ public:
     eng::ContextAttributes contextAttributes() const override;
     bool launchFinished() override;
     // Background mutes (volumes to 0, effects paused) and pauses the engine; foreground resumes
-    // and restores only the volumes whose switch is on.
+    // and gives back the volumes set before the background, only those whose switch is on.
     void enteredBackground() override;
     void willEnterForeground() override;
 
@@ -20,4 +20,10 @@ private:
     void chooseLanguage();
     void resetSpineFlags();
     void writeAdKeys();
+
+    // The volumes in force when the game went to the background (a second background call before
+    // the foreground keeps them: the volumes are 0 by then).
+    bool inBackground_ = false;
+    float musicVolumeBefore_ = 1.0f;
+    float effectsVolumeBefore_ = 1.0f;
 };

@@ -52,8 +52,8 @@ bool JniHost::callStatic(const std::string& classPath, const std::string& method
         env->CallStaticVoidMethod(static_cast<jclass>(hostClass.ref), id);
     }
     if (const auto thrown = takePendingException(env)) {
-        eng::logLine("JNI", classPath + "." + method + signature + " threw " + *thrown);
-        return false;
+        eng::logLine("JNI", classPath + "." + method + signature + " was found and threw " + *thrown);
+        return true;   // it was called: a failed lookup is the only false
     }
     return true;
 }

@@ -152,6 +152,27 @@ TEST_F(FrameChangesTest, OnlyTheBoxesOfChangedCommandsBeforeAndAfterAreRedrawn) 
     EXPECT_TRUE(changes.compare(again, eng::ExactFit{{746, 1024}, 373, 512}).whole);
 }
 
+TEST_F(FrameChangesTest, TrianglesChangeWithAnyVertexOrIndexAndRedrawTheirWholeBox) {
+    auto a = texture();
+    auto frame = [&](float lastX, std::uint16_t lastIndex) {
+        const eng::Vertex vertices[] = {{{100, 100}, 0, 0}, {{200, 100}, 1, 0}, {{200, 200}, 1, 1}, {{lastX, 200}, 0, 1}};
+        const std::uint16_t indices[] = {0, 1, 2, 0, 2, lastIndex};
+        DrawList list;
+        list.addQuad(a.get(), Rect{{0, 0}, {746, 1024}}, Affine::identity(), Color4B{});
+        list.addTriangles(a.get(), vertices, indices, Color4B{});
+        return list;
+    };
+    FrameChanges changes;
+    EXPECT_TRUE(changes.compare(frame(100, 3), fit).whole);
+    EXPECT_TRUE(changes.compare(frame(100, 3), fit).unchanged());
+    // One vertex moves: the box around the mesh before and after, padded.
+    auto moved = changes.compare(frame(90, 3), fit);
+    ASSERT_EQ(moved.boxes.size(), 1u);
+    EXPECT_EQ(moved.boxes[0], (PixelBox{88, 822, 202, 926}));
+    // Another index over the same vertices changes the picture too.
+    EXPECT_FALSE(changes.compare(frame(90, 1), fit).unchanged());
+}
+
 // --- drawing ------------------------------------------------------------------------------------
 
 // Two offscreen windows side by side: one draws only what changed, the other every frame whole.

@@ -194,6 +194,62 @@ TEST_F(PainterTest, TurnedAndShearedImagesAreCopiesAndBentOnesTriangleBatchesPer
     EXPECT_TRUE(at(*shot, {300, 100}).near(kRed)) << at(*shot, {300, 100});
 }
 
+TEST_F(PainterTest, TrianglesDrawTheirOwnVerticesAndShareBatchesWithQuadsOfTheirTexture) {
+    auto halves = render->loadTexture(fixture("green_yellow.png"));   // left green, right yellow
+    ASSERT_TRUE(halves);
+    // A fan of two triangles mapping the image's left half (green) onto a bent outline and a
+    // third mapping its right half (yellow) on the right; the top-left vertex is pulled outwards.
+    const eng::Vertex vertices[] = {{{100, 100}, 0, 1},    {{300, 100}, 0.5f, 1}, {{300, 400}, 0.5f, 0},
+                                    {{60, 440}, 0, 0},     {{500, 100}, 1, 1},    {{500, 400}, 1, 0}};
+    const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3, 1, 4, 5};
+    DrawList list;
+    list.addTriangles(halves.get(), vertices, indices, Color4B{});
+    list.addQuad(halves.get(), centred(*halves), placeAt({600, 800}, 10, 0.5f), Color4B{});   // small: joins the batch
+    auto shot = draw(list);
+    EXPECT_EQ(render->lastStats().geometryCalls, 1);
+    const Rgb green{0, 255, 0}, yellow{255, 255, 0};
+    EXPECT_TRUE(at(*shot, {200, 200}).near(green)) << at(*shot, {200, 200});
+    EXPECT_TRUE(at(*shot, {90, 400}).near(green)) << "the pulled corner is drawn: " << at(*shot, {90, 400});
+    EXPECT_TRUE(at(*shot, {480, 150}).near(yellow)) << at(*shot, {480, 150});
+    EXPECT_TRUE(at(*shot, {400, 380}).near(kBlack)) << "outside the third triangle: " << at(*shot, {400, 380});
+
+    // Tinted and faded like a quad; untextured triangles are solid; a mesh off the window is culled.
+    list.clear();
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    list.addTriangles(halves.get(), vertices, indices, Color4B{255, 255, 255, 128});
+    list.addTriangles(nullptr, std::span(vertices).first(3), std::span(indices).first(3), Color4B{0, 0, 255, 255});
+    const eng::Vertex far[] = {{{-900, 0}, 0, 0}, {{-800, 0}, 1, 0}, {{-800, 100}, 1, 1}};
+    list.addTriangles(halves.get(), far, std::span(indices).first(3), Color4B{});
+    shot = draw(list);
+    EXPECT_EQ(render->lastStats().culled, 1);
+    EXPECT_TRUE(at(*shot, {250, 130}).near(kBlue)) << at(*shot, {250, 130});
+    EXPECT_TRUE(at(*shot, {90, 400}).near({127, 255, 127})) << at(*shot, {90, 400});
+    EXPECT_TRUE(at(*shot, {480, 150}).near({255, 255, 127})) << at(*shot, {480, 150});
+}
+
+TEST(DrawListTriangles, MalformedTrianglesAreNotAdded) {
+    const eng::Vertex three[] = {{{0, 0}, 0, 0}, {{10, 0}, 1, 0}, {{0, 10}, 0, 1}};
+    const std::uint16_t pastTheEnd[] = {0, 1, 3}, notThree[] = {0, 1}, fine[] = {0, 1, 2};
+    DrawList list;
+    list.addTriangles(nullptr, three, pastTheEnd, Color4B{});
+    list.addTriangles(nullptr, three, notThree, Color4B{});
+    list.addTriangles(nullptr, {}, fine, Color4B{});
+    EXPECT_EQ(list.size(), 0u);
+    list.addTriangles(nullptr, three, fine, Color4B{});
+    ASSERT_EQ(list.size(), 1u);
+    const DrawCommand& c = list.commands().front();
+    EXPECT_EQ(list.verticesOf(c).size(), 3u);
+    EXPECT_EQ(list.triangleCount(), 1u);
+    // The box around the vertices stands in the corners.
+    EXPECT_EQ(c.corners[0].pos.x, 0);
+    EXPECT_EQ(c.corners[2].pos.x, 10);
+    EXPECT_EQ(c.corners[2].pos.y, 10);
+    // A command added by hand that claims vertices the list lacks reads as empty.
+    DrawCommand forged = c;
+    forged.firstVertex = 100;
+    EXPECT_TRUE(list.verticesOf(forged).empty());
+}
+
 TEST_F(PainterTest, ImagesKeepTheirOrientationAndSubRectangles) {
     auto halves = render->loadTexture(fixture("green_yellow.png"));   // left green, right yellow
     DrawList list;

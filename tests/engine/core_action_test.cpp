@@ -1,4 +1,4 @@
-// Actions: counts, the start rule, leftover time, end values, curves, stop steps, clone/reverse.
+// Actions: counts, the start rule (ends and starts), leftover time, end values, curves, stop steps, clone/reverse.
 #include "core_fixture.h"
 
 namespace core_test {
@@ -84,6 +84,64 @@ TEST_F(CoreTest, AnActionOrTimerStartedInAFrameEndsExactlyItsDurationLater) {
         ASSERT_NE(s->at, 0u);
         EXPECT_EQ(s->actionEnded, s->at + 30);
         EXPECT_EQ(s->timerFired, s->at + 30);
+    }
+}
+
+// The other half of the rule: an action run in frame k starts in frame k. An instant scale to 0
+// run from a tap hides its node in the tap's own frame, and a timed action that comes first in
+// its sequence (the shape of a sound) starts in frame k and stops in frame k + 30, so it lasts
+// its whole half second — from a touch, a timer or an action's callback alike.
+TEST_F(CoreTest, AnActionRunInAFrameStartsInThatFrame) {
+    struct Started {
+        std::uint64_t at = 0, startedAt = 0, stoppedAt = 0;
+        int starts = 0, stops = 0;
+        float scaleAtTheEndOfItsFrame = -1;
+    };
+    const auto frameNow = [this] { return t.director().frameCount(); };
+    const auto startOn = [&](eng::Node& node, Started& s) {
+        s.at = frameNow();
+        node.runAction(act::scaleTo(0, 0));
+        node.runAction(act::sequence({std::make_shared<CountingAction>(0.5, &s.starts, &s.stops), act::delay(0.25)}));
+    };
+    // Notes, after each frame, when each path's action started and stopped.
+    const auto watch = [&](eng::Node& node, Started& s, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            t.frames(1);
+            if (s.starts == 1 && s.startedAt == 0) s.startedAt = frameNow();
+            if (s.stops == 1 && s.stoppedAt == 0) s.stoppedAt = frameNow();
+            if (s.at != 0 && frameNow() == s.at) s.scaleAtTheEndOfItsFrame = node.getScaleX();
+        }
+    };
+
+    Started fromTouch, fromTimer, fromAction;
+    auto touched = eng::create<eng::Node>();
+    scene->addChild(touched);
+    auto listener = std::make_shared<eng::TouchListener>();
+    listener->onBegan = [&](const eng::Touch&) {
+        startOn(*touched, fromTouch);
+        return false;
+    };
+    touched->addTouchListener(listener);
+    t.director().queueTouch(eng::TouchPhase::Began, {1, 1});
+    watch(*touched, fromTouch, 40);
+
+    auto timed = eng::create<eng::Node>();
+    scene->addChild(timed);
+    timed->scheduleOnce([&](float) { startOn(*timed, fromTimer); }, "start", 0.1f);
+    watch(*timed, fromTimer, 40);
+
+    auto acting = eng::create<eng::Node>();
+    scene->addChild(acting);
+    acting->runAction(act::sequence({act::delay(0.1), act::call([&] { startOn(*acting, fromAction); })}));
+    watch(*acting, fromAction, 40);
+
+    const std::pair<const char*, Started*> paths[] = {{"touch", &fromTouch}, {"timer", &fromTimer}, {"action", &fromAction}};
+    for (const auto& [name, s] : paths) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(s->at, 0u);
+        EXPECT_EQ(s->scaleAtTheEndOfItsFrame, 0.0f) << "the instant scale is seen in its own frame";
+        EXPECT_EQ(s->startedAt, s->at);
+        EXPECT_EQ(s->stoppedAt, s->at + 30);
     }
 }
 

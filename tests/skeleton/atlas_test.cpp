@@ -131,8 +131,16 @@ TEST(AtlasQuads, ATrimmedRegionDrawsWhereItsOffsetsPlaceIt) {
     const char* sizeless = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"trimmed"}],
         "skins":{"default":{"s":{"trimmed":{}}}}})";
     skeleton_test::Loaded defaulted = skeleton_test::loadTexts(sizeless, readFixture("forms_old.atlas"), 2);
-    EXPECT_NEAR(defaulted.data->attachments[0].corners[0].x, -30, 1e-4f);
-    EXPECT_NEAR(defaulted.data->attachments[0].corners[0].y, 10, 1e-4f);
+    EXPECT_NEAR(defaulted.data->attachments[0].images.at(0).corners[0].x, -30, 1e-4f);
+    EXPECT_NEAR(defaulted.data->attachments[0].images.at(0).corners[0].y, 10, 1e-4f);
+    // A page packed at half scale holds its regions at half their size in skeleton units: a
+    // 45 × 45 region is a 90 × 90 attachment (corners at ±45).
+    skeleton_test::Loaded packed = skeleton_test::loadTexts(
+        R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"cross"}],
+            "skins":[{"name":"default","attachments":{"s":{"cross":{}}}}]})",
+        "p.png\n\tsize: 64, 64\n\tscale: 0.5\ncross\n\tbounds: 0, 0, 45, 45\n");
+    EXPECT_NEAR(packed.data->attachments.at(0).images.at(0).corners[0].x, -45, 1e-4f);
+    EXPECT_NEAR(packed.data->attachments.at(0).images.at(0).corners[2].y, 45, 1e-4f);
 }
 
 TEST(AtlasQuads, OfSeveralFramesUnderOneNameTheLowestIndexIsDrawn) {
@@ -142,7 +150,7 @@ TEST(AtlasQuads, OfSeveralFramesUnderOneNameTheLowestIndexIsDrawn) {
         "skins":{"default":{"s":{"f":{}}}}})";
     skeleton_test::Loaded loaded = skeleton_test::loadTexts(json, atlas);
     EXPECT_EQ(loaded.atlas.find("f")->x, 8);
-    EXPECT_FLOAT_EQ(loaded.data->attachments.at(0).uvs[0].x, 8 / 64.0f);
+    EXPECT_FLOAT_EQ(loaded.data->attachments.at(0).images.at(0).uvs[0].x, 8 / 64.0f);
 }
 
 TEST(AtlasPaths, PageNamesThatLeaveTheAtlasFolderAreRefused) {

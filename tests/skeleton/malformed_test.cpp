@@ -32,7 +32,7 @@ void bonesAre(const skel::SkeletonData& d, std::size_t n) { EXPECT_EQ(d.bones.si
 
 bool linked(const skel::SkeletonData& d, const std::string& attachment) {
     for (const auto& a : d.attachments) {
-        if (a.name == attachment) return a.linked;
+        if (a.name == attachment) return a.linked();
     }
     return false;
 }
@@ -90,7 +90,7 @@ const BadInput kBadInputs[] = {
      [](const skel::SkeletonData& d) {
          EXPECT_EQ(d.attachments.size(), 5u);
          int count = 0;
-         for (const auto& a : d.attachments) count += a.linked ? 1 : 0;
+         for (const auto& a : d.attachments) count += a.linked() ? 1 : 0;
          EXPECT_EQ(count, 1);
          EXPECT_TRUE(linked(d, "upperImg"));   // still draws
      }},
@@ -112,8 +112,8 @@ const BadInput kBadInputs[] = {
          EXPECT_EQ(d.animations.at(0).duration, 3);   // unplayed keys still count towards the length
      }},
     {"an attachment type that is not supported",
-     [] { return std::string(R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","attachment":"m"}],"skins":{"default":{"s":{"m":{"type":"mesh","uvs":[]}}}}})"); },
-     kArmAtlas, "'mesh' attachments are not supported; skipped",
+     [] { return std::string(R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","attachment":"m"}],"skins":{"default":{"s":{"m":{"type":"hologram","uvs":[]}}}}})"); },
+     kArmAtlas, "'hologram' attachments are not supported; skipped",
      [](const skel::SkeletonData& d) { EXPECT_TRUE(d.attachments.empty()); }},
     {"nesting deeper than the cap", [] { return "{\"bones\":[{\"name\":\"a\"}],\"x\":" + deeplyNested(100000) + "}"; },
      kArmAtlas, "nested deeper than", [](const skel::SkeletonData& d) { bonesAre(d, 1); }},

@@ -54,6 +54,16 @@ protected:
 
 };
 
+TEST_F(SkeletonNodeTest, EventKeysAreLoggedAsTheyPass) {
+    auto node = add("events.json");
+    ASSERT_TRUE(node->setAnimation(1, "walk", true));
+    frames(20);   // a third of a second: the key at 0
+    EXPECT_TRUE(logged(R"(events.json: event 'step' track=1 int=3 float=0)"));
+    EXPECT_FALSE(logged("event 'ring'"));
+    frames(20);   // past 0.5 s: the definition gives the text, the key the number
+    EXPECT_TRUE(logged(R"(events.json: event 'ring' track=1 int=0 float=0.25 string=\"bell\")"));
+}
+
 TEST_F(SkeletonNodeTest, DumpsItsFileAndTheAnimationOfTrackOne) {
     auto node = add("arm.json");
     EXPECT_EQ(node->kind(), "skeleton");

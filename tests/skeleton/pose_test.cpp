@@ -170,7 +170,7 @@ TEST_P(ArmPose, SkinChangesSwapTheOldSkinsAttachmentsOnly) {
     EXPECT_EQ(shown(1), "lowerBlue");
     const auto& blue = arm.data->attachments[static_cast<std::size_t>(p.slots()[1].attachment)];
     EXPECT_EQ(blue.regionName, "lowerAlt");  // `path` names the region
-    EXPECT_TRUE(blue.linked);
+    EXPECT_TRUE(blue.linked());
     // The skin is also what an animation's rest state and the setup pose go back to.
     pose(p, *arm.data, "rotate", 0.5f);
     EXPECT_EQ(shown(1), "lowerBlue");

@@ -21,13 +21,15 @@ namespace skeleton_test {
 
 inline std::string fixturePath(const std::string& name) { return std::string(TEST_FIXTURES) + "/" + name; }
 
-inline std::string readFixture(const std::string& name) {
-    std::ifstream in(fixturePath(name), std::ios::binary);
-    EXPECT_TRUE(in.good()) << "missing fixture " << name;
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "missing file " << path;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+inline std::string readFixture(const std::string& name) { return readFile(fixturePath(name)); }
 
 // The shared capture, read through the "skeleton" tag.
 class LogCapture : public test_support::LogCapture {
@@ -50,6 +52,19 @@ inline Loaded loadTexts(std::string_view json, std::string_view atlasText, float
     skel::linkAttachments(*data, out.atlas, report);
     out.data = data;
     return out;
+}
+
+// The pose of `animation` (none: the setup pose) at `time`, constraints applied.
+inline skel::SkeletonPose poseAt(const skel::SkeletonDataPtr& data, const std::string& animation = "", float time = 0) {
+    skel::SkeletonPose pose(data);
+    if (!animation.empty()) {
+        const int index = data->findAnimation(animation);
+        EXPECT_GE(index, 0) << animation;
+        pose.resetToRest();
+        if (index >= 0) data->animations[static_cast<std::size_t>(index)].apply(pose, time);
+    }
+    pose.updateWorldTransforms();
+    return pose;
 }
 
 inline Loaded loadFixtures(const std::string& json, const std::string& atlas, float scale = 1) {

@@ -55,6 +55,54 @@ TEST(SoundAction, PlaysFromItsStartAndStopsWhenItEnds) {
     }
 }
 
+// Run first — alone or first in its sequence, from a timer or from a tap — the effect sounds from
+// the frame the action was run in, for exactly its duration ("Turtle tap in.mp3" lasts 1.2 s, not
+// one frame less).
+TEST(SoundAction, RunFirstItSoundsFromItsFrameForExactlyItsDuration) {
+    struct Case {
+        const char* name;
+        bool inSequence;
+        bool fromTap;
+    };
+    for (const Case c : {Case{"alone, from a timer", false, false}, Case{"first in a sequence, from a timer", true, false},
+                         Case{"alone, from a tap", false, true}, Case{"first in a sequence, from a tap", true, true}}) {
+        SCOPED_TRACE(c.name);
+        BareRun run;
+        auto node = eng::Sprite::create();
+        run.layer().addChild(node);
+        double ranAt = -1;
+        const auto runSound = [&] {
+            ranAt = run.harness.now();
+            eng::ActionPtr sound = SoundAction::create("clip.mp3", 1.2, 0);
+            node->runAction(c.inSequence ? eng::act::sequence({sound, eng::act::delay(0.5)}) : sound);
+        };
+        if (c.fromTap) {
+            auto listener = std::make_shared<eng::TouchListener>();
+            listener->onBegan = [&](const eng::Touch&) {
+                runSound();
+                return true;
+            };
+            run.layer().addTouchListener(listener);
+            run.harness.advance(0.5);
+            run.harness.tap({100, 100});
+        } else {
+            run.layer().scheduleOnce([&](float) { runSound(); }, "sound", 0.5f);
+        }
+        run.harness.advance(2.0);
+
+        std::string play, stop;
+        for (const std::string& line : run.harness.lines()) {
+            if (line.find("effect play \"clip.mp3\"") != std::string::npos) play = line;
+            if (line.find("effect stop ") != std::string::npos) stop = line;
+        }
+        ASSERT_FALSE(play.empty());
+        ASSERT_FALSE(stop.empty());
+        ASSERT_GE(ranAt, 0.0);
+        EXPECT_NEAR(timeOf(play), ranAt, 1e-3) << "sounds from the frame it was run in";
+        EXPECT_NEAR(timeOf(stop) - timeOf(play), 1.2, 1.5e-3);
+    }
+}
+
 TEST(SoundAction, KeepsItsFieldsThroughCloneAndReverse) {
     BareRun run;
     auto action = SoundAction::create("clip.mp3", 4.26, 1);

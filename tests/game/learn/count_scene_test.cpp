@@ -204,6 +204,56 @@ TEST(CountScene, BackFromFiveToFourShowsFourObjects) {
         EXPECT_FLOAT_EQ(scene.object(i)->getScaleX(), learn::countObjectGrowth(4) * designScaleMean());
 }
 
+// Counts every object of the number shown, one finger at a time, each after the mark of the one
+// before; returns at the last lift, which starts the regrowth.
+void countAll(LearnStage& stage, view1_count& scene) {
+    for (int i = 1; i <= scene.objectsShown(); ++i) {
+        if (i > 1) stage.run.harness.advance(1.3);
+        const eng::Vec2 at = gametest::windowCenterOf(*scene.object(i));
+        stage.run.harness.down(at);
+        stage.run.harness.frames(1);
+        stage.run.harness.up(at);
+        stage.run.harness.frames(1);
+    }
+}
+
+// A step while the objects grow back after a full count leaves none of them growing: the number
+// before shows its own objects only, the last one of the old number stays gone.
+TEST(CountScene, AStepDuringTheRegrowthLeavesNoObjectOfTheNumberBefore) {
+    for (const int from : {5, 3, 10}) {
+        SCOPED_TRACE("from " + std::to_string(from));
+        LearnStage stage;
+        view1_count& scene = openAt(stage, from);
+        ASSERT_EQ(scene.objectsShown(), from);
+        countAll(stage, scene);
+        stage.run.harness.advance(0.3);
+        ASSERT_GT(scene.object(from)->getScaleX(), 0.0f) << "growing back";
+        ASSERT_LT(scene.object(from)->getScaleX(), learn::countObjectGrowth(from) * designScaleMean());
+        step(stage, scene, -1);
+        ASSERT_EQ(scene.shownNumber(), from - 1);
+        EXPECT_EQ(scene.object(from)->getScaleX(), 0.0f) << "the old number's last object grew on";
+        for (int i = 1; i < from; ++i)
+            EXPECT_FLOAT_EQ(scene.object(i)->getScaleX(), learn::countObjectGrowth(from - 1) * designScaleMean());
+    }
+}
+
+// A next tap in the last moment of the first number's entry (its bubble still grows) cancels the
+// first number's pending move: the new name is said once, when its number shows.
+TEST(CountScene, ANextTapDuringTheFirstEntrySaysTheNewNameOnceWhenItsNumberShows) {
+    LearnStage stage;
+    view1_count& scene = stage.openCount();
+    stage.advanceTo(1.05);
+    ASSERT_EQ(scene.numberBubble()->getNumberOfRunningActions(), 1) << "the entry's grow";
+    stage.tapOn(*scene.nextButton());
+    const double tapped = stage.since() - 1.0 / 60;
+    ASSERT_EQ(scene.shownNumber(), 2);
+    stage.advanceTo(tapped + 4.0);
+    const auto said = stage.timesOf("effect play \"sndview1_level3_2.mp3\"");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NEAR(said[0] - tapped, 0.5 + 0.1 + 1.1, gametest::kTimeSlack) << "with the 2 shown";
+    EXPECT_EQ(stage.count("effect play \"sndview1_level3_1.mp3\""), 0u);
+}
+
 TEST(CountScene, SoundOffStillPopsAndCounts) {
     LearnStage stage;
     is_sndON = false;

@@ -9,6 +9,7 @@
 #include "content/catalogue.h"
 #include "learn/bubbles.h"
 #include "learn/step_buttons.h"
+#include "settings/setting_panel.h"
 #include "tests/game/learn/learn_stage.h"
 
 namespace {
@@ -227,6 +228,31 @@ TEST(LearnScene, OneItemsTimelineAfterANextTap) {
     EXPECT_FLOAT_EQ(scene.thinkCloud()->getScaleY(), 0.9f * designScaleY());
 }
 
+// A pop or a step leaves no grow of the bubble under way: the word bubble popped in the last
+// moment of its entry stays popped, and a next tap while it grows back after a pop takes it away.
+TEST(LearnScene, APopOrAStepLeavesNoGrowOfTheWordBubbleUnderWay) {
+    LearnStage stage;
+    view1& scene = stage.openLearn(content::kUppercaseLetters, true);
+    eng::Sprite& word = *scene.wordBubble();
+    stage.advanceTo(1.05);
+    ASSERT_EQ(word.getNumberOfRunningActions(), 1) << "the entry's grow";
+    stage.tapOn(word);
+    stage.advanceTo(1.15);
+    EXPECT_EQ(word.getScaleX(), 0.0f) << "the entry's grow brought it back";
+    stage.advanceTo(2.5);
+    EXPECT_FLOAT_EQ(word.getScaleX(), designScaleMean()) << "grown back";
+
+    stage.advanceTo(3.5);
+    stage.tapOn(word);
+    ASSERT_EQ(word.getScaleX(), 0.0f);
+    stage.advanceTo(3.5 + 1.25);
+    ASSERT_GT(word.getScaleX(), 0.0f) << "growing back";
+    stage.tapOn(*scene.nextButton());
+    ASSERT_EQ(scene.sequence().itemPosition(), 2);
+    stage.advanceTo(3.5 + 1.25 + 0.15);
+    EXPECT_EQ(word.getScaleX(), 0.0f) << "the old word is still up";
+}
+
 TEST(LearnScene, BackButtonLeavesForTheModeSelection) {
     LearnStage stage;
     view1& scene = stage.openLearn(content::kVegetables, true);
@@ -235,6 +261,34 @@ TEST(LearnScene, BackButtonLeavesForTheModeSelection) {
     stage.run.harness.advance(0.6);
     EXPECT_EQ(stage.count("effect play \"Other button.mp3\""), 1u);
     EXPECT_EQ(stage.count("scene Animal_Sub_Level_Selection_Screen round-fade 1"), 1u);
+}
+
+// The home button takes the scene's one exit: the back button tapped in the same frame (a second
+// finger) takes no second one, and a second tap on the home button, now disabled, reaches
+// nothing beneath it (the think cloud would say the name again and cut the click).
+TEST(LearnScene, TheHomeButtonTakesTheScenesOneExitAndItsSecondTapGoesNowhere) {
+    LearnStage stage;
+    view1& scene = stage.openLearn(content::kFarmAnimals, true);
+    stage.advanceTo(2.5);
+    const char* name = "effect play \"sndview1_level7_1.mp3\"";
+    const std::size_t said = stage.count(name);
+    const auto panel = stng_view1.lock();
+    ASSERT_NE(panel, nullptr);
+    const eng::Vec2 home = gametest::windowCenterOf(*panel->menuButton());
+    ASSERT_TRUE(scene.thinkCloud()->getBoundingBox().contains(scene.convertToNodeSpace(home)))
+        << "the think cloud lies under the home button";
+
+    stage.run.harness.tap(home);
+    stage.run.harness.tap(gametest::windowCenterOf(*scene.backdrop().backButton()));
+    stage.run.harness.frames(1);
+    stage.advanceTo(2.8);
+    stage.tapAt(home);
+    stage.advanceTo(3.5);
+    EXPECT_EQ(stage.count(name), said) << "the cloud heard the second tap";
+    EXPECT_EQ(stage.count("effect play \"Other button.mp3\""), 1u);
+    EXPECT_EQ(stage.run.host.count("showInterstitialAd"), 1u);
+    EXPECT_EQ(stage.count("scene Level_Screen none 0"), 1u);
+    EXPECT_EQ(stage.count("scene Animal_Sub_Level_Selection_Screen"), 0u);
 }
 
 TEST(LearnScene, CategoryOutOfRangeGivesAnEmptyWalkAndLogLines) {

@@ -1,5 +1,6 @@
-// The stage of the Learn and Count scene tests: a bare engine on the real assets, a stand-in mode
-// selection in the registry (where the back button leads), and one scene opened with the switches
+// The stage of the Learn and Count scene tests: a bare engine on the real assets, stand-ins of the
+// mode selection and the category screen in the registry (where the back button and the home
+// button lead), and one scene opened with the switches
 // its build reads. Times are counted from the frame the scene entered.
 //
 //   LearnStage stage;
@@ -27,14 +28,17 @@
 
 namespace learntest {
 
-class ModeSelectionStandIn : public eng::Layer {
+template <shell::Screen screen>
+class StandIn : public eng::Layer {
 public:
-    std::string_view className() const override { return shell::screenName(shell::Screen::ModeSelection); }
+    std::string_view className() const override { return shell::screenName(screen); }
 };
 
 struct LearnStage {
     LearnStage() : run(eng::headless::defaultResourceDir()) {
-        shell::registerScreen(shell::Screen::ModeSelection, [] { return shell::sceneWith<ModeSelectionStandIn>(); });
+        shell::registerScreen(shell::Screen::ModeSelection,
+                              [] { return shell::sceneWith<StandIn<shell::Screen::ModeSelection>>(); });
+        shell::registerScreen(shell::Screen::Level, [] { return shell::sceneWith<StandIn<shell::Screen::Level>>(); });
         is_sndON = true;
         LanguageID = 13;
         letter_case = 1;

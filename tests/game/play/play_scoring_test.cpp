@@ -1,5 +1,6 @@
 // Scoring: the award streak and its flights, the level panels, the end of the game and the fault
 // of a goal reached in the middle of level 9's last turn.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,27 @@ double completeTurn(PlayRun& play) {
     const int carriers = play::carriersPerTurn(play.scene->playLevel());
     EXPECT_TRUE(playtest::popCarriers(play, carriers));
     return lastTimeOf(play.run.harness, "bubble pop.mp3");
+}
+
+// The panel's label lies inside its board, clear of the rim, and keeps its centre at (395, 511):
+// the face standing in for the display font is wider than the board was drawn for.
+void expectLabelOnItsBoard(const PlayRun& play) {
+    const eng::Rect label = play.scene->panelLabel()->getBoundingBox();
+    const eng::Rect board = play.scene->panelBoard()->getBoundingBox();
+    EXPECT_GE(label.minX(), board.minX());
+    EXPECT_LE(label.maxX(), board.maxX());
+    EXPECT_GE(label.minY(), board.minY());
+    EXPECT_LE(label.maxY(), board.maxY());
+    const eng::Vec2 centre = shell::designPoint(395, 511);
+    EXPECT_NEAR(label.minX() + label.size.width / 2, centre.x, 0.5f);
+    EXPECT_NEAR(label.minY() + label.size.height / 2, centre.y, 0.5f);
+    // The celebrating sun stands in front of the board but never over the words.
+    const std::vector<eng::Node*> drawn = play.scene->panelLabel()->getParent()->sortedChildren();
+    const auto where = [&](const eng::Node* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+    const auto characters = animView2.lock();
+    ASSERT_NE(characters, nullptr);
+    EXPECT_GT(where(characters.get()), where(play.scene->panelBoard()));
+    EXPECT_GT(where(play.scene->panelLabel()), where(characters.get()));
 }
 
 TEST(PlayScoring, FourQuickTurnsScoreOneTwoFourFiveAndTheScoreShowsWhenTheAwardArrives) {
@@ -86,14 +108,18 @@ TEST(PlayScoring, TheEndOfALevelShowsThePanelAndTheSunCelebratesUntilTheNextTurn
     const eng::Size win = eng::director().getWinSize();
     EXPECT_EQ(play.scene->panelBoard()->getPosition(), (eng::Vec2{win.width / 2, win.height / 2}));
     EXPECT_EQ(play.scene->panelLabel()->getString(), "NEXT LEVEL");
-    EXPECT_EQ(gametest::windowPointOf(*play.scene->panelLabel()), shell::designPoint(395, 511));
+    expectLabelOnItsBoard(play);
     EXPECT_NEAR(lastTimeOf(play.run.harness, R"(effect play "congratulations.mp3")") - tapped, 2.3, kTimeSlack);
     EXPECT_EQ(play.run.harness.countLines("YOU DID IT"), 0u);
     EXPECT_EQ(characters->getLocalZOrder(), 200000);
     EXPECT_FALSE(characters->animal()->isVisible());
     EXPECT_EQ(play.scene->flower(2)->file(), "flower1.png");
 
-    play.run.harness.advance(tapped + 5.85 - play.run.harness.now());
+    play.run.harness.advance(tapped + 5.75 - play.run.harness.now());
+    EXPECT_EQ(play.scene->panelBoard()->getPosition(), (eng::Vec2{win.width / 2, win.height / 2}))
+        << "the panel stays 3.5 s";
+    EXPECT_EQ(play.scene->flower(2)->file(), "flower1.png");
+    play.run.harness.advance(0.1);
     EXPECT_GT(play.scene->panelBoard()->getPosition().x, 10000) << "the next turn moves it away";
     EXPECT_EQ(play.scene->flower(2)->file(), "flower2.png");
     EXPECT_EQ(characters->getLocalZOrder(), 1);
@@ -113,6 +139,7 @@ TEST(PlayScoring, TheLastLevelStoresTheScoreAndTheFinalPanelLeadsToTheScoreScree
 
     play.run.harness.advance(0.6);
     EXPECT_EQ(play.scene->panelLabel()->getString(), "YOU DID IT!");
+    expectLabelOnItsBoard(play);
     EXPECT_NEAR(lastTimeOf(play.run.harness, R"(effect play "YOU DID IT .mp3")") - tapped, 2.3, kTimeSlack);
     play.run.harness.advance(5.0);
     EXPECT_NEAR(lastTimeOf(play.run.harness, "scene Score_Screen round-fade 1") - tapped, 6.8, kTimeSlack);

@@ -7,6 +7,7 @@
 
 #include "characters/animation_common_class.h"
 #include "characters/character_views.h"
+#include "content/catalogue.h"
 #include "engine/engine.h"
 #include "shell/globals.h"
 #include "shell/metrics.h"
@@ -146,6 +147,7 @@ TEST(PlayTurn, WithSoundOffOnlyTheCharactersPromptIsHeard) {
 }
 
 TEST(PlayTurn, ASecondWrongTapWithinTheCooldownNeitherWobblesNorRepeatsAndIsNotClaimed) {
+    constexpr double kWrongTapCooldown = 1.2;
     PlayRun play(4);
     ASSERT_NE(play.scene, nullptr);
     ASSERT_TRUE(playtest::playUntilLevel(play, 2));
@@ -157,6 +159,7 @@ TEST(PlayTurn, ASecondWrongTapWithinTheCooldownNeitherWobblesNorRepeatsAndIsNotC
     const std::size_t before = play.run.harness.countLines(request);
 
     play.tap(bubble);
+    const double tappedAt = play.run.harness.now();
     play.run.harness.frames(1);
     EXPECT_EQ(play.run.harness.countLines(request), before + 1) << "the request is repeated";
     EXPECT_EQ(bubble.getNumberOfRunningActions(), 2) << "flight and wobble";
@@ -171,10 +174,15 @@ TEST(PlayTurn, ASecondWrongTapWithinTheCooldownNeitherWobblesNorRepeatsAndIsNotC
     EXPECT_EQ(bubble.getNumberOfRunningActions(), 1) << "no second wobble";
     EXPECT_NE(play.scene->backdrop().touchPoint(), (eng::Vec2{10, 10})) << "the touch was not claimed";
 
-    play.run.harness.advance(1.0);   // the cooldown is over
+    // The cooldown is 1.2 s: a tap one frame before its end is refused, one just after is served.
+    play.run.harness.advance(tappedAt + kWrongTapCooldown - 2.0 / 60 - play.run.harness.now());
     play.tap(bubble);
     play.run.harness.frames(1);
-    EXPECT_EQ(play.run.harness.countLines(request), before + 2);
+    EXPECT_EQ(play.run.harness.countLines(request), before + 1) << "still cooling down";
+    play.run.harness.advance(2.0 / 60);
+    play.tap(bubble);
+    play.run.harness.frames(1);
+    EXPECT_EQ(play.run.harness.countLines(request), before + 2) << "the cooldown is over";
 }
 
 TEST(PlayTurn, ABubbleWhosePictureIsNotYetShownCannotBeTapped) {
@@ -258,18 +266,36 @@ TEST(PlayTurn, AnUnknownCategoryIsLoggedAndPlayedAsTheLetters) {
     EXPECT_EQ(play.scene->bubblePicture(1)->file(), "view1_alpha1_" + std::to_string(play.scene->targetItem()) + ".png");
 }
 
-TEST(PlayTurn, LettersAtAManyCarrierLevelAreAskedForInTwoParts) {
-    PlayRun play(1);
-    ASSERT_NE(play.scene, nullptr);
-    ASSERT_TRUE(playtest::reachLevel(play, 4));
-    ASSERT_TRUE(playtest::waitForPanel(play));
-    play.run.harness.clearLines();
-    ASSERT_TRUE(playtest::waitForTurn(play));
-    const double start = play.run.harness.now();
-    play.run.harness.advance(1.2);
-    const std::string name = "sndall_level1_" + std::to_string(play.scene->targetItem()) + ".mp3";
-    EXPECT_NEAR(lastTimeOf(play.run.harness, R"(effect play "tap all the.mp3")") - start, 0.2, kTimeSlack);
-    EXPECT_NEAR(lastTimeOf(play.run.harness, name) - start, 1.0, kTimeSlack);
+// At a many-carrier level the letters, the numbers and the shapes are asked for in two parts,
+// "tap all the …" and then the name 0.8 s later; the other Categories say their request at once.
+TEST(PlayTurn, LettersNumbersAndShapesAtAManyCarrierLevelAreAskedForInTwoParts) {
+    struct Case {
+        int category;
+        bool twoParts;
+    };
+    for (const Case c : {Case{content::kUppercaseLetters, true}, Case{content::kLowercaseLetters, true},
+                         Case{content::kNumbers, true}, Case{content::kShapes, true}, Case{content::kToys, false},
+                         Case{content::kColors, false}}) {
+        SCOPED_TRACE("Category " + std::to_string(c.category));
+        PlayRun play(c.category);
+        ASSERT_NE(play.scene, nullptr);
+        ASSERT_TRUE(playtest::reachLevel(play, 4));
+        ASSERT_TRUE(playtest::waitForPanel(play));
+        play.run.harness.clearLines();
+        ASSERT_TRUE(playtest::waitForTurn(play));
+        const double start = play.run.harness.now();
+        play.run.harness.advance(1.2);
+        const std::string name = content::tapAllRequestSound(c.category, play.scene->targetItem());
+        ASSERT_FALSE(name.empty());
+        const double tapAllThe = lastTimeOf(play.run.harness, R"(effect play "tap all the.mp3")");
+        if (c.twoParts) {
+            EXPECT_NEAR(tapAllThe - start, 0.2, kTimeSlack);
+            EXPECT_NEAR(lastTimeOf(play.run.harness, name) - start, 1.0, kTimeSlack);
+        } else {
+            EXPECT_LT(tapAllThe, 0) << "said in one part";
+            EXPECT_NEAR(lastTimeOf(play.run.harness, name) - start, 0.2, kTimeSlack);
+        }
+    }
 }
 
 TEST(PlayTurn, TheBackButtonSilencesTheTurnAndLeavesHalfASecondLater) {

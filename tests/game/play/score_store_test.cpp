@@ -156,8 +156,25 @@ TEST(ScoreStore, SortingPutsTheBestFirstAndKeepsEachCharacterWithItsScore) {
     for (int i = 0; i < play::kScoreRanks; ++i) table[static_cast<std::size_t>(i)] = {scores[i], i};
     play::sortScores(table);
     EXPECT_EQ(scoresOf(table), (std::vector<int>{127, 9, 9, 5, 5, 3, 2, 1, 0, -1}));
-    EXPECT_EQ(table[0].character, 5);
-    EXPECT_EQ(table[9].character, 4);
+    std::vector<int> characters;
+    for (const ScoreEntry& e : table) characters.push_back(e.character);
+    EXPECT_EQ(characters, (std::vector<int>{5, 1, 3, 6, 7, 0, 8, 9, 2, 4})) << "ties keep their order";
+}
+
+// Two games of the same score stay in the order they were stored, through a load and through the
+// entry of another game; and the tie at rank 9 that a new score replaces is the stored rank 9.
+TEST(ScoreStore, TiedScoresKeepTheirStoredOrder) {
+    BareRun run;
+    const std::vector<ScoreEntry> stored = {{127, 1}, {127, 2}, {127, 3}, {90, 4}, {80, 5},
+                                            {70, 6},  {60, 7},  {10, 8},  {10, 9}, {10, 1}};
+    seed(4, stored);
+    EXPECT_EQ(std::vector<ScoreEntry>(play::loadScores(4).begin(), play::loadScores(4).end()), stored);
+
+    play::enterFinishedGame(100, 5, 4);
+    const std::vector<ScoreEntry> after = {{127, 1}, {127, 2}, {127, 3}, {100, 5}, {90, 4},
+                                           {80, 5},  {70, 6},  {60, 7},  {10, 8},  {10, 9}};
+    EXPECT_EQ(std::vector<ScoreEntry>(ScoreLvl4.begin(), ScoreLvl4.end()), after);
+    EXPECT_EQ(std::vector<ScoreEntry>(play::loadScores(4).begin(), play::loadScores(4).end()), after);
 }
 
 }  // namespace

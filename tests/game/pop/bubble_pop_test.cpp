@@ -280,6 +280,21 @@ TEST(BubblePop, TheBackKeyDoesNothingInTheFirstThreeSecondsThenLeavesOnce) {
     EXPECT_TRUE(pop.run.harness.hasLine("effect stopall"));
 }
 
+// The back key stops every effect before it looks at the leaving mark: a key while the front
+// layer already runs an action is otherwise ignored, and still silences the scene.
+TEST(BubblePop, TheBackKeyStopsAllEffectsBeforeItLooksAtTheLeavingMark) {
+    PopRun pop;
+    pop.advanceTo(3.1);
+    pop.screen->backdrop().frontLayer2()->runAction(eng::act::delay(5));
+    const unsigned speaking = eng::audio().playEffect("bubble pop.mp3", false, 1.0f, 0.0f, 1.0f);
+    pop.run.harness.clearLines();
+    pop.run.harness.back();
+    pop.run.harness.frames(1);
+    EXPECT_EQ(pop.run.harness.countLines("effect stopall"), 1u);
+    EXPECT_EQ(pop.run.harness.audio().playingEffects().count(speaking), 0u);
+    EXPECT_EQ(leavings(pop), 0u) << "the mark says the scene already leaves";
+}
+
 TEST(BubblePop, WithoutItsPicturesTheSceneRunsOnAndATapFindsNothingToPop) {
     const std::string empty = testing::TempDir() + "tumbleroot_no_resources";
     std::filesystem::create_directories(empty);
@@ -299,10 +314,10 @@ TEST(BubblePop, TheBackButtonLeavesForTheModeSelection) {
     pop.tap(centreOf(*pop.screen->backdrop().backButton()));
     EXPECT_TRUE(pop.run.harness.hasLine("dispatch off"));
     EXPECT_TRUE(pop.run.harness.hasLine("effect play \"Other button.mp3\""));
-    pop.run.harness.frames(framesFor(0.5) - 3);
+    pop.run.harness.frames(framesFor(0.5) - 1);
     EXPECT_EQ(leavings(pop), 0u) << "not before 0.5 s";
-    pop.run.harness.frames(2);
-    EXPECT_EQ(leavings(pop), 1u);
+    pop.run.harness.frames(1);
+    EXPECT_EQ(leavings(pop), 1u) << "0.5 s after the tap's frame";
 }
 
 }  // namespace

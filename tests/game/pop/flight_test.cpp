@@ -1,6 +1,7 @@
 // The bubbles' flights and pictures on a bare engine: each track's way points and fade-in come
 // at their stretched times, the two pictures of a launcher take turns, and the poppable test.
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,9 +92,13 @@ TEST(PopPictures, APictureIsPoppableOnlyInFlightFadedInAndUnderThePoint) {
     EXPECT_TRUE(pop::isPoppable(picture, centre));
     EXPECT_FALSE(pop::isPoppable(picture, centre + eng::Vec2{200, 0}));
 
-    picture.setOpacity(pop::kPoppableOpacity - 1);
-    EXPECT_FALSE(pop::isPoppable(picture, centre)) << "still fading in";
-    picture.setOpacity(pop::kPoppableOpacity);
+    // The threshold itself, not the constant that holds it: a bubble fading in is poppable from
+    // opacity 241 on.
+    for (const int opacity : {0, 200, 240}) {
+        picture.setOpacity(static_cast<std::uint8_t>(opacity));
+        EXPECT_FALSE(pop::isPoppable(picture, centre)) << "still fading in at " << opacity;
+    }
+    picture.setOpacity(241);
     EXPECT_TRUE(pop::isPoppable(picture, centre));
 
     picture.runAction(eng::act::delay(1));

@@ -37,11 +37,11 @@ struct PopRun {
         const int frames = framesFor(builtAt + seconds - run.harness.now());
         if (frames > 0) run.harness.frames(frames);
     }
-    // A tap at a point of the layer (the window): served at the start of the next frame, where
-    // a pop starts; the frame after, the popped picture has shrunk.
+    // A tap at a point of the layer (the window): served at the start of the next frame, whose
+    // picture already shows the popped bubble shrunk to nothing.
     void tap(eng::Vec2 p) {
         run.harness.tap(p);
-        run.harness.frames(2);
+        run.harness.frames(1);
     }
     eng::Sprite& picture(int launcher) const { return *screen->sentPicture(launcher); }
 

@@ -293,7 +293,12 @@ TEST(MainScreen, NothingBeneathTheGateTakesATap) {
     advanceTo(run, builtAt, 3.0);   // the play button is live
     tapOn(run, *screen->privacyLabel());
     ASSERT_NE(gametest::openGateOn(*screen), nullptr);
-    const std::size_t effects = run.linesWith("effect play").size();
+    // The sounds a tap makes here; the title's own timed calls (the animals) may come meanwhile.
+    const auto tapSounds = [&run] {
+        return run.linesWith(R"(effect play "Other button.mp3")").size() +
+               run.linesWith(R"(effect play "bubble pop.mp3")").size();
+    };
+    const std::size_t effects = tapSounds();
     for (int i = 0; i < 3; ++i) {
         tapOn(run, *screen->scoreButton());
         tapOn(run, *screen->musicToggle());
@@ -301,7 +306,7 @@ TEST(MainScreen, NothingBeneathTheGateTakesATap) {
     run.harness.advance(2.0);
     EXPECT_EQ(run.linesWith("scene Score_Screen").size(), 0u);
     EXPECT_TRUE(isBackground_SoundOn);
-    EXPECT_EQ(run.linesWith("effect play").size(), effects) << "no button or bubble under the gate sounded";
+    EXPECT_EQ(tapSounds(), effects) << "no button or bubble under the gate sounded";
     EXPECT_NE(gametest::openGateOn(*screen), nullptr) << "taps off its keys leave it open";
 }
 

@@ -120,6 +120,7 @@ TEST(SettingPanel, OneTapSquashesClicksAsksForTheAdAndLeavesWithoutTransition) {
     EXPECT_EQ(harness.countLines(R"(effect play "Other button.mp3")"), 1u);
     EXPECT_EQ(p.bare.host.count("showInterstitialAd"), 1u);
     EXPECT_FALSE(button.isEnabled());
+    EXPECT_EQ(p.sceneTouches, 0) << "a tap on the disabled button reaches nothing beneath";
     EXPECT_TRUE(harness.audio().playingEffects().empty());
     std::vector<double> cuts, leaves;
     for (std::size_t i = from + 2; i < lines.size(); ++i) {

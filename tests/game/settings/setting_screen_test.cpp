@@ -193,10 +193,15 @@ TEST(SettingScreen, BackButtonLeavesForTheTitleScreenAfterItsPress) {
     EXPECT_NEAR(screen->backButton()->getScaleX(), 1.15f * mean, 1e-3);
     run.harness.advance(0.3);
     EXPECT_NEAR(screen->backButton()->getScaleX(), mean, 1e-3);
-    // The other controls still answer while the screen waits to leave.
+    // The other controls still answer while the screen waits to leave; a second press clicks and
+    // swells the button again but does not restart the wait: the first press decides.
     tapOn(run, *screen->toggle(ToggleId::Sound));
     EXPECT_FALSE(is_sndON);
-    run.harness.advance(0.2);
+    tapOn(run, *screen->backButton());
+    EXPECT_EQ(run.harness.countLines(R"(effect play "Other button.mp3")"), 3u);
+    run.harness.advance(0.15);
+    EXPECT_GT(screen->backButton()->getScaleX(), mean);
+    run.harness.advance(0.05);
 
     const auto leave = run.linesWith("scene Main_Screen");
     ASSERT_EQ(leave.size(), 1u);

@@ -196,4 +196,25 @@ TEST(MoreAppButton, AppearsOnTheFrameAfterTheHostsImageExists) {
     std::filesystem::remove(other);
 }
 
+// A touch on the button passes its click to the host, once per touch; a touch elsewhere passes
+// nothing.
+TEST(MoreAppButton, ATouchOnItPassesTheClickToTheHost) {
+    GameRun run;
+    run.harness.advance(1.5);
+    MoreAppBTNCommon* layer = moreAppsLayer(run);
+    ASSERT_NE(layer, nullptr);
+    call("getMorePath", {kFixture});
+    call("isMoreAppShowFromService", {"true"});
+    run.harness.frames(1);
+    ASSERT_TRUE(layer->button()->isVisible());
+
+    run.harness.tap(gametest::windowCenterOf(*layer->button()));
+    run.harness.frames(1);
+    EXPECT_EQ(run.host.count("MoreAppBTNOnClickListenerF"), 1u);
+    EXPECT_TRUE(run.harness.hasLine(R"(log main "imgMoreAppBTN Touch")"));
+    run.harness.tap({20, 20});
+    run.harness.frames(1);
+    EXPECT_EQ(run.host.count("MoreAppBTNOnClickListenerF"), 1u) << "a touch that misses it";
+}
+
 }  // namespace

@@ -58,8 +58,9 @@ TEST(Splash, TapsAndKeysDuringTheSplashChangeNothing) {
 }
 
 // Background mutes both volumes; foreground brings back exactly the ones whose switch is on, so a
-// child who muted music or effects does not get them back by switching apps. Twice, so a second
-// round trip behaves as the first.
+// child who muted music or effects does not get them back by switching apps, at the volume they
+// had (the title's music plays at 0.5, and must not come back louder). Twice, so a second round
+// trip behaves as the first.
 TEST(Lifecycle, BackgroundMutesAndForegroundRestoresOnlyTheSwitchedOnVolumes) {
     struct Case {
         bool music, effects;
@@ -70,6 +71,9 @@ TEST(Lifecycle, BackgroundMutesAndForegroundRestoresOnlyTheSwitchedOnVolumes) {
         isBackground_SoundOn = c.music;
         isEffect_SoundOn = c.effects;
         run.harness.advance(1.5);
+        const float musicBefore = run.harness.audio().getBackgroundMusicVolume();
+        EXPECT_EQ(musicBefore, c.music ? 0.5f : 0.0f);
+        run.harness.audio().setEffectsVolume(0.75f);
         for (int cycle = 0; cycle < 2; ++cycle) {
             SCOPED_TRACE(cycle);
             run.harness.clearLines();
@@ -85,8 +89,8 @@ TEST(Lifecycle, BackgroundMutesAndForegroundRestoresOnlyTheSwitchedOnVolumes) {
             run.harness.foreground();
             EXPECT_FALSE(eng::director().isPaused());
             EXPECT_TRUE(eng::store().getBool("isResumeOnLangChange"));
-            EXPECT_EQ(run.harness.audio().getBackgroundMusicVolume(), c.music ? 1.0f : 0.0f);
-            EXPECT_EQ(run.harness.audio().getEffectsVolume(), c.effects ? 1.0f : 0.0f);
+            EXPECT_EQ(run.harness.audio().getBackgroundMusicVolume(), c.music ? musicBefore : 0.0f);
+            EXPECT_EQ(run.harness.audio().getEffectsVolume(), c.effects ? 0.75f : 0.0f);
             EXPECT_EQ(run.linesWith("effect resumeall").size(), 1u);
             EXPECT_EQ(run.linesWith("store flush").size(), 2u);
         }
