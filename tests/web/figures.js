@@ -80,6 +80,8 @@ async function browserRun(server, warm) {
       }
       return { before, total, firstFrame };
     });
+    // The worker installs once every file is in; the title's CPU is measured after that.
+    await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 120000 });
     await sleep(SETTLE_SECONDS * 1000);
     const cpu = warm ? null : await cpuShare(browser.process().pid);
     return { ...bytes, cpu };
