@@ -189,6 +189,7 @@ void Director::frame(double dt) {
             in->input.touch(*scene, e.phase, e.location);
     }
     m.delivering.clear();
+    in->input.endOfFrame();
 
     // 2. Actions, 3. timers.
     gameTime_ += dt;

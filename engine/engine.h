@@ -24,6 +24,7 @@ namespace eng {
 // The backends are required, so they are references (not owned; they outlive the engine):
 // EngineConfig config{render, audio, platform}; then the optional fields.
 struct EngineConfig {
+    EngineConfig(RenderBackend& r, AudioEngine& a, PlatformServices& p) : render(r), audio(a), platform(p) {}
     RenderBackend& render;
     AudioEngine& audio;
     PlatformServices& platform;

@@ -50,7 +50,12 @@ void EventDispatcher::touch(Node& scene, TouchPhase phase, Vec2 location) {
         claimers_.clear();
         touch_ = Touch{};
         touch_.location = touch_.startLocation = touch_.previousLocation = location;
-        gather(scene, scratch_, touchListenersOf);
+        if (gatheredFrom_ != &scene) {
+            gather(scene, gathered_, touchListenersOf);
+            gatheredFrom_ = &scene;
+        }
+        // Copy: a handler may end the frame's gathering (a reset).
+        scratch_.assign(gathered_.begin(), gathered_.end());
         for (std::size_t i = scratch_.size(); i-- > 0;) {
             const Bound& b = scratch_[i];
             if (!stillBound(b, touchListenersOf) || !b.listener->onBegan) continue;

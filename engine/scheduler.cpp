@@ -32,6 +32,7 @@ void Scheduler::schedule(Node& target, TimerFn fn, const std::string& key, doubl
     t->untilNext = delay > 0 ? delay : 0;
     t->remaining = repeat;
     t->pass = pass_;
+    byTarget_.emplace(&target, t.get());
     timers_.push_back(std::move(t));
     ++NI::timerCount(target);
 }
@@ -40,39 +41,52 @@ void Scheduler::cancel(Timer& t) {
     if (!t.alive) return;
     t.alive = false;
     --NI::timerCount(*t.target);
-    dead_ = true;
+    auto [first, last] = byTarget_.equal_range(t.target);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == &t) {
+            byTarget_.erase(it);
+            break;
+        }
+    }
+    if (!stepping_) t.fn = nullptr;   // what it holds goes now, even while the timer waits to be freed
+    ++dead_;
 }
 
 void Scheduler::unschedule(Node& target, const std::string& key) {
     if (NI::timerCount(target) == 0) return;
-    for (auto& t : timers_) {
-        if (t->alive && t->target == &target && t->key == key) {
-            cancel(*t);
+    auto [first, last] = byTarget_.equal_range(&target);
+    for (auto it = first; it != last; ++it) {
+        if (it->second->key == key) {
+            cancel(*it->second);
             break;
         }
     }
-    compact();
+    compact(false);
 }
 
 void Scheduler::unscheduleAll(Node& target) {
     if (NI::timerCount(target) == 0) return;
-    for (auto& t : timers_)
-        if (t->alive && t->target == &target) cancel(*t);
-    compact();
+    while (true) {
+        const auto it = byTarget_.find(&target);
+        if (it == byTarget_.end()) break;
+        cancel(*it->second);
+    }
+    compact(false);
 }
 
 bool Scheduler::isScheduled(const Node& target, const std::string& key) const {
-    for (const auto& t : timers_)
-        if (t->alive && t->target == &target && t->key == key) return true;
+    auto [first, last] = byTarget_.equal_range(&target);
+    for (auto it = first; it != last; ++it)
+        if (it->second->key == key) return true;
     return false;
 }
 
-void Scheduler::compact() {
+void Scheduler::compact(bool always) {
     // A callback in progress lives in its timer: never free timers during a pass.
-    if (stepping_ || !dead_) return;
+    if (stepping_ || dead_ == 0 || (!always && dead_ * 2 < timers_.size())) return;
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->alive; }),
                   timers_.end());
-    dead_ = false;
+    dead_ = 0;
 }
 
 void Scheduler::step(double dt) {
@@ -99,7 +113,7 @@ void Scheduler::step(double dt) {
         t->fn(sinceLast);
     }
     stepping_ = false;
-    compact();
+    compact(true);
 }
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/node.h"
@@ -59,13 +60,16 @@ private:
         bool alive = true;
     };
     void cancel(Timer& t);
-    void compact();
+    // Frees cancelled timers; outside a frame's step only once they are half the list, so that
+    // a scene of thousands of timed nodes leaving costs each node its own timers, not the list.
+    void compact(bool always);
 
     // Stable addresses: a callback may schedule more timers while its own one is running.
     std::vector<std::unique_ptr<Timer>> timers_;
+    std::unordered_multimap<const Node*, Timer*> byTarget_;   // the live timers of each node
     std::uint64_t pass_ = 0;
     bool stepping_ = false;
-    bool dead_ = false;
+    std::size_t dead_ = 0;   // cancelled timers still in timers_
 };
 
 }  // namespace eng

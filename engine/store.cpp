@@ -2,6 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,25 +175,48 @@ std::size_t entryBytes(const std::string& key, const SettingsStore::Value& v) {
     return quotedBytes(key) + (text ? quotedBytes(*text) : kNumberBytes) + kMemberFrame;
 }
 
-// The file a store path names: the path itself, or where its chain of symbolic links ends.
-std::string linkTarget(const std::string& path) {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {   // a loop of links ends the search; rename reports it
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        std::string target(4096, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return current;
-        target.resize(static_cast<std::size_t>(n));
-        current = target.front() == '/' ? target : parentFolder(current) + "/" + target;
-    }
-    return current;
+// What stands at a store path that is not a regular file, for the log line that says so.
+std::string kindOf(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "not a regular file";
 }
+
+// A file-size limit (ulimit -f) answers a write past it with SIGXFSZ, which ends the process
+// unless caught. Held back for this thread while the store writes, so such a write fails with
+// EFBIG as one on a full disk does; the pending signal is taken before the mask is restored.
+class FileSizeSignalHeld {
+public:
+    FileSizeSignalHeld() {
+        sigemptyset(&signal_);
+        sigaddset(&signal_, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
+    }
+    ~FileSizeSignalHeld() {
+        const timespec none {};
+        while (::sigtimedwait(&signal_, nullptr, &none) > 0) {}
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+private:
+    sigset_t signal_ {}, previous_ {};
+};
 
 // Reads up to `limit` bytes of `file`; false when it cannot be read.
 bool readAtMost(const std::string& file, std::size_t limit, std::string& out) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never through a link, never waiting on a FIFO put there since the path was looked at.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     out.clear();
     char chunk[16384];
     bool ok = true;
@@ -228,12 +254,51 @@ void removeStaleTemporaries(const std::string& file) {
 
 SettingsStore::SettingsStore(std::string path) { open(std::move(path)); }
 
+SettingsStore::~SettingsStore() { releaseLock(); }
+
+void SettingsStore::releaseLock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
+
 void SettingsStore::open(std::string path) {
+    releaseLock();
     path_ = std::move(path);
     values_.clear();
     contentBytes_ = 0;
     dirty_ = true;
+    toldFull_ = false;
+    access_ = Access::Writer;
     load();
+}
+
+// The lock lives in a file of its own beside the store, since every flush replaces the store's
+// own file. flock, not fcntl: two stores in one process exclude each other too. A lock file that
+// cannot be made (a folder that cannot be written) leaves the store a writer whose flushes fail
+// and try again.
+bool SettingsStore::lock() {
+    if (lockFd_ >= 0) return true;
+    const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lockFd_ = fd;
+        return true;
+    }
+    const bool taken = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (!taken) return true;
+    access_ = Access::InUse;
+    logLine(kLogTag, "the settings file " + path_ + " is in use by another game; this one keeps its settings in memory");
+    return false;
+}
+
+bool SettingsStore::inUse(const std::string& path) {
+    if (path.empty()) return false;
+    const int fd = ::open((path + ".lock").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);   // also lets go of the lock if it was free
+    return taken;
 }
 
 bool SettingsStore::parse(const std::string& text, std::map<std::string, Value>& out, std::string& problem,
@@ -267,17 +332,26 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value>&
 
 void SettingsStore::load() {
     if (path_.empty()) return;
-    const std::string file = linkTarget(path_);
-    removeStaleTemporaries(file);
+    if (path_.find('\0') != std::string::npos) {
+        access_ = Access::NotAFile;
+        logLine(kLogTag, "the settings path " + trace::quoted(path_) + " holds a NUL; the settings are kept in memory");
+        return;
+    }
+    removeStaleTemporaries(path_);
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) {
+    if (::lstat(path_.c_str(), &st) != 0) {
         if (errno != ENOENT) logLine(kLogTag, "cannot open the settings file " + path_ + ": " + errnoText());
+        lock();
         return;   // a first run: no file yet
     }
     if (!S_ISREG(st.st_mode)) {
-        logLine(kLogTag, "the settings file " + path_ + " is not a regular file; starting empty");
+        access_ = Access::NotAFile;
+        logLine(kLogTag, "the settings file " + path_ + " is " + kindOf(st) +
+                             ", not a regular file; the settings are kept in memory");
         return;
     }
+    lock();
+    const std::string& file = path_;
     std::string problem;
     std::map<std::string, Value> loaded;
     std::vector<std::string> dropped;
@@ -302,6 +376,11 @@ void SettingsStore::load() {
         values_ = std::move(loaded);
         for (const auto& [key, value] : values_) contentBytes_ += entryBytes(key, value);
         dirty_ = !dropped.empty();
+        if (contentBytes_ > kMaxContentBytes) {
+            toldFull_ = true;
+            logLine(kLogTag, "the settings file " + path_ + " holds more than the " + std::to_string(kMaxContentBytes) +
+                                 " bytes of settings a store may grow to; new settings are not kept");
+        }
         return;
     }
     // Keep the unreadable file for whoever wants to look at it; never overwrite it.
@@ -360,8 +439,11 @@ void SettingsStore::set(const std::string& key, const T& v) {
     const std::size_t before = it == values_.end() ? 0 : entryBytes(key, it->second);
     const std::size_t after = entryBytes(key, value);
     if (after > before && contentBytes_ - before + after > kMaxContentBytes) {
-        logLine(kLogTag, "the settings store is full (" + std::to_string(kMaxContentBytes) + " bytes); " +
-                             trace::quoted(shortened(key)) + " not set");
+        // Said once: a full store would otherwise log every setting the game tries.
+        if (!toldFull_)
+            logLine(kLogTag, "the settings store is full (" + std::to_string(kMaxContentBytes) + " bytes); " +
+                                 trace::quoted(shortened(key)) + " and later new settings not set");
+        toldFull_ = true;
         return;
     }
     contentBytes_ = contentBytes_ - before + after;
@@ -377,6 +459,7 @@ void SettingsStore::setText(const std::string& key, const std::string& v) { set(
 bool SettingsStore::flush() {
     trace::emit("store", "flush");
     if (path_.empty() || !dirty_) return true;
+    if (access_ != Access::Writer || !lock()) return false;   // said when the store was opened
     if (!write()) return false;
     dirty_ = false;
     return true;
@@ -395,8 +478,8 @@ bool SettingsStore::write() {
 
     // Write beside the real file (same file system, so the rename is atomic) under a name of this
     // flush's own, sync it, then rename over the old one and sync the folder so the rename itself
-    // survives a power cut. A link keeps pointing where it did: its target is what gets replaced.
-    const std::string target = linkTarget(path_);
+    // survives a power cut.
+    const std::string& target = path_;
     std::string temp = target + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -404,12 +487,23 @@ bool SettingsStore::write() {
         return false;
     }
     struct stat old {};
-    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);   // mkstemp gives 0600
-    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    ::fchmod(fd, ::lstat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);   // mkstemp gives 0600
+    bool written = false;
+    {
+        FileSizeSignalHeld held;
+        written = writeAll(fd, data) && ::fsync(fd) == 0;
+    }
     const std::string writeError = written ? std::string() : errnoText();
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         logLine(kLogTag, "cannot write the settings file " + temp + ": " + (written ? errnoText() : writeError));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Something other than a file put at the path since the store was opened stays too.
+    struct stat now {};
+    if (::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
+        logLine(kLogTag, "the settings file " + target + " is now " + kindOf(now) + "; not replaced");
         ::unlink(temp.c_str());
         return false;
     }

@@ -9,6 +9,7 @@ set_name="${1:-test}"
 play_packages=(
   build-essential cmake ninja-build pkg-config file
   libsdl2-dev libsdl2-image-dev libmpg123-dev libsdl2-ttf-dev libfontconfig-dev
+  libx11-dev
   nlohmann-json3-dev libtinyxml2-dev zlib1g-dev
   python3 python3-pil fonts-noto-color-emoji fonts-quicksand fonts-sil-andika fonts-dejavu-core
   festival festvox-us-slt-hts sox libsox-fmt-mp3 lame abcmidi fluidsynth timgm6mb-soundfont
@@ -17,6 +18,7 @@ test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  openbox xdotool
   desktop-file-utils appstream lintian dpkg-dev
   pocketsphinx pocketsphinx-en-us
   openjdk-17-jdk-headless

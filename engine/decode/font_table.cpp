@@ -126,4 +126,15 @@ std::string FontTable::locate(const std::string& face, bool bold, const std::vec
     return fallback;
 }
 
+std::function<std::string(const std::string&, bool)> tableFontFinder(const std::string& resourceDir,
+                                                                      const std::string& systemFolder) {
+    auto table = std::make_shared<FontTable>();
+    std::vector<std::string> problems;
+    const std::string path = resourceDir + "/fonts/font_table.txt";
+    if (!FontTable::load(path, *table, problems)) logLine("fonts", "cannot read the font table " + path);
+    for (const std::string& problem : problems) logLine("fonts", path + ": " + problem);
+    const std::vector<std::string> folders = {resourceDir + "/fonts", systemFolder};
+    return [table, folders](const std::string& face, bool bold) { return table->locate(face, bold, folders); };
+}
+
 }  // namespace eng::decode

@@ -9,7 +9,9 @@
 // order. A line that cannot be read is reported and skipped.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,5 +46,11 @@ private:
 
 // A face name as the table compares it: lower case, without blanks.
 std::string normalisedFace(const std::string& face);
+
+// The font files a platform without fontconfig draws with: the table `resourceDir`/fonts/
+// font_table.txt (lines it cannot read are logged), its files looked up in `resourceDir`/fonts
+// and then in `systemFolder`. For TextRasteriser's FontFinder.
+std::function<std::string(const std::string& face, bool bold)> tableFontFinder(
+    const std::string& resourceDir, const std::string& systemFolder = "/usr/share/fonts/truetype");
 
 }  // namespace eng::decode

@@ -61,10 +61,8 @@ void* guardedRealloc(void* p, std::size_t size) {
 #define STBI_REALLOC(p, size) eng::decode::guardedRealloc(p, size)
 #define STBI_FREE(p) eng::decode::guardedFree(p)
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_GIF
-#define STBI_ONLY_TGA
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
@@ -88,9 +86,11 @@ namespace eng::decode {
 namespace {
 static_assert(TextureCache::kMaxImageSide == STBI_MAX_DIMENSIONS);
 
-// PNM is left out: this decoder's 16-bit PNM path writes past its buffer (found by the
-// differential fuzz target), and the game ships none.
-constexpr std::string_view kDecodable[] = {"PNG", "JPEG", "BMP", "GIF", "TGA"};
+// The kinds this decoder reads safely. Left out, though it has readers for them: JPEG (its Huffman
+// tables are written past their end by a hostile file) and PNM (its 16-bit path writes past its
+// buffer), both found by the differential fuzz target within a minute; TGA (no signature, so any
+// bytes may be read as one). The game ships only PNG.
+constexpr std::string_view kDecodable[] = {"PNG", "BMP", "GIF"};
 
 std::string sizeText(std::int64_t w, std::int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
 
@@ -126,7 +126,7 @@ bool pictureSize(std::span<const std::uint8_t> bytes, std::string_view name, int
     ImageHeader header;
     if (!readImageHeader(bytes.first(std::min(bytes.size(), kImageHeadBytes)), name, header, why)) return false;
     if (!decodableKind(header.kind)) {
-        why = header.kind + " pictures are not decoded: their decoded size is not known beforehand";
+        why = header.kind + " pictures are not decoded (PNG, BMP and GIF are)";
         return false;
     }
     if (header.width > TextureCache::kMaxImageSide || header.height > TextureCache::kMaxImageSide) {
@@ -138,6 +138,7 @@ bool pictureSize(std::span<const std::uint8_t> bytes, std::string_view name, int
         why = "the file is too large";
         return false;
     }
+
     // The decoder's own reading of the size it will allocate for, before it allocates.
     int w = 0, h = 0, channels = 0;
     budget = DecodeBudget{1u << 20, 0, 0};

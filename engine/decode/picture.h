@@ -7,8 +7,9 @@
 // allocation the decoder then makes is counted against a ceiling worked out from that size, so a
 // file that says one size in its header and decodes to another fails instead of allocating.
 // Kinds whose decoded size cannot be known beforehand are refused: SVG (a vector picture sized
-// by whatever its markup says last), WEBP, QOI, PCX, XCF, PNM, and animations past their first frame
-// (a GIF is decoded as its first frame, within the screen its header declares).
+// by whatever its markup says last), WEBP, QOI, PCX, XCF, and animations past their first frame
+// (a GIF is decoded as its first frame, within the screen its header declares). JPEG, PNM and TGA
+// are refused too: this decoder's readers of them are not safe on hostile files (picture.cpp).
 //
 // The pixels are RGBA, 8 bits a channel, straight (not premultiplied) alpha, rows from the top.
 #pragma once

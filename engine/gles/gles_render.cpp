@@ -13,8 +13,6 @@
 namespace eng::gles {
 namespace {
 
-// 16-bit indices reach 65536 vertices: a run longer than this is drawn in several calls.
-constexpr std::uint32_t kQuadsPerDraw = 16384;
 constexpr int kIrisMaskSize = 512;
 constexpr int kLargestSurface = 16384;
 
@@ -35,7 +33,7 @@ decode::Pixels irisMaskPixels() {
     return p;
 }
 
-std::shared_ptr<GlesTexture> keptTexture(const std::weak_ptr<GlesRender::State>& state, const char* key,
+std::shared_ptr<GlesTexture> keptTexture(const std::weak_ptr<GlesState>& state, const char* key,
                                           decode::Pixels pixels) {
     auto t = std::make_shared<GlesTexture>(state);
     t->key = key;
@@ -47,8 +45,14 @@ std::shared_ptr<GlesTexture> keptTexture(const std::weak_ptr<GlesRender::State>&
     return t;
 }
 
-void setBlend(BlendMode blend, GLint premultiplyUniform) {
+void setBlend(BlendMode blend, bool premultiplied, GLint premultiplyUniform) {
     glUniform1f(premultiplyUniform, blend == BlendMode::Screen ? 1.0f : 0.0f);
+    if (premultiplied) {
+        // A mesh whose colours are already multiplied by alpha (normal or additive only).
+        const GLenum dst = blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
+        glBlendFuncSeparate(GL_ONE, dst, GL_ONE, dst);
+        return;
+    }
     switch (blend) {
         case BlendMode::Normal: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
         case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
@@ -58,8 +62,8 @@ void setBlend(BlendMode blend, GLint premultiplyUniform) {
     }
 }
 
-void pointAttributes(std::uint32_t firstQuad) {
-    const auto base = static_cast<std::uintptr_t>(firstQuad) * 4 * sizeof(GlVertex);
+void pointAttributes(std::uint32_t firstVertex) {
+    const auto base = static_cast<std::uintptr_t>(firstVertex) * sizeof(GlVertex);
     const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, x)));
     glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), at(offsetof(GlVertex, u)));
@@ -75,6 +79,7 @@ GlesRender::GlesRender(Size designSize, decode::TextRasteriser::FontFinder fonts
     white.rgba = {255, 255, 255, 255};
     white_ = keptTexture(state_, "(white)", std::move(white));
     irisMask_ = keptTexture(state_, "(round fade)", irisMaskPixels());
+    pages_.place(*white_);   // solid quads join the runs of the small pictures around them
 }
 
 GlesRender::~GlesRender() {
@@ -95,7 +100,7 @@ void GlesRender::contextLost() {
     state_->ready = false;
     ++state_->generation;
     program_ = vertexBuffer_ = indexBuffer_ = 0;
-    vertexCapacity_ = 0;
+    vertexCapacity_ = indexCapacity_ = 0;
 }
 
 bool GlesRender::surfaceCreated() {
@@ -110,16 +115,6 @@ bool GlesRender::surfaceCreated() {
     glGenBuffers(2, buffers);
     vertexBuffer_ = buffers[0];
     indexBuffer_ = buffers[1];
-    std::vector<GLushort> indices(static_cast<std::size_t>(kQuadsPerDraw) * 6);
-    for (std::uint32_t q = 0; q < kQuadsPerDraw; ++q) {
-        const auto v = static_cast<GLushort>(q * 4);
-        const GLushort quad[6] = {v, static_cast<GLushort>(v + 1), static_cast<GLushort>(v + 2),
-                                  v, static_cast<GLushort>(v + 2), static_cast<GLushort>(v + 3)};
-        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
     if (glGetError() != GL_NO_ERROR) {
         logLine("engine", "GL ES: the renderer's buffers cannot be made");
@@ -150,7 +145,7 @@ void GlesRender::surfaceChanged(int width, int height) {
 namespace {
 
 // A texture of decoded pixels, not uploaded yet; null (and a log line) when they did not decode.
-std::shared_ptr<GlesTexture> pictureTexture(const std::weak_ptr<GlesRender::State>& state, const std::string& key,
+std::shared_ptr<GlesTexture> pictureTexture(const std::weak_ptr<GlesState>& state, const std::string& key,
                                             decode::Pixels& pixels, bool decoded, const std::string& why) {
     if (!decoded) {
         logLine("engine", "cannot decode the picture " + key + ": " + why);
@@ -172,7 +167,10 @@ TexturePtr GlesRender::loadTexture(const std::string& path) {
     std::string why;
     const bool decoded = decode::decodePictureFile(path, pixels, why);
     auto texture = pictureTexture(state_, path, pixels, decoded, why);
-    if (texture) texture->file = path;
+    if (texture) {
+        texture->file = path;
+        pages_.place(*texture);
+    }
     return texture;
 }
 
@@ -181,7 +179,10 @@ TexturePtr GlesRender::loadTextureData(const std::string& key, const std::vector
     std::string why;
     const bool decoded = decode::decodePicture(bytes, "", pixels, why);
     auto texture = pictureTexture(state_, key, pixels, decoded, why);
-    if (texture) texture->encoded = bytes;
+    if (texture) {
+        texture->encoded = bytes;
+        pages_.place(*texture);
+    }
     return texture;
 }
 
@@ -210,6 +211,50 @@ bool GlesRender::restorePixels(GlesTexture& texture, decode::Pixels& pixels) {
     return ok;
 }
 
+namespace {
+
+// A new GL texture of width × height (pixels, or cleared when null); 0 when GL refuses it.
+GLuint newTexture(int width, int height, const void* pixels) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Sampled as the desktop painter samples (its software renderer scales to the nearest pixel).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    std::vector<std::uint8_t> clear;
+    if (!pixels) clear.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels ? pixels : clear.data());
+    if (glGetError() == GL_NO_ERROR) return name;
+    glDeleteTextures(1, &name);
+    return 0;
+}
+
+}  // namespace
+
+bool GlesRender::makePage(GlesTexture& page) {
+    if (page.name()) return true;
+    const GLuint name = newTexture(page.width, page.height, nullptr);
+    if (!name) {
+        logLine("engine", "GL ES: cannot make a shared page of " + std::to_string(page.width) + " pixels a side");
+        return false;
+    }
+    page.setName(name);
+    return true;
+}
+
+Placed GlesRender::place(const Texture* drawn) {
+    // Textures of another backend have nothing to draw here.
+    auto* texture = const_cast<GlesTexture*>(dynamic_cast<const GlesTexture*>(drawn));
+    if (!texture || (!texture->name() && !upload(*texture))) return {};
+    if (!texture->page) return {texture};
+    constexpr float side = SharedPages::kPageSide;
+    return {texture->page.get(), texture->pageX / side, texture->pageY / side, texture->width / side,
+            texture->height / side};
+}
+
 bool GlesRender::upload(GlesTexture& texture) {
     if (texture.failed) return false;
     if (texture.pending.empty() && !restorePixels(texture, texture.pending)) {
@@ -217,17 +262,19 @@ bool GlesRender::upload(GlesTexture& texture) {
         return false;
     }
     GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.pending.width, texture.pending.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pending.rgba.data());
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &name);
+    if (texture.page) {
+        if (makePage(*texture.page)) {
+            name = texture.page->name();
+            glBindTexture(GL_TEXTURE_2D, name);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, texture.pageX, texture.pageY, texture.pending.width, texture.pending.height,
+                            GL_RGBA, GL_UNSIGNED_BYTE, texture.pending.rgba.data());
+            if (glGetError() != GL_NO_ERROR) name = 0;
+        }
+    } else {
+        name = newTexture(texture.pending.width, texture.pending.height, texture.pending.rgba.data());
+    }
+    if (!name) {
         logLine("engine", "GL ES: cannot upload " + texture.key + " (" + std::to_string(texture.width) + " x " +
                               std::to_string(texture.height) + "); it stays undrawn");
         texture.failed = true;
@@ -250,23 +297,33 @@ void GlesRender::present(const DrawList& list) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    batch_.build(list, designSize_, static_cast<float>(width_), static_cast<float>(height_), white_.get(), irisMask_.get());
-    stats_.quads = static_cast<int>(batch_.quads());
+    batch_.build(list, designSize_, static_cast<float>(width_), static_cast<float>(height_), white_.get(), irisMask_.get(),
+                 *this);
+    stats_.triangles = static_cast<int>(batch_.triangles());
     stats_.culled = batch_.culled();
     if (batch_.vertices().empty()) return;
     drawRuns();
 }
 
-void GlesRender::drawRuns() {
-    const auto& vertices = batch_.vertices();
-    const std::size_t bytes = vertices.size() * sizeof(GlVertex);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    if (bytes > vertexCapacity_) {
-        vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+namespace {
+
+// Fills `buffer` with `bytes` of `data`, growing it (never shrinking) when it is too small.
+void fill(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+void GlesRender::drawRuns() {
+    fill(GL_ARRAY_BUFFER, vertexBuffer_, vertexCapacity_, batch_.vertices().data(),
+         batch_.vertices().size() * sizeof(GlVertex));
+    fill(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_, indexCapacity_, batch_.indices().data(),
+         batch_.indices().size() * sizeof(std::uint16_t));
     glUseProgram(program_);
     glUniform2f(scaleUniform_, 2.0f / designSize_.width, 2.0f / designSize_.height);
     glUniform1i(samplerUniform_, 0);
@@ -275,25 +332,21 @@ void GlesRender::drawRuns() {
     for (GLuint a : {kPositionAttribute, kTexCoordAttribute, kColorAttribute}) glEnableVertexAttribArray(a);
     bool firstRun = true;
     BlendMode blend = BlendMode::Normal;
+    bool premultiplied = false;
     for (const QuadRun& run : batch_.runs()) {
-        // Textures of another backend have nothing to draw here.
-        auto* texture = const_cast<GlesTexture*>(dynamic_cast<const GlesTexture*>(run.texture));
-        if (!texture) continue;
-        GLuint name = texture->name();
-        if (!name) {
-            if (!upload(*texture)) continue;
-            name = texture->name();
-        }
+        // Uploaded while the frame was built (place()).
+        const GLuint name = static_cast<const GlesTexture*>(run.texture)->name();
+        if (!name) continue;
         glBindTexture(GL_TEXTURE_2D, name);
-        if (firstRun || run.blend != blend) setBlend(run.blend, premultiplyUniform_);
+        if (firstRun || run.blend != blend || run.premultiplied != premultiplied)
+            setBlend(run.blend, run.premultiplied, premultiplyUniform_);
         firstRun = false;
         blend = run.blend;
-        for (std::uint32_t done = 0; done < run.quads; done += kQuadsPerDraw) {
-            const std::uint32_t quads = std::min(kQuadsPerDraw, run.quads - done);
-            pointAttributes(run.firstQuad + done);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
-            ++stats_.drawCalls;
-        }
+        premultiplied = run.premultiplied;
+        pointAttributes(run.firstVertex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint16_t)));
+        ++stats_.drawCalls;
     }
 }
 

@@ -1,11 +1,11 @@
 // The OpenGL ES 2.0 RenderBackend (GLSL ES 1.00, no extensions): the engine's draw list drawn as
 // the desktop painter draws it — tinted quads, upright or turned, parts of atlas pages, labels,
-// the four blend modes, the round fade — into whatever framebuffer is current when present() is
+// meshes, the four blend modes, the round fade — into whatever framebuffer is current when present() is
 // called, at the size it was last told, with the exact fit (the design window stretched over the
 // whole surface; what no quad covers stays black).
 //
-// A frame: one vertex buffer filled once, one draw call per run of quads sharing a texture and a
-// blend mode (QuadBatch); nothing is allocated in a steady frame. Pictures and labels are decoded
+// A frame: one vertex buffer and one index buffer filled once, one draw call per run of quads and
+// meshes sharing a texture and a blend mode (QuadBatch); nothing is allocated in a steady frame. Pictures and labels are decoded
 // by the shared decoding when they load and uploaded once, at their first draw; a texture the
 // engine lets go frees its GL texture.
 //
@@ -23,14 +23,16 @@
 #include <vector>
 
 #include "engine/decode/text_raster.h"
+#include "engine/gles/gles_state.h"
 #include "engine/gles/quad_batch.h"
+#include "engine/gles/shared_pages.h"
 #include "engine/platform.h"
 
 namespace eng::gles {
 
 class GlesTexture;
 
-class GlesRender : public RenderBackend {
+class GlesRender : public RenderBackend, private TexturePlacer {
 public:
     // `fonts` finds the font file for a face (fontconfig on the desktop, the font table elsewhere).
     GlesRender(Size designSize, decode::TextRasteriser::FontFinder fonts);
@@ -55,7 +57,7 @@ public:
 
     struct Stats {
         int drawCalls = 0;
-        int quads = 0;
+        int triangles = 0;
         int culled = 0;
         int uploads = 0;   // textures uploaded during the frame
     };
@@ -64,15 +66,13 @@ public:
     int surfaceWidth() const { return width_; }
     int surfaceHeight() const { return height_; }
 
-    // What textures share with the renderer: whether the context their names live in is still
-    // the current one (a texture freed after a loss, or after the renderer, must not touch GL).
-    struct State {
-        bool ready = false;
-        std::uint64_t generation = 1;
-    };
+    using State = GlesState;
 
 private:
+    // Where a texture is drawn from, uploading it first when it must be.
+    Placed place(const Texture* texture) override;
     bool upload(GlesTexture& texture);
+    bool makePage(GlesTexture& page);
     bool restorePixels(GlesTexture& texture, decode::Pixels& pixels);
     void drawRuns();
     void releaseNames();
@@ -85,8 +85,9 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     int scaleUniform_ = -1, premultiplyUniform_ = -1, samplerUniform_ = -1;
-    std::size_t vertexCapacity_ = 0;   // bytes the vertex buffer holds
+    std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;   // bytes the buffers hold
     std::shared_ptr<GlesTexture> white_, irisMask_;
+    SharedPages pages_{state_};
     QuadBatch batch_;
     Stats stats_;
 };

@@ -5,7 +5,7 @@
 namespace eng::gles {
 
 GlesTexture::~GlesTexture() {
-    if (name()) {
+    if (name() && !page) {   // a picture on a page: the name is the page's
         const GLuint id = name_;
         glDeleteTextures(1, &id);
     }

@@ -2,6 +2,11 @@
 // that draws it and where its pixels come from, so that it can be uploaded again after the
 // context was lost: its file, its encoded bytes, its text and style, or pixels it keeps (the
 // renderer's own small textures).
+//
+// A small picture lives on a shared page (another GlesTexture, see SharedPages) at (pageX, pageY):
+// it is drawn with the page's GL texture, so pictures next to each other in the draw list share
+// one draw call. The page's GL texture is the page's own; the picture only uploads its pixels
+// into its place.
 #pragma once
 
 #include <memory>
@@ -12,14 +17,14 @@
 
 #include "engine/decode/picture.h"
 #include "engine/draw_list.h"
-#include "engine/gles/gles_render.h"
+#include "engine/gles/gles_state.h"
 #include "engine/label.h"
 
 namespace eng::gles {
 
 class GlesTexture : public Texture {
 public:
-    explicit GlesTexture(std::weak_ptr<GlesRender::State> state) : state_(std::move(state)) {}
+    explicit GlesTexture(std::weak_ptr<GlesState> state) : state_(std::move(state)) {}
     ~GlesTexture() override;
     GlesTexture(const GlesTexture&) = delete;
     GlesTexture& operator=(const GlesTexture&) = delete;
@@ -36,9 +41,11 @@ public:
     // Pixels decoded but not uploaded yet (dropped after the upload unless kept).
     decode::Pixels pending;
     bool failed = false;        // could not be uploaded again: not drawn, logged once
+    std::shared_ptr<GlesTexture> page;   // the shared page it lives on, if any
+    int pageX = 0, pageY = 0;
 
 private:
-    std::weak_ptr<GlesRender::State> state_;
+    std::weak_ptr<GlesState> state_;
     unsigned name_ = 0;
     std::uint64_t generation_ = 0;
 };

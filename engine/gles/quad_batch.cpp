@@ -9,8 +9,17 @@ constexpr Color4B kBlack{0, 0, 0, 255};
 }
 
 void QuadBatch::build(const DrawList& list, Size design, float surfaceWidth, float surfaceHeight,
-                      const Texture* white, const Texture* irisMask) {
+                      const Texture* whiteTexture, const Texture* irisTexture, TexturePlacer& placer) {
+    // Placed (and so uploaded) only once a solid quad or a round fade needs it.
+    Placed whitePlace;
+    bool whitePlaced = false;
+    const auto white = [&]() -> const Placed& {
+        if (!whitePlaced) whitePlace = placer.place(whiteTexture);
+        whitePlaced = true;
+        return whitePlace;
+    };
     vertices_.clear();
+    indices_.clear();
     runs_.clear();
     culled_ = 0;
     design_ = design;
@@ -18,10 +27,11 @@ void QuadBatch::build(const DrawList& list, Size design, float surfaceWidth, flo
     surfaceHeight_ = surfaceHeight;
     for (const DrawCommand& c : list.commands()) {
         if (c.kind == DrawCommand::Kind::Iris) {
-            addIris(c, white, irisMask);
+            addIris(c, white(), placer.place(irisTexture));
             continue;
         }
         if (c.color.a == 0) continue;
+        // For a mesh the corners are the box around its vertices.
         float minX = c.corners[0].pos.x, maxX = minX, minY = c.corners[0].pos.y, maxY = minY;
         for (const Vertex& v : c.corners) {
             minX = std::min(minX, v.pos.x);
@@ -34,10 +44,14 @@ void QuadBatch::build(const DrawList& list, Size design, float surfaceWidth, flo
             ++culled_;
             continue;
         }
-        if (c.axisAligned) {
-            addQuad(c.texture ? c.texture : white, c.blend, snapped(c.corners, minX, maxX, minY, maxY), c.color);
+        const Placed texture = c.texture ? placer.place(c.texture) : white();
+        if (!texture.texture) continue;   // nothing to draw it with
+        if (c.kind == DrawCommand::Kind::Triangles) {
+            addTriangles(list, c, texture);
+        } else if (c.axisAligned) {
+            addQuad(texture, c.blend, snapped(c.corners, minX, maxX, minY, maxY), c.color);
         } else {
-            addQuad(c.texture ? c.texture : white, c.blend, c.corners, c.color);
+            addQuad(texture, c.blend, c.corners, c.color);
         }
     }
 }
@@ -58,15 +72,44 @@ const Vertex (&QuadBatch::snapped(const Vertex (&corners)[4], float minX, float 
     return snapped_;
 }
 
-void QuadBatch::addQuad(const Texture* texture, BlendMode blend, const Vertex (&corners)[4], Color4B color) {
-    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend) {
-        runs_.push_back({texture, blend, static_cast<std::uint32_t>(vertices_.size() / 4), 0});
+std::uint16_t QuadBatch::join(const Texture* texture, BlendMode blend, bool premultiplied, std::uint32_t vertexCount) {
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend ||
+        runs_.back().premultiplied != premultiplied || runs_.back().vertexCount + vertexCount > kMostVerticesPerRun) {
+        runs_.push_back({texture, blend, premultiplied, static_cast<std::uint32_t>(vertices_.size()), 0,
+                         static_cast<std::uint32_t>(indices_.size()), 0});
     }
-    ++runs_.back().quads;
-    for (const Vertex& v : corners) vertices_.push_back({v.pos.x, v.pos.y, v.u, v.v, color.r, color.g, color.b, color.a});
+    QuadRun& run = runs_.back();
+    const auto first = static_cast<std::uint16_t>(run.vertexCount);
+    run.vertexCount += vertexCount;
+    return first;
 }
 
-void QuadBatch::addRect(const Texture* texture, BlendMode blend, float x0, float y0, float x1, float y1, Color4B color) {
+void QuadBatch::push(const Placed& texture, const Vertex& v, Color4B color) {
+    vertices_.push_back({v.pos.x, v.pos.y, texture.u0 + v.u * texture.uScale, texture.v0 + v.v * texture.vScale, color.r,
+                         color.g, color.b, color.a});
+}
+
+void QuadBatch::addQuad(const Placed& texture, BlendMode blend, const Vertex (&corners)[4], Color4B color) {
+    if (!texture.texture) return;
+    const std::uint16_t base = join(texture.texture, blend, false, 4);
+    for (const Vertex& v : corners) push(texture, v, color);
+    for (int offset : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<std::uint16_t>(base + offset));
+    runs_.back().indexCount += 6;
+}
+
+void QuadBatch::addTriangles(const DrawList& list, const DrawCommand& c, const Placed& texture) {
+    const auto vertices = list.verticesOf(c);
+    const auto indices = list.indicesOf(c);
+    if (vertices.empty() || indices.empty() || vertices.size() > kMostVerticesPerRun) return;
+    const bool premultiplied = c.premultipliedAlpha && c.texture &&
+                               (c.blend == BlendMode::Normal || c.blend == BlendMode::Additive);
+    const std::uint16_t base = join(texture.texture, c.blend, premultiplied, static_cast<std::uint32_t>(vertices.size()));
+    for (const Vertex& v : vertices) push(texture, v, c.color);
+    for (const std::uint16_t i : indices) indices_.push_back(static_cast<std::uint16_t>(base + i));
+    runs_.back().indexCount += static_cast<std::uint32_t>(indices.size());
+}
+
+void QuadBatch::addRect(const Placed& texture, BlendMode blend, float x0, float y0, float x1, float y1, Color4B color) {
     if (!(x1 > x0 && y1 > y0)) return;
     // Pixels of the surface (y down) to window units (y up).
     const float sx = surfaceWidth_ / design_.width, sy = surfaceHeight_ / design_.height;
@@ -76,7 +119,7 @@ void QuadBatch::addRect(const Texture* texture, BlendMode blend, float x0, float
     addQuad(texture, blend, corners, color);
 }
 
-void QuadBatch::addIris(const DrawCommand& c, const Texture* white, const Texture* irisMask) {
+void QuadBatch::addIris(const DrawCommand& c, const Placed& white, const Placed& irisMask) {
     const float width = surfaceWidth_, height = surfaceHeight_;
     if (!(design_.width > 0 && design_.height > 0 && width > 0 && height > 0)) return;
     // A circle that cannot be placed (bad numbers from a transition) shows the scene uncovered.
@@ -101,7 +144,7 @@ void QuadBatch::addIris(const DrawCommand& c, const Texture* white, const Textur
     addRect(white, BlendMode::Normal, 0, std::max(bottom, 0.0f), width, height, kBlack);
     addRect(white, BlendMode::Normal, 0, std::max(top, 0.0f), std::min(left, width), std::min(bottom, height), kBlack);
     addRect(white, BlendMode::Normal, std::max(right, 0.0f), std::max(top, 0.0f), width, std::min(bottom, height), kBlack);
-    if (irisMask) addRect(irisMask, BlendMode::Normal, left, top, right, bottom, {255, 255, 255, 255});
+    addRect(irisMask, BlendMode::Normal, left, top, right, bottom, {255, 255, 255, 255});
 }
 
 }  // namespace eng::gles

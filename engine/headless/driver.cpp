@@ -1,13 +1,17 @@
 #include "engine/headless/driver.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <chrono>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 #include "engine/trace.h"
 
@@ -175,6 +179,26 @@ ScriptRunner::~ScriptRunner() = default;
 bool ScriptRunner::run(const std::string& line, std::size_t number) { return impl_->run(line, number); }
 
 namespace {
+// Reads one line (without its '\n') into `line`, keeping at most kMaxScriptLineBytes of it;
+// false at the end of the input. `tooLong` says that more was read through and dropped.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < kMaxScriptLineBytes) line.push_back(static_cast<char>(c));
+        else tooLong = true;
+    }
+}
+
 int runScript(const HarnessOptions& harnessOptions, EntryPoint entryPoint, NativeDispatch dispatch,
               std::istream& script, std::ostream& out) {
     Harness harness(harnessOptions, std::move(entryPoint));
@@ -182,10 +206,17 @@ int runScript(const HarnessOptions& harnessOptions, EntryPoint entryPoint, Nativ
 
     int status = 0;
     std::string line;
+    bool tooLong = false;
     std::size_t number = 0;
-    while (std::getline(script, line)) {
+    while (readLine(script, line, tooLong)) {
         ++number;
-        const bool goOn = runner.run(line, number);
+        bool goOn = true;
+        if (tooLong)
+            harness.note("error", std::to_string(number) + " " +
+                                      trace::quoted("the line is longer than the limit of " +
+                                                    std::to_string(kMaxScriptLineBytes) + " bytes; not run"));
+        else
+            goOn = runner.run(line, number);
         out.flush();
         harness.clearLines();   // the log already went to `out`; keep a long run's memory flat
         if (!out) {
@@ -196,6 +227,63 @@ int runScript(const HarnessOptions& harnessOptions, EntryPoint entryPoint, Nativ
     }
     out.flush();
     return status;
+}
+
+// A script read from a descriptor it owns; `first` holds what was read before the stream began.
+class ScriptBuffer : public std::streambuf {
+public:
+    ScriptBuffer(int fd, std::string first) : fd_(fd), buffer_(std::move(first)) {
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
+    }
+    ~ScriptBuffer() override { ::close(fd_); }
+    ScriptBuffer(const ScriptBuffer&) = delete;
+    ScriptBuffer& operator=(const ScriptBuffer&) = delete;
+
+private:
+    int_type underflow() override {
+        buffer_.resize(kChunk);
+        ssize_t n;
+        do n = ::read(fd_, buffer_.data(), buffer_.size());
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) return traits_type::eof();
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+    static constexpr std::size_t kChunk = 64 * 1024;
+    int fd_;
+    std::string buffer_;
+};
+
+// Opens a --script: a regular file, or a FIFO some program has open for writing (a FIFO nobody
+// writes to would block the run for ever). Returns the descriptor, or -1 with `why` set; `first`
+// gets what had to be read to tell.
+int openScript(const std::string& path, std::string& first, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        ::close(fd);
+        why = " (not a file or a pipe)";
+        return -1;
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        // With nothing to read, a FIFO that has a writer answers "try again", one without "end".
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kScriptWriterWaitSeconds);
+        for (;;) {
+            char byte = 0;
+            const ssize_t n = ::read(fd, &byte, 1);
+            if (n == 1) first.push_back(byte);
+            if (n == 1 || (n < 0 && errno == EAGAIN)) break;
+            if (std::chrono::steady_clock::now() >= until) {
+                ::close(fd);
+                why = " (a pipe nobody writes to)";
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 }  // namespace
@@ -271,15 +359,14 @@ int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, Nati
     }
     if (options.scriptPath.empty() || options.scriptPath == "-")
         return runDriver(options, std::move(entryPoint), std::move(dispatch), std::cin, out);
-    // A folder opens as a stream but reads nothing: it is as unreadable as a missing file.
-    std::error_code ec;
-    const bool folder = std::filesystem::is_directory(options.scriptPath, ec);
-    std::ifstream script;
-    if (!folder) script.open(options.scriptPath);
-    if (folder || !script) {
-        err << "tumbleroot --headless: cannot read the script " << options.scriptPath << "\n";
+    std::string first, why;
+    const int fd = openScript(options.scriptPath, first, why);
+    if (fd < 0) {
+        err << "tumbleroot --headless: cannot read the script " << options.scriptPath << why << "\n";
         return 2;
     }
+    ScriptBuffer file(fd, std::move(first));
+    std::istream script(&file);
     return runDriver(options, std::move(entryPoint), std::move(dispatch), script, out);
 }
 

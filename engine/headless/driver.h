@@ -26,6 +26,13 @@ using NativeDispatch = std::function<bool(const std::string& name, const std::ve
 // so that a mistyped figure cannot keep a run busy for hours of wall time.
 constexpr double kMaxAdvanceSeconds = 3600;
 
+// The longest script line: a longer one is read through to its end, not kept, and answered with
+// an `error` line naming it, so that a script without line breaks cannot fill the memory.
+constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+
+// How long a --script that is a FIFO may wait for a program to open it for writing.
+constexpr double kScriptWriterWaitSeconds = 2;
+
 struct DriverOptions {
     HarnessOptions harness;
     std::string scriptPath;   // empty or "-": standard input
@@ -65,7 +72,8 @@ bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& option
 
 // The whole headless mode: parses the arguments, opens the script (standard input without
 // --script or with "-") and runs it. A bad command line or an unreadable script writes a message
-// to `err` and returns 2.
+// to `err` and returns 2; so does a script that is neither a regular file nor a pipe (a folder,
+// a device such as /dev/zero), or a FIFO nobody opens for writing within kScriptWriterWaitSeconds.
 int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, NativeDispatch dispatch,
                std::ostream& out, std::ostream& err);
 

@@ -24,8 +24,8 @@ Harness::Harness(HarnessOptions options, EntryPoint entryPoint) : options_(std::
     runner.storePath = options_.storePath;
     runner.seed = options_.seed;
     runner.designSize = options_.designSize;
-    // The launch happens before the first frame, so all of it is stamped 0.000.
     RenderBackend& render = options_.render ? *options_.render : render_;
+    // The launch happens before the first frame, so all of it is stamped 0.000.
     runner_ = std::make_unique<Runner>(runner, Backends{render, audio_, platform_, this}, entryPoint);
 }
 

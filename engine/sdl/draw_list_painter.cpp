@@ -154,12 +154,23 @@ bool DrawListPainter::opaqueCover(const DrawCommand& c, SDL_Rect& covered) const
     return true;
 }
 
+// A letterboxed view draws nothing on its bars: what reaches past the design window is clipped.
+std::optional<SDL_Rect> DrawListPainter::viewClip() const {
+    if (!fit_.letterboxed()) return std::nullopt;
+    return SDL_Rect{static_cast<int>(fit_.viewOrigin.x), static_cast<int>(fit_.viewOrigin.y),
+                    static_cast<int>(fit_.viewWidth()), static_cast<int>(fit_.viewHeight())};
+}
+
 void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
     begin(fit);
     list_ = &list;
     clearArea(nullptr, list);
+    clip_ = viewClip();
+    if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
     for (const DrawCommand& c : list.commands()) drawCommand(c);
     flushBatch();
+    clip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes) {
@@ -171,6 +182,12 @@ void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, cons
         clip_ = area;
         SDL_RenderSetClipRect(renderer_, &area);
         clearArea(&area, list);
+        if (const std::optional<SDL_Rect> view = viewClip()) {
+            SDL_Rect inView{};
+            if (!SDL_IntersectRect(&area, &*view, &inView)) continue;   // all bar: cleared, nothing to draw
+            clip_ = inView;
+            SDL_RenderSetClipRect(renderer_, &inView);
+        }
         for (const DrawCommand& c : list.commands()) {
             if (outputBoxOf(c, fit_).overlaps(box)) drawCommand(c);
         }

@@ -158,7 +158,8 @@ private:
     Scratch turnedScratch_;    // streaming: turned pictures are sampled into it
     std::shared_ptr<std::size_t> partBytes_ = std::make_shared<std::size_t>(0);   // held by region copies
     std::uint64_t frame_ = 0;
-    std::optional<SDL_Rect> clip_;   // the box being drawn by paintBoxes
+    std::optional<SDL_Rect> viewClip() const;
+    std::optional<SDL_Rect> clip_;   // the box being drawn by paintBoxes, or the letterboxed view
 
     SDL_Texture* irisMask_ = nullptr;
     bool irisMaskFailed_ = false;

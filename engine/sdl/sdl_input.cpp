@@ -45,7 +45,10 @@ void InputTranslator::cancelTouch() {
 }
 
 WindowRequest InputTranslator::handle(const SDL_Event& event, const ExactFit& pointsFit) {
-    const Size design = pointsFit.design;
+    // A finger's place comes as a fraction of the window: onto the window's points, then units.
+    const auto fingerAt = [&pointsFit](float x, float y) {
+        return pointsFit.toUnits(x * pointsFit.surfaceWidth, y * pointsFit.surfaceHeight);
+    };
     switch (event.type) {
         case SDL_QUIT:
             return WindowRequest::Quit;
@@ -65,7 +68,8 @@ WindowRequest InputTranslator::handle(const SDL_Event& event, const ExactFit& po
             return WindowRequest::None;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
-                source_ == Source::None) {
+                source_ == Source::None &&
+                pointsFit.inView(static_cast<float>(event.button.x), static_cast<float>(event.button.y))) {
                 begin(Source::Mouse, pointsFit.toUnits(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             }
             return WindowRequest::None;
@@ -81,19 +85,20 @@ WindowRequest InputTranslator::handle(const SDL_Event& event, const ExactFit& po
             }
             return WindowRequest::None;
         case SDL_FINGERDOWN:
-            if (source_ == Source::None) {
+            if (source_ == Source::None && pointsFit.inView(event.tfinger.x * pointsFit.surfaceWidth,
+                                                            event.tfinger.y * pointsFit.surfaceHeight)) {
                 finger_ = event.tfinger.fingerId;
-                begin(Source::Finger, Vec2{event.tfinger.x * design.width, (1.0f - event.tfinger.y) * design.height});
+                begin(Source::Finger, fingerAt(event.tfinger.x, event.tfinger.y));
             }
             return WindowRequest::None;
         case SDL_FINGERMOTION:
             if (source_ == Source::Finger && event.tfinger.fingerId == finger_) {
-                move(Vec2{event.tfinger.x * design.width, (1.0f - event.tfinger.y) * design.height});
+                move(fingerAt(event.tfinger.x, event.tfinger.y));
             }
             return WindowRequest::None;
         case SDL_FINGERUP:
             if (source_ == Source::Finger && event.tfinger.fingerId == finger_) {
-                end(Vec2{event.tfinger.x * design.width, (1.0f - event.tfinger.y) * design.height});
+                end(fingerAt(event.tfinger.x, event.tfinger.y));
             }
             return WindowRequest::None;
         default:

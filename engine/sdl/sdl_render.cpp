@@ -259,7 +259,8 @@ TexturePtr SdlRender::renderText(const std::string& text, const TextStyle& style
 ExactFit SdlRender::currentFit() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return ExactFit{designSize_, static_cast<float>(w), static_cast<float>(h)};
+    // A fullscreen or resized window keeps the game's shape: black bars beside it, not a stretch.
+    return ExactFit::letterboxed(designSize_, static_cast<float>(w), static_cast<float>(h));
 }
 
 void SdlRender::setReferenceDrawing(bool on) {

@@ -11,10 +11,12 @@
 #include "engine/sdl/desktop_platform.h"
 #include "engine/sdl/draw_list_recorder.h"
 #include "engine/sdl/frame_clock.h"
+#include "engine/sdl/gl_window_render.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_render.h"
 #include "engine/sdl/kiosk_exit.h"
+#include "engine/sdl/kiosk_guard.h"
 #include "engine/sdl/sdl_window.h"
 
 namespace eng::sdl {
@@ -81,7 +83,12 @@ Session::~Session() {
     platform_.reset();
     audio_.reset();
     render_.reset();
+    gl_.reset();
     window_.reset();
+}
+
+void Session::invalidate() {
+    if (render_) render_->invalidate();   // the GL ES path draws every frame whole anyway
 }
 
 void Session::raiseWindow() {
@@ -118,12 +125,12 @@ void Session::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED:
                     // What the window showed may be gone: the next frame is drawn whole.
-                    render_->invalidate();
+                    invalidate();
                     enterForeground();
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                    render_->invalidate();
+                    invalidate();
                     return;
                 default:
                     break;
@@ -137,14 +144,15 @@ void Session::handleEvent(const SDL_Event& event) {
             return;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            render_->invalidate();
+            invalidate();
             return;
         default:
             break;
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->window(), &w, &h);
-    const ExactFit points{runner_->engine().director().getWinSize(), static_cast<float>(w), static_cast<float>(h)};
+    const ExactFit points =
+        ExactFit::letterboxed(runner_->engine().director().getWinSize(), static_cast<float>(w), static_cast<float>(h));
     switch (loop_->input.handle(event, points)) {
         case WindowRequest::Quit:
             if (!kioskExit_) {
@@ -157,7 +165,7 @@ void Session::handleEvent(const SDL_Event& event) {
         case WindowRequest::ToggleFullscreen:
             if (!kioskExit_) {
                 window_->toggleFullscreen();
-                render_->invalidate();
+                invalidate();
             }
             break;
         case WindowRequest::None:
@@ -173,7 +181,19 @@ void Session::releaseWhenSceneChanged() {
     const bool first = settledScene_ == nullptr;
     settledScene_ = scene;
     if (first) return;
-    if (render_->releaseUnusedPictures() > 0) malloc_trim(0);
+    if (render_ && render_->releaseUnusedPictures() > 0) malloc_trim(0);
+}
+
+void Session::runGlFrame(bool screenshot) {
+    Director& director = runner_->director();
+    gl_->drawFrame(director.drawList(), director.getWinSize());
+    if (screenshot && !gl_->saveScreenshot(options_->screenshotPath)) screenshotFailed_ = true;
+    gl_->show();
+    if (!shownFirst_) {
+        shownFirst_ = true;
+        if (options_->printFirstFrame) printFirstFrameLine();
+        audio_->openDevice();
+    }
 }
 
 void Session::runFrame(double dt, bool lastOfFixedRun) {
@@ -185,9 +205,13 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
         }
         return;
     }
+    const bool screenshot = lastOfFixedRun && !options_->screenshotPath.empty();
+    if (gl_) {
+        runGlFrame(screenshot);
+        return;
+    }
     render_->setDesignSize(director.getWinSize());
     releaseWhenSceneChanged();
-    const bool screenshot = lastOfFixedRun && !options_->screenshotPath.empty();
     // An unchanged frame is not drawn again: the window already holds it.
     const bool drawn = render_->drawFrame(director.drawList(), screenshot);
     if (!recorded_ && !options_->recordDrawListPath.empty() && director.gameTime() + 1e-9 >= options_->recordAt) {
@@ -209,8 +233,8 @@ void Session::runFrame(double dt, bool lastOfFixedRun) {
     }
 }
 
-SessionResult runSession(const SessionOptions& options, const EntryPoint& entry, const LoopHook& hook) {
-    SessionResult result;
+std::unique_ptr<Session> Session::open(const SessionOptions& options, const EntryPoint& entry, SessionResult& result) {
+    result = SessionResult{};
     // Pictures are large blocks that come and go (copies at the drawn scale, pictures let go when a
     // scene ends): with a fixed threshold each gets its own mapping and returns to the system when
     // freed, instead of leaving holes in the heap that the resident size keeps.
@@ -218,75 +242,107 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
     if (!startVideo(options, result.error)) {
         result.status = 1;
         result.noDisplay = true;
-        return result;
+        return nullptr;
     }
-    {
-        Session session;
-        session.options_ = &options;
-        session.window_ = SdlWindow::create(options.window, result.error, &result.restartOnSoftware);
-        if (!session.window_) {
-            SDL_Quit();
-            result.status = result.restartOnSoftware ? 0 : 1;
-            return result;
-        }
-        const char* video = SDL_GetCurrentVideoDriver();
-        logLine("engine", "renderer: " + session.window_->description() + " (video: " + (video ? video : "none") + ")");
-        session.render_ = std::make_unique<SdlRender>(session.window_->renderer(), options.window.design);
-        session.audio_ = std::make_unique<SdlAudio>(false);   // opened once the first frame shows
-        session.platform_ = std::make_unique<DesktopPlatform>();
-        session.platform_->setOpening(!options.kiosk);
-        if (options.kiosk) session.kioskExit_ = std::make_unique<KioskExit>();
-        RunnerOptions runner;
-        runner.resourceDir = options.resourceDir;
-        runner.storePath = options.storePath;
-        runner.seed = options.seed;
-        runner.designSize = options.window.design;
-        session.runner_ = std::make_unique<Runner>(
-            runner, Backends{*session.render_, *session.audio_, *session.platform_, options.trace}, entry);
-        Director& director = session.runner_->director();
-        session.loop_ = std::make_unique<Session::Loop>(director);
-        if (!session.runner_->launched()) {
-            result.error = "the application did not start";
+    std::unique_ptr<Session> session(new Session);
+    session->options_ = &options;
+    session->window_ = SdlWindow::create(options.window, result.error, &result.restartOnSoftware);
+    if (!session->window_) {
+        session.reset();
+        SDL_Quit();
+        result.status = result.restartOnSoftware ? 0 : 1;
+        return nullptr;
+    }
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (options.window.renderer == RendererChoice::Gles) {
+        std::string error;
+        session->gl_ = GlWindowRender::create(session->window_->window(), options.window.design, error);
+        if (!session->gl_) {
+            result.error = error;
             result.status = 1;
+            session.reset();
+            SDL_Quit();
+            return nullptr;
         }
-
-        const bool fixed = options.fixedSeconds > 0;
-        // The first frame is at game time 0, so the last of them is at fixedSeconds.
-        const long long fixedFrames = fixed ? std::llround(options.fixedSeconds / kFixedStep) + 1 : 0;
-        long long fixedDone = 0;
-        FrameClock& clock = session.loop_->clock;
-        while (result.status == 0 && !session.quit_) {
-            SDL_Event event;
-            if (session.background_) {
-                // Nothing to draw: sleep until something happens (or a hook may want to run).
-                if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) session.handleEvent(event);
-            }
-            while (SDL_PollEvent(&event)) session.handleEvent(event);
-            session.loop_->input.flushMove();
-            if (session.kioskExit_ && session.kioskExit_->due(SDL_GetTicks64())) {
-                logLine("engine", "kiosk mode: left by the parent's gesture");
-                session.quit_ = true;
-            }
-            if (hook) hook(session);
-            session.platform_->reap();
-            if (session.quit_ || session.background_) continue;
-
-            clock.setInterval(director.getFrameInterval());
-            if (fixed) {
-                const bool last = fixedDone + 1 >= fixedFrames;
-                if (options.paceFixedSteps) clock.tick();
-                session.runFrame(fixedDone == 0 ? 0.0 : kFixedStep, last);
-                if (++fixedDone >= fixedFrames) break;
-                if (options.paceFixedSteps) clock.waitForNextFrame();
-            } else {
-                session.runFrame(clock.tick(), false);
-                clock.waitForNextFrame();
-            }
-        }
-        result.screenshotFailed = session.screenshotFailed_;
+        logLine("engine", "renderer: " + session->gl_->description() + " (video: " + (video ? video : "none") + ")");
+    } else {
+        logLine("engine", "renderer: " + session->window_->description() + " (video: " + (video ? video : "none") + ")");
+        session->render_ = std::make_unique<SdlRender>(session->window_->renderer(), options.window.design);
     }
-    SDL_Quit();
+    session->audio_ = std::make_unique<SdlAudio>(false);   // opened once the first frame shows
+    session->platform_ = std::make_unique<DesktopPlatform>();
+    session->platform_->setOpening(!options.kiosk);
+    if (options.kiosk) session->kioskExit_ = std::make_unique<KioskExit>();
+    if (options.kiosk && options.window.kiosk && !options.window.offscreen)
+        session->kioskGuard_ = std::make_unique<KioskGuard>(session->window_->window());
+    RunnerOptions runner;
+    runner.resourceDir = options.resourceDir;
+    runner.storePath = options.storePath;
+    runner.seed = options.seed;
+    runner.designSize = options.window.design;
+    RenderBackend& render = session->gl_ ? static_cast<RenderBackend&>(session->gl_->backend()) : *session->render_;
+    session->runner_ = std::make_unique<Runner>(
+        runner, Backends{render, *session->audio_, *session->platform_, options.trace}, entry);
+    session->loop_ = std::make_unique<Session::Loop>(session->runner_->director());
+    if (!session->runner_->launched()) {
+        result.error = "the application did not start";
+        result.status = 1;
+    }
+    // The first frame is at game time 0, so the last of them is at fixedSeconds.
+    if (options.fixedSeconds > 0) session->fixedFrames_ = std::llround(options.fixedSeconds / kFixedStep) + 1;
+    session->status_ = result.status;
+    return session;
+}
+
+bool Session::turn(const LoopHook& hook) {
+    if (status_ != 0 || quit_) return false;
+    SDL_Event event;
+    if (background_) {
+        // Nothing to draw: sleep until something happens (or a hook may want to run).
+        if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) handleEvent(event);
+    }
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    loop_->input.flushMove();
+    if (kioskGuard_) kioskGuard_->keep(SDL_GetTicks64());
+    if (kioskExit_ && kioskExit_->due(SDL_GetTicks64())) {
+        logLine("engine", "kiosk mode: left by the parent's gesture");
+        quit_ = true;
+    }
+    if (hook) hook(*this);
+    platform_->reap();
+    if (quit_) return false;
+    if (background_) return true;
+
+    FrameClock& clock = loop_->clock;
+    clock.setInterval(runner_->director().getFrameInterval());
+    if (fixedFrames_ > 0) {
+        const bool last = fixedDone_ + 1 >= fixedFrames_;
+        if (options_->paceFixedSteps) clock.tick();
+        runFrame(fixedDone_ == 0 ? 0.0 : kFixedStep, last);
+        if (++fixedDone_ >= fixedFrames_) return false;
+        if (options_->paceFixedSteps) clock.waitForNextFrame();
+    } else {
+        runFrame(clock.tick(), false);
+        clock.waitForNextFrame();
+    }
+    return true;
+}
+
+SessionResult Session::finish(std::unique_ptr<Session> session, SessionResult result) {
+    if (session) {
+        result.screenshotFailed = session->screenshotFailed_;
+        session.reset();
+        SDL_Quit();
+    }
     return result;
+}
+
+SessionResult runSession(const SessionOptions& options, const EntryPoint& entry, const LoopHook& hook) {
+    SessionResult result;
+    std::unique_ptr<Session> session = Session::open(options, entry, result);
+    while (session && session->turn(hook)) {
+    }
+    return Session::finish(std::move(session), result);
 }
 
 }  // namespace eng::sdl

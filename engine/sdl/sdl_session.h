@@ -35,7 +35,9 @@ union SDL_Event;
 namespace eng::sdl {
 
 class SdlWindow;
+class KioskGuard;
 class SdlRender;
+class GlWindowRender;
 class SdlAudio;
 class DesktopPlatform;
 class KioskExit;
@@ -74,12 +76,29 @@ struct SessionResult {
     std::string error;
 };
 
+// One run, turn by turn, for a host that owns the loop:
+//
+//   SessionResult result;
+//   auto session = Session::open(options, entry, result);   // null: nothing to run (see result)
+//   while (session && session->turn(hook)) {}
+//   result = Session::finish(std::move(session), result);
 class Session {
 public:
+    // Starts SDL's video, the window, the backends and the application on the runner. Null when
+    // there is no display or no window (the reason in `result`); a session whose application did
+    // not start is returned with result.status set, and its first turn ends the run.
+    static std::unique_ptr<Session> open(const SessionOptions& options, const EntryPoint& entry,
+                                         SessionResult& result);
+    // One turn of the loop (see above). False when the run is over: quit, the end of a
+    // fixed-step run, or an application that did not start.
+    bool turn(const LoopHook& hook = {});
+    // Ends the run (the application, the engine, the window, SDL) and completes `result`.
+    static SessionResult finish(std::unique_ptr<Session> session, SessionResult result);
+
     Engine& engine() { return runner_->engine(); }
     Application* app() { return runner_->app(); }
     SdlWindow& window() { return *window_; }
-    SdlRender& render() { return *render_; }
+    SdlRender& render() { return *render_; }   // the SDL renderer's backend (not with --renderer gl)
     SdlAudio& audio() { return *audio_; }
     bool inBackground() const { return background_; }
     std::uint64_t framesRun() const { return runner_->framesRun(); }
@@ -91,7 +110,6 @@ public:
     ~Session();
 
 private:
-    friend SessionResult runSession(const SessionOptions&, const EntryPoint&, const LoopHook&);
     Session() = default;
     void handleEvent(const SDL_Event& event);
     void enterBackground();
@@ -102,6 +120,9 @@ private:
     const SessionOptions* options_ = nullptr;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlRender> render_;
+    std::unique_ptr<GlWindowRender> gl_;   // in place of render_ with RendererChoice::Gles
+    void invalidate();
+    void runGlFrame(bool screenshot);
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<DesktopPlatform> platform_;
     std::unique_ptr<Runner> runner_;
@@ -110,14 +131,19 @@ private:
     bool background_ = false;
     bool quit_ = false;
     std::unique_ptr<KioskExit> kioskExit_;   // in kiosk mode only
+    std::unique_ptr<KioskGuard> kioskGuard_;   // in kiosk mode on a display only
     bool quitIgnoredLogged_ = false;
     bool recorded_ = false;
     bool shownFirst_ = false;
     bool screenshotFailed_ = false;
+    int status_ = 0;
+    long long fixedFrames_ = 0;   // a fixed-step run: frames in all, and done so far
+    long long fixedDone_ = 0;
     const Scene* settledScene_ = nullptr;   // the running scene when no transition ran, last seen
 };
 
-// Runs the whole session; returns when the window closes (or the fixed-step run ends).
+// Runs the whole session, turn after turn; returns when the window closes (or the fixed-step run
+// ends).
 SessionResult runSession(const SessionOptions& options, const EntryPoint& entry, const LoopHook& hook = {});
 
 }  // namespace eng::sdl

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/log.h"
+#include "engine/sdl/gl_window_render.h"
 
 namespace eng::sdl {
 namespace {
@@ -60,6 +61,11 @@ bool SdlWindow::hasGpuDevice(const std::string& devFolder) {
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string& error, bool* restartOnSoftware) {
     if (restartOnSoftware) *restartOnSoftware = false;
     std::unique_ptr<SdlWindow> made(new SdlWindow());
+    if (options.renderer == RendererChoice::Gles) {
+        // No SDL renderer: the session makes the GL ES context and renderer on the window.
+        if (!made->open(options, false, error)) return nullptr;
+        return made;
+    }
     bool wantSoftware =
         options.renderer == RendererChoice::Software || (options.offscreen && options.renderer != RendererChoice::Accelerated);
     if (!wantSoftware && options.renderer == RendererChoice::Automatic && !hasGpuDevice()) {
@@ -115,11 +121,21 @@ bool SdlWindow::open(const WindowOptions& options, bool software, std::string& e
     if (options.kiosk) {
         flags |= SDL_WINDOW_INPUT_GRABBED;
         SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");   // Alt+Tab and the Super key come to us
+        // Otherwise SDL itself lets go of the grab and minimises the window on Alt+Tab.
+        SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+    }
+    if (options.renderer == RendererChoice::Gles) {
+        flags |= SDL_WINDOW_OPENGL;
+        requestGlesContexts();
     }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
+    }
+    if (options.renderer == RendererChoice::Gles) {
+        description_ = "gl";
+        return true;
     }
     const Uint32 rendererFlags = software ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);

@@ -8,7 +8,8 @@
 
 namespace eng::sdl {
 
-enum class RendererChoice { Automatic, Software, Accelerated };
+// Gles: an OpenGL ES 2 context drawn by the GL ES backend (engine/gles) instead of an SDL renderer.
+enum class RendererChoice { Automatic, Software, Accelerated, Gles };
 
 struct WindowOptions {
     std::string title = "Tumbleroot";

@@ -51,7 +51,7 @@ const char* desktopUsage() {
            "  --resources DIR              game resources (default: PREFIX/share/tumbleroot beside an installed\n"
            "                               binary, else the build's resources)\n"
            "  --seed N                     seed of the random source (default: from the clock)\n"
-           "  --renderer auto|software|accelerated\n"
+           "  --renderer auto|software|accelerated|gl\n"
            "                               how to draw (default auto: the GPU unless it draws on the CPU)\n"
            "  --screenshot FILE --at S     run S seconds offscreen (no display needed), save the frame as PNG\n"
            "  --script FILE                with --screenshot: play a driver script (advance, tap, back, ...) first\n"
@@ -114,8 +114,10 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
                 options.renderer = eng::sdl::RendererChoice::Accelerated;
             } else if (text == "auto") {
                 options.renderer = eng::sdl::RendererChoice::Automatic;
+            } else if (text == "gl") {
+                options.renderer = eng::sdl::RendererChoice::Gles;
             } else {
-                error = "--renderer wants auto, software or accelerated, not \"" + text + "\"";
+                error = "--renderer wants auto, software, accelerated or gl, not \"" + text + "\"";
                 return ParseOutcome::Error;
             }
         } else if (arg == "--screenshot") {

@@ -1,7 +1,7 @@
 // The desktop game's command line.
 //
 //   tumbleroot [--fullscreen | --kiosk] [--windowed WxH] [--store FILE] [--resources DIR] [--seed N]
-//              [--renderer auto|software|accelerated] [--screenshot FILE --at SECONDS [--script FILE]]
+//              [--renderer auto|software|accelerated|gl] [--screenshot FILE --at SECONDS [--script FILE]]
 //              [--record-draw-list FILE [--at SECONDS]] [--print-first-frame] [--verbose]
 //   tumbleroot --help | --version
 #pragma once

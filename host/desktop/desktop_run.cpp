@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/log.h"
+#include "engine/store.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/resource_location.h"
 #include "host/desktop/screenshot_script.h"
@@ -60,6 +61,16 @@ void relaunchOnSoftware(const std::vector<std::string>& args) {
     std::fflush(stderr);
     ::execv("/proc/self/exe", argv.data());
     eng::logLine("desktop", std::string("cannot start again on the software renderer: ") + std::strerror(errno));
+}
+
+// The desktop's loop: one turn of the session (events, the hook, a frame on the runner, the wait
+// for the next one) after another, until the window closes or the run ends.
+eng::sdl::SessionResult playSession(const eng::sdl::SessionOptions& options, const eng::sdl::LoopHook& hook) {
+    eng::sdl::SessionResult result;
+    std::unique_ptr<eng::sdl::Session> session = eng::sdl::Session::open(options, game::createApplication, result);
+    while (session && session->turn(hook)) {
+    }
+    return eng::sdl::Session::finish(std::move(session), result);
 }
 
 }  // namespace
@@ -113,6 +124,13 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
             std::fprintf(stderr, "tumbleroot: already running; its window was brought forward\n");
             return 0;
         }
+        // A copy started with another runtime folder does not see the guard; the store's own lock
+        // still keeps two copies off one store.
+        if (eng::SettingsStore::inUse(session.storePath)) {
+            std::fprintf(stderr, "tumbleroot: another copy of the game is using %s; not starting a second one\n",
+                         session.storePath.c_str());
+            return 0;
+        }
     }
 
     // A picture that could not be written is a failed run: the file is claimed (created empty)
@@ -144,7 +162,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         if (guard && poll && guard->raiseRequested()) running.raiseWindow();
         if (extras.hook) extras.hook(running);
     };
-    eng::sdl::SessionResult result = eng::sdl::runSession(session, game::createApplication, hook);
+    eng::sdl::SessionResult result = playSession(session, hook);
     if (result.restartOnSoftware) {
         shell::setHost(nullptr);
         guard.reset();   // the fresh copy takes the guard again
@@ -152,7 +170,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
         shell::setHost(&host);
         session.window.renderer = eng::sdl::RendererChoice::Software;
         script.rewind();
-        result = eng::sdl::runSession(session, game::createApplication, hook);
+        result = playSession(session, hook);
     }
     shell::setHost(nullptr);
 

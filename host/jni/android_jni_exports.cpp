@@ -1,6 +1,6 @@
 // The host's bridge class AndroidJNI: each native callback reads its Java arguments on the
-// calling thread (JNI references belong to it) and hands the plain values to the game's callback
-// by the thread rule of bridge_state.h.
+// calling thread (JNI references belong to it), within the bounds of CallbackArguments, and hands
+// the plain values to the game's callback by the thread rule of bridge_state.h.
 #include "host/jni/exports.h"
 
 #include <string>
@@ -11,10 +11,9 @@
 #include "host/jni/jni_support.h"
 #include "shell/android_jni.h"
 
+using host::jni::CallbackArguments;
 using host::jni::deliver;
-using host::jni::toInts;
 using host::jni::toStdString;
-using host::jni::toStdStrings;
 
 extern "C" {
 
@@ -31,7 +30,8 @@ JNIEXPORT jboolean JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, isSoundFIleExist)(J
 }
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, getMorePath)(JNIEnv* env, jclass, jstring path) {
-    deliver([path = toStdString(env, path)] { AndroidJNI::getMorePath(path); });
+    CallbackArguments args(env, "getMorePath");
+    args.deliver([path = args.text(path)] { AndroidJNI::getMorePath(path); });
 }
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, isMoreAppShowFromService)(JNIEnv*, jclass, jboolean value) {
@@ -53,20 +53,20 @@ JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, FullAdClosedCallback)(J
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, getMoreAppImgPath)(JNIEnv* env, jclass, jobjectArray paths,
                                                                             jobjectArray urls) {
-    deliver([paths = toStdStrings(env, paths), urls = toStdStrings(env, urls)] {
-        AndroidJNI::getMoreAppImgPath(paths, urls);
-    });
+    CallbackArguments args(env, "getMoreAppImgPath");
+    args.deliver([paths = args.texts(paths), urls = args.texts(urls)] { AndroidJNI::getMoreAppImgPath(paths, urls); });
 }
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, getMoreAppBtnImgPath)(JNIEnv* env, jclass, jobjectArray paths,
                                                                                jobjectArray urls) {
-    deliver([paths = toStdStrings(env, paths), urls = toStdStrings(env, urls)] {
-        AndroidJNI::getMoreAppBtnImgPath(paths, urls);
-    });
+    CallbackArguments args(env, "getMoreAppBtnImgPath");
+    args.deliver(
+        [paths = args.texts(paths), urls = args.texts(urls)] { AndroidJNI::getMoreAppBtnImgPath(paths, urls); });
 }
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, getMoreAppExtras)(JNIEnv* env, jclass, jintArray values) {
-    deliver([values = toInts(env, values)] { AndroidJNI::getMoreAppExtras(values); });
+    CallbackArguments args(env, "getMoreAppExtras");
+    args.deliver([values = args.ints(values)] { AndroidJNI::getMoreAppExtras(values); });
 }
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, InternetTrueCallback)(JNIEnv*, jclass) {
@@ -86,7 +86,8 @@ JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, SignOutSuccessfully)(JN
 }
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, ScaleMyView)(JNIEnv* env, jclass, jstring n) {
-    deliver([n = toStdString(env, n)] { AndroidJNI::ScaleMyView(n); });
+    CallbackArguments args(env, "ScaleMyView");
+    args.deliver([n = args.text(n)] { AndroidJNI::ScaleMyView(n); });
 }
 
 }  // extern "C"

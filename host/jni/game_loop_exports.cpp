@@ -9,8 +9,10 @@
 
 #include "engine/log.h"
 #include "host/jni/bridge_state.h"
+#include "host/jni/gles_surface.h"
 #include "host/jni/jni_host.h"
 #include "host/jni/jni_support.h"
+#include "shell/metrics.h"
 
 using host::jni::deliver;
 using host::jni::gameOnThisThread;
@@ -52,6 +54,9 @@ JNIEXPORT jboolean JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, start)(JNIEnv* env, j
     start.storePath = host::jni::toStdString(env, storePath);
     start.resourceDir = host::jni::toStdString(env, resourceDir);
     start.seed = std::random_device{}();   // a child should not meet the same draws every time
+    start.render = [](const std::string& resources) -> std::unique_ptr<eng::SurfaceRender> {
+        return std::make_unique<host::jni::GlesSurface>(eng::Size{shell::kDesignWidth, shell::kDesignHeight}, resources);
+    };
     return host::jni::startGame(start, &g_jniHost) ? JNI_TRUE : JNI_FALSE;
 }
 

@@ -36,7 +36,7 @@ bool usable(eng::Size view) {
 }
 
 std::unique_ptr<eng::SurfaceRender> makeRender(const GameStart& start) {
-    std::unique_ptr<eng::SurfaceRender> render = start.render ? start.render() : nullptr;
+    std::unique_ptr<eng::SurfaceRender> render = start.render ? start.render(runnerOptions(start).resourceDir) : nullptr;
     if (!render) render = std::make_unique<BlankSurface>();
     return render;
 }

@@ -36,8 +36,9 @@ struct GameStart {
     std::string resourceDir;  // pictures, sounds, particles, skeletons; empty: the build's own
     std::uint32_t seed = 1;   // the game's random source (the phone bridge draws a new one each start)
     int audioRate = eng::kMixRate;   // the rate the host's audio output runs at (AudioOutlet::usableRate)
-    // Makes the renderer; empty: one that measures and draws nothing (for tests without a GL context).
-    std::function<std::unique_ptr<eng::SurfaceRender>()> render;
+    // Makes the renderer for the resource folder; empty: one that draws nothing (for tests without
+    // a GL context).
+    std::function<std::unique_ptr<eng::SurfaceRender>(const std::string& resourceDir)> render;
 };
 
 // A point in the host's view (pixels, origin top left, y down) in the game's window units

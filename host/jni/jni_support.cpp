@@ -1,6 +1,7 @@
 #include "host/jni/jni_support.h"
 
 #include "engine/log.h"
+#include "host/jni/bridge_state.h"
 #include "host/jni/java_text.h"
 
 namespace host::jni {
@@ -32,28 +33,67 @@ std::string toStdString(JNIEnv* env, jstring text) {
     return utf8FromUtf16(units);
 }
 
-std::vector<std::string> toStdStrings(JNIEnv* env, jobjectArray texts) {
+std::optional<std::string> CallbackArguments::boundedText(jstring value) {
+    if (value == nullptr) return std::string();
+    if (static_cast<std::size_t>(env_->GetStringLength(value)) > kMaxCallbackTextUnits) {
+        ++longTexts_;
+        return std::nullopt;
+    }
+    std::string out = toStdString(env_, value);
+    bytes_ += out.size();
+    return out;
+}
+
+jsize CallbackArguments::boundedLength(jsize length) {
+    if (static_cast<std::size_t>(length) <= kMaxCallbackElements) return length;
+    notes_.push_back(std::string(callback_) + ": " + std::to_string(length) + " elements, more than " +
+                     std::to_string(kMaxCallbackElements) + "; the first " + std::to_string(kMaxCallbackElements) +
+                     " taken");
+    return static_cast<jsize>(kMaxCallbackElements);
+}
+
+std::string CallbackArguments::text(jstring value) { return boundedText(value).value_or(std::string()); }
+
+std::vector<std::string> CallbackArguments::texts(jobjectArray values) {
     std::vector<std::string> out;
-    if (texts == nullptr) return out;
-    const jsize length = env->GetArrayLength(texts);
+    if (values == nullptr) return out;
+    const jsize length = boundedLength(env_->GetArrayLength(values));
     out.reserve(static_cast<std::size_t>(length));
     for (jsize i = 0; i < length; ++i) {
-        // One local reference at a time: a huge array must not fill the local reference table.
-        auto element = static_cast<jstring>(env->GetObjectArrayElement(texts, i));
-        out.push_back(toStdString(env, element));
-        if (element != nullptr) env->DeleteLocalRef(element);
+        // One local reference at a time.
+        auto element = static_cast<jstring>(env_->GetObjectArrayElement(values, i));
+        out.push_back(text(element));
+        if (element != nullptr) env_->DeleteLocalRef(element);
     }
     return out;
 }
 
-std::vector<int> toInts(JNIEnv* env, jintArray values) {
+static_assert(sizeof(jint) == sizeof(int));
+
+std::vector<int> CallbackArguments::ints(jintArray values) {
     std::vector<int> out;
     if (values == nullptr) return out;
-    const jsize length = env->GetArrayLength(values);
+    const jsize length = boundedLength(env_->GetArrayLength(values));
     out.resize(static_cast<std::size_t>(length));
-    static_assert(sizeof(jint) == sizeof(int));
-    if (length > 0) env->GetIntArrayRegion(values, 0, length, reinterpret_cast<jint*>(out.data()));
+    if (length > 0) env_->GetIntArrayRegion(values, 0, length, reinterpret_cast<jint*>(out.data()));
+    bytes_ += out.size() * sizeof(int);
     return out;
+}
+
+void CallbackArguments::deliver(std::function<void()> work) {
+    if (longTexts_ > 0)
+        notes_.push_back(std::string(callback_) + ": " + std::to_string(longTexts_) + " texts of more than " +
+                         std::to_string(kMaxCallbackTextUnits) + " characters, read as empty");
+    if (notes_.empty()) {
+        host::jni::deliver(std::move(work), bytes_);
+        return;
+    }
+    host::jni::deliver(
+        [notes = std::move(notes_), work = std::move(work)] {
+            for (const std::string& note : notes) eng::logLine("JNI", note);
+            work();
+        },
+        bytes_);
 }
 
 jstring toJavaString(JNIEnv* env, const std::string& text) {

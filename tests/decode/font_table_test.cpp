@@ -49,6 +49,24 @@ TEST(FontTable, AMissingFileFallsBackAndIsNamedOnce) {
     EXPECT_EQ(table.locate("Arial", false, {"/nonexistent"}), "");
 }
 
+// A phone's resources carry the table and the files: those are found first, the system's after.
+TEST(FontTable, APlatformWithoutFontconfigFindsTheResourcesFilesFirst) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "font-table-resources";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "fonts" / "andika");
+    std::filesystem::copy_file(std::string(TUMBLEROOT_SOURCE_DIR) + "/resources/fonts/font_table.txt",
+                               dir / "fonts" / "font_table.txt");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/andika/Andika-Regular.ttf", dir / "fonts/andika/Andika-Regular.ttf");
+    const auto find = eng::decode::tableFontFinder(dir.string());
+    EXPECT_EQ(find("Arial", false), (dir / "fonts/andika/Andika-Regular.ttf").string());
+    EXPECT_EQ(find("BubbleGum", false), "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf");
+    test_support::LogCapture log;
+    const auto none = eng::decode::tableFontFinder((dir / "nothing").string(), (dir / "nothing").string());
+    EXPECT_EQ(none("Arial", false), "");
+    EXPECT_TRUE(log.logged("fonts", "cannot read the font table"));
+    std::filesystem::remove_all(dir);
+}
+
 TEST(FontTable, LinesThatCannotBeReadAreNamedAndSkipped) {
     std::vector<std::string> problems;
     std::istringstream text("# a comment\n\nArial | heavy | a.ttf\nno bars here\n* | * | /etc/passwd\n"

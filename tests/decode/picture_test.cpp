@@ -121,6 +121,8 @@ TEST(PictureDecode, HostilePicturesAreRefusedWithinTheBudget) {
         {"a cut PNG signature", {0x89, 'P', 'N'}, "a.png", ""},
         {"random bytes", text("\x01\x02\x03 not a picture at all, not even close"), "x.bin", ""},
         {"a 0 x 0 PNG", png(0, 0, 0), "zero.png", ""},
+        {"a JPEG (the decoder writes past its tables on hostile ones)", text(std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x11\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 23)),
+         "a.jpg", "not decoded"},
         {"a 16-bit PNM (the decoder writes past its buffer on these)", text(std::string("P6\n2 2\n525\n") + std::string(24, '\0')),
          "a.ppm", "not decoded"},
     };

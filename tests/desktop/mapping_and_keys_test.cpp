@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "desktop_test_support.h"
 
+#include "engine/events.h"
 #include "engine/exact_fit.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -35,6 +39,66 @@ TEST(ExactFit, AnEmptySurfaceMapsWithoutDividingByZero) {
     const ExactFit fit{{746, 1024}, 0, 0};
     const Vec2 u = fit.toUnits(10, 10);
     EXPECT_TRUE(std::isfinite(u.x) && std::isfinite(u.y));
+}
+
+// A fullscreen or resized window keeps the game's shape: the largest centred view with its
+// proportions, bars beside it; a window made to fit keeps the exact fit.
+TEST(ExactFit, ALetterboxedViewKeepsTheDesignsShapeCentredOnTheSurface) {
+    struct Case {
+        float width, height;
+        float viewX, viewY, viewWidth, viewHeight;
+    };
+    for (const Case& c : {Case{1920, 1080, 566, 0, 787, 1080}, Case{1024, 768, 232, 0, 560, 768},
+                          Case{746, 2000, 0, 488, 746, 1024}, Case{747, 1024, 0, 0, 747, 1024},
+                          Case{373, 512, 0, 0, 373, 512}}) {
+        const ExactFit fit = ExactFit::letterboxed({746, 1024}, c.width, c.height);
+        EXPECT_EQ(fit.viewOrigin, (Vec2{c.viewX, c.viewY})) << c.width << "x" << c.height;
+        EXPECT_EQ(fit.viewWidth(), c.viewWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(fit.viewHeight(), c.viewHeight) << c.width << "x" << c.height;
+        // The design window's corners land on the view's corners, both ways.
+        const Vec2 topLeft = fit.toSurface({0, 1024}), bottomRight = fit.toSurface({746, 0});
+        EXPECT_NEAR(topLeft.x, c.viewX, 1e-3);
+        EXPECT_NEAR(topLeft.y, c.viewY, 1e-3);
+        EXPECT_NEAR(bottomRight.x, c.viewX + c.viewWidth, 1e-3);
+        EXPECT_NEAR(bottomRight.y, c.viewY + c.viewHeight, 1e-3);
+        const Vec2 centre = fit.toUnits(c.width / 2, c.height / 2);
+        EXPECT_NEAR(centre.x, 373, 1);
+        EXPECT_NEAR(centre.y, 512, 1);
+        EXPECT_TRUE(fit.inView(c.width / 2, c.height / 2));
+        EXPECT_EQ(fit.inView(1, 1), c.viewX < 1 && c.viewY < 1) << "a corner is a bar exactly when there are bars";
+    }
+}
+
+// A tap on a bar reaches nothing; the same tap in the view reaches the game at its units.
+TEST(InputTranslator, ATapOnALetterboxedBarReachesNothing) {
+    gametest::BareRun run;
+    std::vector<Vec2> began;
+    auto listener = std::make_shared<eng::TouchListener>();
+    listener->onBegan = [&began](const eng::Touch& t) {
+        began.push_back(t.getLocation());
+        return true;
+    };
+    run.layer().addTouchListener(listener);
+    eng::sdl::InputTranslator input(eng::director());
+    const ExactFit fit = ExactFit::letterboxed({746, 1024}, 1920, 1080);
+    const auto click = [&](int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        input.handle(event, fit);
+        event.type = SDL_MOUSEBUTTONUP;
+        input.handle(event, fit);
+        run.harness.frames(1);
+    };
+    click(100, 540);    // the left bar
+    click(1800, 540);   // the right bar
+    EXPECT_TRUE(began.empty());
+    click(960, 540);    // the middle of the view
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_NEAR(began[0].x, 373, 1);
+    EXPECT_NEAR(began[0].y, 512, 1);
 }
 
 TEST(GameKeys, OnlyTheBackKeysReachTheGame) {

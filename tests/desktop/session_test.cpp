@@ -140,15 +140,17 @@ TEST_F(SessionTest, MouseTouchesAreMappedThroughTheExactFit) {
                 break;
         }
     });
+    // The 600 x 500 window shows the game in a 364 x 500 view from x = 118 (bars left and right),
+    // 364/746 of a point a unit. A touch that began in the view is followed onto the bars.
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].phase, 'b');
     EXPECT_NEAR(seen[0].at.x, 373, 0.01);
     EXPECT_NEAR(seen[0].at.y, 512, 0.01);
     EXPECT_EQ(seen[1].phase, 'm');
-    EXPECT_NEAR(seen[1].at.x, 0, 0.01);
+    EXPECT_NEAR(seen[1].at.x, -118 * 746.0 / 364, 0.01);
     EXPECT_NEAR(seen[1].at.y, 0, 0.01);
     EXPECT_EQ(seen[2].phase, 'e');
-    EXPECT_NEAR(seen[2].at.x, 746, 0.01);
+    EXPECT_NEAR(seen[2].at.x, (600 - 118) * 746.0 / 364, 0.01);
     EXPECT_NEAR(seen[2].at.y, 1024, 0.01);
 }
 
@@ -182,7 +184,7 @@ TEST_F(SessionTest, TheFirstFingerIsTheTouchAndOthersAreIgnored) {
     });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].phase, 'b');
-    EXPECT_NEAR(seen[0].at.x, 186.5, 0.01);
+    EXPECT_NEAR(seen[0].at.x, (150 - 118) * 746.0 / 364, 0.01);   // a quarter across the window, in its view
     EXPECT_NEAR(seen[0].at.y, 256, 0.01);
     EXPECT_EQ(seen[1].phase, 'e');
     EXPECT_NEAR(seen[1].at.x, 373, 0.01);
@@ -288,7 +290,7 @@ TEST_F(SessionTest, AFixedStepRunEndsAtItsTimeWithAScreenshot) {
     EXPECT_TRUE(shot.at(20, 20).near({0, 0, 0}));
 }
 
-TEST_F(SessionTest, AResizedWindowStretchesThePictureToItsNewSize) {
+TEST_F(SessionTest, AResizedWindowKeepsThePicturesShapeBetweenBars) {
     desktop_test::TempFolder temp;
     options.fixedSeconds = 0.25;
     options.screenshotPath = temp.file("shot.png");
@@ -299,11 +301,12 @@ TEST_F(SessionTest, AResizedWindowStretchesThePictureToItsNewSize) {
     ASSERT_TRUE(shot.loaded());
     EXPECT_EQ(shot.width(), 300);
     EXPECT_EQ(shot.height(), 900);
-    // The 64-unit square in the middle, stretched by 300/746 across and 900/1024 down.
+    // The 64-unit square in the middle stays square: 300/746 of a unit a pixel both ways (the view
+    // is 300 x 412, between black bars above and below), not stretched down to 900/1024.
     EXPECT_TRUE(shot.at(150, 450).near({255, 0, 0}));
-    EXPECT_TRUE(shot.at(150 + 11, 450 + 26).near({255, 0, 0}));
+    EXPECT_TRUE(shot.at(150 + 11, 450 + 11).near({255, 0, 0}));
     EXPECT_TRUE(shot.at(150 + 15, 450).near({0, 0, 0}));
-    EXPECT_TRUE(shot.at(150, 450 + 31).near({0, 0, 0}));
+    EXPECT_TRUE(shot.at(150, 450 + 16).near({0, 0, 0})) << "stretched down, not kept square";
 }
 
 TEST_F(SessionTest, WithoutAVideoDriverTheRunSaysSoAndEnds) {

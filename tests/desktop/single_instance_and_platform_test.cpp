@@ -10,6 +10,10 @@
 
 #include "desktop_test_support.h"
 #include "engine/sdl/desktop_platform.h"
+#include "engine/sdl/sdl_session.h"
+#include "engine/store.h"
+#include "host/desktop/desktop_options.h"
+#include "host/desktop/desktop_run.h"
 #include "host/desktop/single_instance.h"
 
 namespace {
@@ -47,6 +51,30 @@ TEST(SingleInstance, ASecondStartRaisesTheFirstAndStepsAside) {
     EXPECT_EQ(role, SingleInstance::Role::First);
     EXPECT_TRUE(host::desktop::askRunningCopyToRaise(folder, 1.0));
     EXPECT_TRUE(raisedWithin(*third, 2.0));
+}
+
+// Copies started with different runtime folders do not see each other's guard; the store's lock
+// still keeps the second off the first's store, before it opens a window.
+TEST(SingleInstance, ASecondCopyOnTheSameStoreStepsAsideWhateverItsRuntimeFolder) {
+    desktop_test::PrivateWorld world;
+    const std::string store = world.temp.file("settings.json");
+    eng::SettingsStore running(store);   // the first copy's store
+    desktop_test::ScopedEnv otherRuntime{"XDG_RUNTIME_DIR", world.temp.file("elsewhere")};
+    desktop_test::ScopedEnv noDisplay{"SDL_VIDEODRIVER", "offscreen"};
+    host::desktop::DesktopOptions options;
+    options.storePath = store;
+    host::desktop::RunExtras extras;
+    bool ran = false;
+    extras.hook = [&](eng::sdl::Session& s) {   // should it run after all, it ends at once
+        ran = true;
+        s.quit();
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host::desktop::runDesktopGame(options, extras), 0);
+    EXPECT_FALSE(ran);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("another copy of the game is using " + store + "; not starting a second one"),
+              std::string::npos) << said;
 }
 
 TEST(SingleInstance, AStaleSocketFromACrashedCopyDoesNotBlockTheNext) {

@@ -82,6 +82,36 @@ TEST_F(CoreTest, TouchesGoTopmostFirstToClaimersWithSwallowingStoppingThem) {
     EXPECT_EQ(log, (std::vector<std::string>{"first began", "second began"}));
 }
 
+// The touches of one frame share one gathering of the listeners (a host may deliver thousands in
+// a frame): a node an earlier touch of the frame adds is served from the next frame, a node it
+// removes at once.
+TEST_F(CoreTest, TheTouchesOfOneFrameShareOneGatheringOfTheListeners) {
+    std::vector<std::string> log;
+    Recorder victim(&log, "victim", false, false), adder(&log, "adder", false, false), late(&log, "late", false, false);
+    auto bottom = windowNode(), top = windowNode(), added = windowNode();
+    scene->addChild(bottom);
+    bottom->addTouchListener(victim.listener);
+    scene->addChild(top);
+    top->addTouchListener(adder.listener);
+    adder.listener->onBegan = [&](const eng::Touch&) {
+        log.push_back("adder began");
+        if (!added->getParent()) {
+            scene->addChild(added);
+            added->addTouchListener(late.listener);
+        }
+        bottom->removeFromParent();
+        return false;
+    };
+    t.tap({5, 5});
+    t.tap({5, 5});
+    t.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"adder began", "adder began"}));
+    log.clear();
+    t.tap({5, 5});
+    t.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late began", "adder began"}));
+}
+
 TEST_F(CoreTest, OnlyLiveNodesOfTheRunningSceneReceive) {
     std::vector<std::string> log;
     Recorder inScene(&log, "scene", true, false), detached(&log, "detached", true, false),

@@ -130,10 +130,9 @@ TEST(SettingsStoreTest, StorePathThatIsAFolderIsLeftAloneAndLeavesNoTemporaryFil
     svctest::writeFile(path + "/inside", "keep");
     svctest::CaptureSink sink;
     SettingsStore store(path);
-    EXPECT_TRUE(sink.has("is not a regular file"));
+    EXPECT_TRUE(sink.has("is a folder, not a regular file; the settings are kept in memory"));
     store.setBool("k", true);
-    EXPECT_FALSE(store.flush());   // rename over a folder fails
-    EXPECT_TRUE(sink.has("cannot replace the settings file"));
+    EXPECT_FALSE(store.flush());
     EXPECT_EQ(readFile(path + "/inside"), "keep");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_TRUE(store.getBool("k"));

@@ -14,7 +14,7 @@ TEST(GlesContextLoss, TheFrameAfterANewContextEqualsTheFrameBefore) {
     ASSERT_TRUE(game.ready) << game.context.problem();
     game.runTo(learn);
     const Rgba before = game.picture();
-    ASSERT_GT(game.render.lastStats().quads, 10);
+    ASSERT_GT(game.render.lastStats().triangles, 20);
 
     game.render.contextLost();
     game.context.destroy();
@@ -34,7 +34,7 @@ TEST(GlesContextLoss, TheFrameAfterANewContextEqualsTheFrameBefore) {
     // The game goes on, drawing every frame, in the new context.
     game.forward.drawing = true;
     game.run.harness.advance(1);
-    EXPECT_GT(game.render.lastStats().quads, 10);
+    EXPECT_GT(game.render.lastStats().triangles, 20);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct Screen {
     const char* script;   // in the source tree; null for none
 };
 
+// A screen's name in test output (not its bytes).
+inline void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+
 // Every screen pictured in docs/, with the script and time its picture was made with.
 inline const std::vector<Screen>& docsScreens() {
     static const std::vector<Screen> screens = {
@@ -100,12 +104,16 @@ bool writePicture(const std::string& path, const Rgba& picture);   // PNG
 std::vector<unsigned char> pngBytes(const Rgba& picture);
 
 // The desktop painter's picture of a screen: the game binary's own screenshot run (offscreen).
-inline std::optional<Rgba> desktopPicture(const Screen& screen, const std::string& path) {
-    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" + pictureFolder() +
+// `options` go to the binary too (`--renderer gl` for the window drawn through GL ES; Mesa's driver,
+// unloaded at the end, then leaves allocations the leak checker cannot name, so it is not asked).
+inline std::optional<Rgba> desktopPicture(const Screen& screen, const std::string& path, const std::string& options = "") {
+    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                          std::string(options.empty() ? "" : "ASAN_OPTIONS=detect_leaks=0 ") + "XDG_RUNTIME_DIR=" + pictureFolder() +
                           "/runtime XDG_DATA_HOME=" + pictureFolder() + "/data " + std::string(TEST_BINARY_DIR) +
                           "/tumbleroot --seed " + std::to_string(screen.seed) + " --screenshot " + path + " --at " +
                           std::to_string(screen.at);
     if (screen.script) command += " --script " + sourcePath(screen.script);
+    if (!options.empty()) command += " " + options;
     std::filesystem::create_directories(pictureFolder() + "/runtime");
     if (std::system((command + " > /dev/null 2>&1").c_str()) != 0) return std::nullopt;
     return readPicture(path);

@@ -2,7 +2,7 @@
 // painter's. A pixel's distance is the largest difference in any channel to the nearest of the
 // other picture's pixels at the same place or one pixel beside it (the two rasterisers may round
 // an edge to neighbouring pixels), taken both ways. The pictures match when at least 99 % of the
-// pixels are within 8 levels, and no 32 × 32 tile has more than a fifth of its pixels more than 48
+// pixels are within 8 levels, and no 32 × 32 tile has more than 5 % of its pixels more than 32
 // levels off. The first holds the whole picture; the second catches what is small but really
 // different: a bubble moved, a label missing, a part drawn with another blend mode.
 #pragma once
@@ -26,16 +26,16 @@ struct Comparison {
     bool sameSize = false;
 
     static constexpr int kNear = 8;
-    static constexpr int kFar = 48;
+    static constexpr int kFar = 32;
     static constexpr int kTile = 32;
     static constexpr double kWithinNeeded = 0.99;
-    static constexpr double kTileAllowed = 0.2;
+    static constexpr double kTileAllowed = 0.05;
 
     bool matches() const { return sameSize && within >= kWithinNeeded && worstTile <= kTileAllowed; }
     std::string describe() const {
-        return "within " + std::to_string(within * 100) + " % (needs 99 %), worst tile at (" +
-               std::to_string(worstTileX) + ", " + std::to_string(worstTileY) + ") " +
-               std::to_string(worstTile * 100) + " % far off (allows 20 %)";
+        return "within " + std::to_string(within * 100) + " % (needs " + std::to_string(kWithinNeeded * 100) +
+               " %), worst tile at (" + std::to_string(worstTileX) + ", " + std::to_string(worstTileY) + ") " +
+               std::to_string(worstTile * 100) + " % far off (allows " + std::to_string(kTileAllowed * 100) + " %)";
     }
 };
 

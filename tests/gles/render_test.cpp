@@ -142,12 +142,18 @@ TEST(GlesRender, TurnedQuadsAtlasRegionsAndTheRoundFade) {
     expectNear(at(pixels, 32, 32), {0, 0, 0}, "a closed circle covers everything");
 }
 
+// A picture too large for the shared pages: a texture of its own.
+Rgba wide() {
+    Rgba p{300, 1, {}};
+    p.pixels.assign(300 * 4, 200);
+    return p;
+}
+
 TEST(GlesRender, OneDrawCallPerRunOfTextureAndBlend) {
     Rig rig;
     ASSERT_TRUE(rig.ready) << rig.context.problem();
-    const Rgba pixel{1, 1, {10, 20, 30, 255}};
-    const eng::TexturePtr a = rig.render.loadTextureData("a", pngBytes(pixel));
-    const eng::TexturePtr b = rig.render.loadTextureData("b", pngBytes(pixel));
+    const eng::TexturePtr a = rig.render.loadTextureData("a", pngBytes(wide()));
+    const eng::TexturePtr b = rig.render.loadTextureData("b", pngBytes(wide()));
     DrawList list;
     for (int i = 0; i < 10; ++i) list.add(quad(a.get(), i, 0, i + 1.0f, 1, {255, 255, 255, 255}));
     rig.frame(list);
@@ -160,18 +166,54 @@ TEST(GlesRender, OneDrawCallPerRunOfTextureAndBlend) {
     list.add(quad(a.get(), 0, 0, 1, 1, {255, 255, 255, 0}));                 // no opacity: skipped
     rig.frame(list);
     EXPECT_EQ(rig.render.lastStats().drawCalls, 3);
-    EXPECT_EQ(rig.render.lastStats().quads, 13);
+    EXPECT_EQ(rig.render.lastStats().triangles, 26);
     EXPECT_EQ(rig.render.lastStats().culled, 1);
     EXPECT_EQ(rig.render.lastStats().uploads, 1) << "a is uploaded once, b now";
     rig.frame(list);
     EXPECT_EQ(rig.render.lastStats().uploads, 0);
+
+    // Small pictures share a page, and solid quads the page's white pixel: one call for all.
+    const eng::TexturePtr c = rig.render.loadTextureData("c", pngBytes(Rgba{1, 1, {255, 0, 0, 255}}));
+    const eng::TexturePtr d = rig.render.loadTextureData("d", pngBytes(Rgba{2, 1, {0, 255, 0, 255, 0, 255, 0, 255}}));
+    list.clear();
+    for (int i = 0; i < 4; ++i) {
+        list.add(quad(c.get(), i * 16.0f, 0, i * 16.0f + 8, 8, {255, 255, 255, 255}));
+        list.add(quad(d.get(), i * 16.0f + 8, 0, i * 16.0f + 16, 8, {255, 255, 255, 255}));
+        list.add(quad(nullptr, i * 16.0f, 8, i * 16.0f + 16, 16, {0, 0, 255, 255}));
+    }
+    const auto pixels = rig.frame(list);
+    EXPECT_EQ(rig.render.lastStats().drawCalls, 1);
+    expectNear(at(pixels, 4, kSide - 4), {255, 0, 0}, "c from its place on the page");
+    expectNear(at(pixels, 12, kSide - 4), {0, 255, 0}, "d from its place on the page");
+    expectNear(at(pixels, 4, kSide - 12), {0, 0, 255}, "a solid quad");
+}
+
+TEST(GlesRender, MeshesAreDrawnWithTheirOwnIndicesAndPremultipliedBlending) {
+    Rig rig;
+    ASSERT_TRUE(rig.ready) << rig.context.problem();
+    // A page of one premultiplied half-transparent white pixel.
+    const eng::TexturePtr page = rig.render.loadTextureData("page", pngBytes(Rgba{1, 1, {128, 128, 128, 128}}));
+    DrawList list;
+    list.add(quad(nullptr, 0, 0, kSide, kSide, {0, 0, 200, 255}));
+    // Two triangles of a strip over the left half, with an unused vertex between.
+    const eng::Vertex vertices[] = {{{0, 0}, 0, 0}, {{32, 0}, 0, 0}, {{99, 99}, 0, 0}, {{32, kSide}, 0, 0}, {{0, kSide}, 0, 0}};
+    const std::uint16_t indices[] = {0, 1, 3, 0, 3, 4};
+    list.addTriangles(page.get(), vertices, indices, {255, 255, 255, 255}, BlendMode::Normal, true);
+    list.addTriangles(page.get(), vertices, indices, {255, 255, 255, 255}, BlendMode::Normal, true);
+    const auto pixels = rig.frame(list);
+    EXPECT_EQ(rig.render.lastStats().drawCalls, 2) << "the two meshes share one run";
+    EXPECT_EQ(rig.render.lastStats().triangles, 2 + 4);
+    // Premultiplied: 128 + dst · (1 − 128/255), twice over the blue background.
+    const auto over = [](double dst) { return 128 + dst * (1 - 128 / 255.0); };
+    expectNear(at(pixels, 16, 32), {over(over(0)), over(over(0)), over(over(200))}, "mesh");
+    expectNear(at(pixels, 48, 32), {0, 0, 200}, "beside the mesh");
 }
 
 TEST(GlesRender, ATextureLetGoFreesItsGlTexture) {
     Rig rig;
     ASSERT_TRUE(rig.ready) << rig.context.problem();
     GLint before = 0;
-    eng::TexturePtr t = rig.render.loadTextureData("t", pngBytes(Rgba{1, 1, {1, 2, 3, 255}}));
+    eng::TexturePtr t = rig.render.loadTextureData("t", pngBytes(wide()));
     DrawList list;
     list.add(quad(t.get(), 0, 0, 8, 8, {255, 255, 255, 255}));
     rig.frame(list);

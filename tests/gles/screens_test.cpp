@@ -29,6 +29,21 @@ TEST_P(DocsScreen, MatchesTheDesktopPaintersPicture) {
     std::printf("%s: %s; %d draw calls\n", screen.name, result.describe().c_str(), game.render.lastStats().drawCalls);
 }
 
+// `--renderer gl`: the desktop window drawn through the GL ES renderer (an OpenGL ES 2 context on
+// SDL's offscreen window here) pictures the title as the desktop painter does.
+TEST(DesktopGl, TheWindowDrawnThroughGlEsPicturesTheTitleAsThePainterDoes) {
+    const Screen& title = docsScreens().front();
+    const std::string base = pictureFolder() + "/window_gl";
+    const std::optional<Rgba> painter = desktopPicture(title, base + ".desktop.png");
+    const std::optional<Rgba> gl = desktopPicture(title, base + ".gl.png", "--renderer gl");
+    ASSERT_TRUE(painter);
+    ASSERT_TRUE(gl) << "the game binary made no picture with --renderer gl";
+    Rgba difference;
+    const Comparison result = compare(*painter, *gl, &difference);
+    writePicture(base + ".difference.png", difference);
+    EXPECT_TRUE(result.matches()) << result.describe();
+}
+
 INSTANTIATE_TEST_SUITE_P(Docs, DocsScreen, ::testing::ValuesIn(docsScreens()),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 

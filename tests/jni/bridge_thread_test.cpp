@@ -1,6 +1,15 @@
 // The bridge's thread rule and its loop, without a Java VM: the whole game started as the JNI
-// exports start it, callbacks delivered from the engine thread and from others.
+// exports start it, callbacks delivered from the engine thread and from others, the bounded
+// queue, starts from inside a launch, an engine thread that ends without a shutdown, and an
+// exit while other threads still call in.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -47,7 +56,7 @@ struct StartedGame : ::testing::Test {
 
 TEST_F(StartedGame, CallbacksFromAnotherThreadWaitForTheNextFrameAndKeepTheirOrder) {
     ASSERT_NE(game, nullptr);
-    game->step();
+    host::jni::stepGame();
     onAnotherThread([] {
         deliver([] { AndroidJNI::getMorePath("first"); });
         deliver([] { AndroidJNI::getMorePath("second"); });
@@ -55,7 +64,7 @@ TEST_F(StartedGame, CallbacksFromAnotherThreadWaitForTheNextFrameAndKeepTheirOrd
     EXPECT_EQ(MoreAppPath, "");
     EXPECT_EQ(logged("MoreAppBTNImgPath"), 0u);
 
-    game->step();
+    host::jni::stepGame();
     EXPECT_EQ(MoreAppPath, "second");
     EXPECT_EQ(logged("MoreAppBTNImgPath"), 2u);
     const auto first = std::find_if(kept.begin(), kept.end(), [](auto& l) { return l.find(": first") != l.npos; });
@@ -83,7 +92,7 @@ TEST_F(StartedGame, TheLoopBelongsToTheEngineThread) {
     EXPECT_FALSE(foreignShutdown);
     EXPECT_EQ(shell::currentHost(), &host);   // the refused start left the host alone
 
-    game->step();   // the refusals are logged by the engine thread
+    host::jni::stepGame();   // the refusals are logged by the engine thread
     EXPECT_EQ(logged("step: refused off the engine thread"), 1u);
     EXPECT_EQ(logged("start: the game runs already"), 1u);
 
@@ -124,6 +133,164 @@ TEST(BridgeReentry, AShutdownFromAHostMethodWaitsUntilTheGameCodeHasReturned) {
     EXPECT_TRUE(host.engineStillThere);   // the game code on the stack still had its engine
     EXPECT_FALSE(host::jni::stepGame());
     EXPECT_EQ(shell::currentHost(), nullptr);
+}
+
+// Callbacks from other threads wait in a bounded queue: past kMaxQueuedCallbacks, or past
+// kMaxQueuedBytes of arguments, the oldest make room for the new, and the next step says how many
+// were left out.
+TEST_F(StartedGame, TheQueueOfCallbacksFromOtherThreadsIsBoundedAndKeepsTheNewest) {
+    ASSERT_NE(game, nullptr);
+    struct Case {
+        const char* name;
+        std::size_t calls, bytesEach, run;
+    };
+    const Case cases[] = {
+        {"many small", 2500, 0, host::jni::kMaxQueuedCallbacks},
+        {"a few large", 40, 1 << 20, host::jni::kMaxQueuedBytes >> 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::size_t> ran;
+        onAnotherThread([&] {
+            for (std::size_t i = 0; i < c.calls; ++i) deliver([&ran, i] { ran.push_back(i); }, c.bytesEach);
+        });
+        EXPECT_TRUE(ran.empty());
+        EXPECT_TRUE(host::jni::stepGame());
+        ASSERT_EQ(ran.size(), c.run);
+        EXPECT_EQ(ran.front(), c.calls - c.run) << "the newest ran, in their order";
+        EXPECT_EQ(ran.back(), c.calls - 1);
+        EXPECT_EQ(logged(std::to_string(c.calls - c.run) + " callbacks from other threads were not run, the oldest"), 1u);
+        EXPECT_TRUE(host::jni::stepGame());
+        EXPECT_EQ(ran.size(), c.run) << "the left out are gone, not late";
+        kept.clear();
+    }
+    // One call larger than the whole queue is the one left out.
+    bool ranHuge = false;
+    onAnotherThread([&] { deliver([&ranHuge] { ranHuge = true; }, host::jni::kMaxQueuedBytes + 1); });
+    EXPECT_TRUE(host::jni::stepGame());
+    EXPECT_FALSE(ranHuge);
+    EXPECT_EQ(logged("1 callbacks from other threads were not run"), 1u);
+}
+
+// A host whose method, during the launch, starts a game again (twice over) or waits for another
+// thread that delivers a callback.
+struct LaunchingHost : shell::HostInterface {
+    bool callStatic(const std::string&, const std::string& method, const std::string&,
+                    const std::optional<std::string>&) override {
+        if (method != "hideMore" || done) return true;
+        done = true;
+        if (nestStarts) {
+            nested.push_back(host::jni::startGame({}, this));
+            nested.push_back(host::jni::startGame({}, this));
+        }
+        if (waitForAnotherThread) {
+            // Detached: should the callback hang, the launch goes on after the patience runs out.
+            auto delivered = std::make_shared<std::promise<void>>();
+            std::future<void> done = delivered->get_future();
+            std::thread([delivered] {
+                deliver([] { AndroidJNI::getMorePath("from the launch"); });
+                delivered->set_value();
+            }).detach();
+            waited = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        }
+        return true;
+    }
+    bool nestStarts = false, waitForAnotherThread = false, done = false, waited = false;
+    std::vector<bool> nested;
+};
+
+TEST(BridgeStart, AStartFromAHostMethodDuringTheLaunchIsRefused) {
+    shell::resetGlobals();
+    LaunchingHost host;
+    host.nestStarts = true;
+    ASSERT_TRUE(host::jni::startGame({}, &host));
+    EXPECT_EQ(host.nested, (std::vector<bool>{false, false}));
+    HostedGame* game = gameOnThisThread("test");
+    ASSERT_NE(game, nullptr);
+    game->keepLog(1000);
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(host::jni::stepGame());
+    EXPECT_NE(game->dump().find("scene"), std::string::npos) << "one game, with its scene";
+    std::size_t refusals = 0;
+    for (const std::string& line : game->takeLog()) refusals += line.find("start: a start is under way") != line.npos;
+    EXPECT_EQ(refusals, 2u);
+    EXPECT_TRUE(host::jni::shutDownGame());
+}
+
+TEST(BridgeStart, AHostMethodWaitingForAnotherThreadsCallbackDuringTheLaunchDoesNotHang) {
+    shell::resetGlobals();
+    LaunchingHost host;
+    host.waitForAnotherThread = true;
+    ASSERT_TRUE(host::jni::startGame({}, &host));
+    EXPECT_TRUE(host.waited) << "the other thread's callback waited for the launch to end";
+    EXPECT_EQ(MoreAppPath, "") << "queued, not run during the launch";
+    EXPECT_TRUE(host::jni::stepGame());
+    EXPECT_EQ(MoreAppPath, "from the launch");
+    EXPECT_TRUE(host::jni::shutDownGame());
+}
+
+TEST(BridgeStart, AStorePathHoldingANulIsRefused) {
+    shell::resetGlobals();
+    test_support::RecordingHost host;
+    host::jni::GameStart start;
+    start.storePath = std::string("settings\0.store", 15);
+    EXPECT_FALSE(host::jni::startGame(start, &host));
+    EXPECT_TRUE(host.calls().empty()) << "no launch";
+    EXPECT_EQ(gameOnThisThread("test"), nullptr);
+    start.storePath.clear();
+    EXPECT_TRUE(host::jni::startGame(start, &host));
+    EXPECT_TRUE(host::jni::shutDownGame());
+}
+
+// The thread that started the game ends without a shutdown: a loop call from another thread
+// takes the game over (step, shutdown), and a start ends it and starts anew.
+TEST(BridgeThreads, AGameWhoseThreadEndedWithoutAShutdownIsTakenOver) {
+    for (const bool thenStart : {false, true}) {
+        SCOPED_TRACE(thenStart ? "a start" : "a step, then a shutdown");
+        shell::resetGlobals();
+        test_support::RecordingHost host;
+        bool started = false;
+        std::thread([&] { started = host::jni::startGame({}, &host); }).join();
+        ASSERT_TRUE(started);
+        if (thenStart) {
+            EXPECT_TRUE(host::jni::startGame({}, &host));
+        } else {
+            EXPECT_TRUE(host::jni::stepGame());
+            HostedGame* game = gameOnThisThread("test");
+            ASSERT_NE(game, nullptr);
+        }
+        EXPECT_TRUE(host::jni::shutDownGame());
+        EXPECT_TRUE(host::jni::startGame({}, &host)) << "and the game can be started again";
+        EXPECT_TRUE(host::jni::shutDownGame());
+    }
+}
+
+// The process exits while the engine thread steps and another thread delivers callbacks: the
+// exit neither waits for ever nor lets either thread reach what it destroys (a sanitizer report
+// would end the child with another status).
+TEST(BridgeThreads, AnExitWhileOtherThreadsCallInIsClean) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        shell::resetGlobals();
+        static test_support::RecordingHost host;
+        std::atomic<bool> running{false};
+        std::thread engine([&] {
+            running = host::jni::startGame({}, &host);
+            while (true) host::jni::stepGame();
+        });
+        std::thread poster([] {
+            for (int i = 0;; ++i)   // texts long enough to live on the heap
+                deliver([i] { AndroidJNI::getMorePath("/a path from the poster thread, number " + std::to_string(i)); });
+        });
+        while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        engine.detach();
+        poster.detach();
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ViewToWindow, TheDesignWindowIsStretchedOverTheViewWithYUp) {

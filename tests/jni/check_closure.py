@@ -10,9 +10,11 @@ import re
 import subprocess
 import sys
 
-# Part of every phone's system (the NDK's stable libraries), or of the toolchain's runtime.
+# Part of every phone's system (the NDK's stable libraries), or of the toolchain's runtime (the C
+# library's own loader included, which a desktop build names for thread-local storage).
 PHONE_SYSTEM = [r"libc", r"libm", r"libdl", r"liblog", r"libandroid", r"libEGL", r"libGLESv2", r"libGLESv3",
-                r"libOpenSLES", r"libaaudio", r"libz", r"libc\+\+_shared", r"libstdc\+\+", r"libgcc_s"]
+                r"libOpenSLES", r"libaaudio", r"libz", r"libc\+\+_shared", r"libstdc\+\+", r"libgcc_s",
+                r"ld-linux(-[\w-]+)?", r"ld-android"]
 # A sanitizer build's own runtime (never in a release).
 SANITIZER_RUNTIME = [r"libasan", r"libubsan", r"libtsan"]
 # What a phone does not have and must never be needed, with the reason named in the failure.

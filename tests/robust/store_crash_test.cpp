@@ -116,7 +116,7 @@ TEST(StoreCrash, AFlushKilledAtAnyMomentLeavesTheOldOrTheNewStoreNeverAMix) {
     std::size_t left = 0;
     const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        if (entry.path() == path) continue;
+        if (entry.path() == path || entry.path() == path + ".lock") continue;
         EXPECT_EQ(entry.path().string().rfind(path + ".tmp-", 0), 0u) << entry.path();
         std::filesystem::last_write_time(entry.path(), longAgo);
         ++left;
@@ -124,7 +124,7 @@ TEST(StoreCrash, AFlushKilledAtAnyMomentLeavesTheOldOrTheNewStoreNeverAMix) {
     const std::string fresh = path + ".tmp-AbCdEf";   // as if another process were flushing now
     robust::writeFile(fresh, "half");
     SettingsStore reopened(path);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << left << " were left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << left << " were left";
     EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
@@ -161,7 +161,7 @@ TEST(StoreCrash, OnAFullDiskTheGameGoesOnFromItsMemoryCopyAndTheNextFlushWritesI
     EXPECT_TRUE(run.harness.hasLine("log store \"cannot write the settings file"));
     EXPECT_TRUE(run.harness.hasLine("scene Main_Screen"));
     EXPECT_EQ(robust::readFile(path), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);   // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);   // the store and its lock
 
     full.reset();
     run.harness.background();   // a flush of its own
