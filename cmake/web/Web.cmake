@@ -15,7 +15,7 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # desktop-only layers are declared by engine/CMakeLists.txt but never built here (their folder is
 # added EXCLUDE_FROM_ALL and nothing of the site links them).
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
-foreach(desktop_only SDL2 FONTCONFIG)
+foreach(desktop_only SDL2 FONTCONFIG X11)
   pkg_check_modules(${desktop_only} REQUIRED IMPORTED_TARGET)
 endforeach()
 

@@ -2,10 +2,8 @@
 
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/decode/font_table.h"
 #include "engine/gles/gles_render.h"
@@ -13,25 +11,11 @@
 #include "engine/sound/pulled_audio.h"
 
 namespace host::web {
-namespace {
-
-constexpr const char* kFontTable = "/resources/fonts/font_table.txt";
-constexpr const char* kFontFolder = "/resources/fonts";
-
-// The font file for a face, from the game's font table among the resources the page fetched.
-eng::decode::TextRasteriser::FontFinder fontFinder() {
-    auto table = std::make_shared<eng::decode::FontTable>();
-    std::vector<std::string> problems;
-    if (!eng::decode::FontTable::load(kFontTable, *table, problems))
-        eng::logLine("web", std::string("the font table ") + kFontTable + " cannot be read; labels are not drawn");
-    for (const std::string& problem : problems) eng::logLine("web", problem);
-    return [table](const std::string& face, bool bold) { return table->locate(face, bold, {kFontFolder}); };
-}
-
-}  // namespace
 
 struct WebBackends::Parts {
-    explicit Parts(eng::Size design) : render(design, fontFinder()) {}
+    // The font table and its faces are under the resources' fonts/ folder.
+    Parts(eng::Size design, const std::string& resourceDir)
+        : render(design, eng::decode::tableFontFinder(resourceDir)) {}
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     eng::gles::GlesRender render;
     eng::PulledAudio audio;   // mixes at eng::kMixRate: the page's AudioContext is asked for that rate
@@ -39,7 +23,8 @@ struct WebBackends::Parts {
     bool audioStarted = false;
 };
 
-WebBackends::WebBackends(eng::Size design) : parts_(std::make_unique<Parts>(design)) {}
+WebBackends::WebBackends(eng::Size design, const std::string& resourceDir)
+    : parts_(std::make_unique<Parts>(design, resourceDir)) {}
 WebBackends::~WebBackends() = default;
 
 bool WebBackends::open(const char* selector, int pixelWidth, int pixelHeight) {

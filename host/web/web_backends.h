@@ -15,7 +15,8 @@ namespace host::web {
 
 class WebBackends {
 public:
-    explicit WebBackends(eng::Size design);
+    // `resourceDir`: where the page put the site's resources (the labels' fonts among them).
+    WebBackends(eng::Size design, const std::string& resourceDir);
     ~WebBackends();
     // Creates the WebGL (OpenGL ES 2) context on the canvas `selector` and the renderer on it;
     // false when the browser gives no context.

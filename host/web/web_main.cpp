@@ -41,7 +41,7 @@ struct WebGame {
     WebHost host;
     WebPlatform platform;
     PageLog log;
-    WebBackends backends{{shell::kDesignWidth, shell::kDesignHeight}};
+    WebBackends backends{{shell::kDesignWidth, shell::kDesignHeight}, kResourceDir};
     TracedAudio audio{backends.audio()};
     std::unique_ptr<eng::Runner> runner;
     eng::ExactFit fit;     // the canvas in CSS pixels, as the page's pointer events give them

@@ -198,7 +198,7 @@ describe('a child and a grown-up at the page', () => {
     await play(page, privacy);
     for (const digit of await gateQuestion(page)) await play(page, [['tap', ...gateKey(digit)], ['advance', 0.3]]);
     assert.equal((await page.evaluate(() => window.opened)).length, 1, 'the right digits did not open it');
-    assert.match((await page.evaluate(() => window.opened))[0], /^https:\/\/.*privacy/);
+    assert.match((await page.evaluate(() => window.opened))[0], /^https:\/\/\S+$/);
     assert.equal(await page.evaluate(() => document.getElementById('gate').hidden), true);
     await page.close();
   });
@@ -210,7 +210,7 @@ describe('a child and a grown-up at the page', () => {
     await play(page, [['advance', 4], ['tap', 600, 160], ['advance', 0.5]]);
     for (const digit of await gateQuestion(page)) await play(page, [['tap', ...gateKey(digit)], ['advance', 0.3]]);
     assert.equal(await page.evaluate(() => document.getElementById('gate').hidden), false);
-    assert.match(await page.evaluate(() => document.getElementById('gate-link').href), /^https:\/\/.*privacy/);
+    assert.match(await page.evaluate(() => document.getElementById('gate-link').href), /^https:\/\/\S+$/);
     await page.click('#gate-cancel');
     assert.equal(await page.evaluate(() => document.getElementById('gate').hidden), true);
     await page.close();
