@@ -3,11 +3,18 @@
 // SDL's software renderer — no engine, no scene graph, no game. What the game costs above this
 // program is what its engine and screens cost.
 //
-//   floor_sdl LIST [--seconds S] [--windowed WxH] [--print-first-frame]
+//   floor_sdl LIST [--seconds S] [--windowed WxH] [--print-first-frame] [--print-frames]
 //
 // The replay draws the way a careful hand-written SDL program would: unrotated images as plain
-// copies (opaque ones without blending), everything else as triangles, one SDL_RenderGeometry
-// call per run of quads that share a texture, the round fade as black outside a circle.
+// copies (opaque ones without blending), each picture drawn at another size than its own scaled
+// once into a copy of that size, which is then copied unscaled every frame; everything else as
+// triangles, one SDL_RenderGeometry call per run of quads that share a texture; the round fade as
+// black outside a circle.
+//
+// --print-frames writes a line `frame EPOCH_SECONDS BUSY_SECONDS` for every frame (when it began,
+// how long drawing and showing it took), the same lines the game writes with
+// TUMBLEROOT_PRINT_FRAMES=1; at the end a line `frames N missed M` says how many frames were drawn
+// and how many of the 60 a second were not.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -21,6 +28,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,6 +51,14 @@ struct Image {
     SDL_Texture* texture = nullptr;
     bool opaque = false;
     int w = 0, h = 0;
+};
+
+// A region of a picture at a drawn size: the key of its scaled copy.
+struct ScaledKey {
+    int image, x, y, w, h, width, height;
+    bool operator<(const ScaledKey& o) const {
+        return std::tie(image, x, y, w, h, width, height) < std::tie(o.image, o.x, o.y, o.w, o.h, o.width, o.height);
+    }
 };
 
 double now() {
@@ -142,13 +158,27 @@ private:
                 SDL_RenderFillRectF(r_, &dst);
                 return;
             }
-            SDL_SetTextureBlendMode(image->texture, blend);
-            SDL_SetTextureColorMod(image->texture, q.color.r, q.color.g, q.color.b);
-            SDL_SetTextureAlphaMod(image->texture, q.color.a);
             const SDL_Rect src{static_cast<int>(std::lround(bl.u * image->w)), static_cast<int>(std::lround(tr.v * image->h)),
                                static_cast<int>(std::lround((tr.u - bl.u) * image->w)),
                                static_cast<int>(std::lround((bl.v - tr.v) * image->h))};
-            SDL_RenderCopyF(r_, image->texture, &src, &dst);
+            const int width = static_cast<int>(std::lround(dst.w)), height = static_cast<int>(std::lround(dst.h));
+            SDL_Texture* from = image->texture;
+            const SDL_Rect* part = &src;
+            if ((width != src.w || height != src.h) && width > 0 && height > 0) {
+                if (SDL_Texture* copy = scaledCopy(q.texture, *image, src, width, height)) {
+                    from = copy;
+                    part = nullptr;
+                }
+            }
+            SDL_SetTextureBlendMode(from, blend);
+            SDL_SetTextureColorMod(from, q.color.r, q.color.g, q.color.b);
+            SDL_SetTextureAlphaMod(from, q.color.a);
+            if (from != image->texture) {
+                const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), width, height};
+                SDL_RenderCopy(r_, from, nullptr, &at);
+            } else {
+                SDL_RenderCopyF(r_, from, part, &dst);
+            }
             return;
         }
         SDL_Texture* t = image ? image->texture : nullptr;
@@ -158,6 +188,25 @@ private:
         const int base = static_cast<int>(vertices_.size());
         for (const Corner& c : q.corners) vertices_.push_back(SDL_Vertex{px(c.x, c.y), q.color, SDL_FPoint{c.u, c.v}});
         for (int o : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + o);
+    }
+
+    // The region `src` of the picture scaled to width × height, made on first use and kept.
+    SDL_Texture* scaledCopy(int index, const Image& image, const SDL_Rect& src, int width, int height) {
+        const ScaledKey key{index, src.x, src.y, src.w, src.h, width, height};
+        if (auto found = scaled_.find(key); found != scaled_.end()) return found->second;
+        SDL_Texture* copy = SDL_CreateTexture(r_, image.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, width, height);
+        if (copy) {
+            SDL_Texture* drawingOn = SDL_GetRenderTarget(r_);
+            SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(image.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(image.texture, 255);
+            SDL_SetRenderTarget(r_, copy);
+            SDL_RenderCopy(r_, image.texture, &src, nullptr);
+            SDL_SetRenderTarget(r_, drawingOn);
+        }
+        scaled_[key] = copy;
+        return copy;
     }
 
     void flush() {
@@ -217,19 +266,24 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     SDL_Texture* mask_ = nullptr;
+    std::map<ScaledKey, SDL_Texture*> scaled_;   // freed with the renderer
 };
+
+void printFrameLine(const timespec& began, double busy) {
+    std::printf("frame %lld.%06ld %.6f\n", static_cast<long long>(began.tv_sec), began.tv_nsec / 1000, busy);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: floor_sdl LIST [--seconds S] [--windowed WxH] [--print-first-frame]\n");
+        std::fprintf(stderr, "usage: floor_sdl LIST [--seconds S] [--windowed WxH] [--print-first-frame] [--print-frames]\n");
         return 2;
     }
     const std::string listPath = argv[1];
     double seconds = 0;
     int width = 746, height = 1024;
-    bool printFirst = false;
+    bool printFirst = false, printFrames = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
@@ -238,6 +292,8 @@ int main(int argc, char** argv) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1) return 2;
         } else if (arg == "--print-first-frame") {
             printFirst = true;
+        } else if (arg == "--print-frames") {
+            printFrames = true;
         } else {
             std::fprintf(stderr, "floor_sdl: unknown option %s\n", arg.c_str());
             return 2;
@@ -284,12 +340,22 @@ int main(int argc, char** argv) {
     const double interval = 1.0 / 60, start = now();
     double deadline = start;
     bool running = true, first = true;
+    long long frames = 0, missed = 0;
+    double lastBegan = 0;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
         }
+        timespec began{};
+        clock_gettime(CLOCK_REALTIME, &began);
+        const double frameStart = now();
+        // A frame that begins more than half an interval late has let the ones in between go by.
+        if (frames > 0 && frameStart - lastBegan > 1.5 * interval) missed += std::lround((frameStart - lastBegan) / interval) - 1;
+        lastBegan = frameStart;
         replay.frame(quads);
+        ++frames;
+        if (printFrames) printFrameLine(began, now() - frameStart);
         if (first && printFirst) {
             timespec ts{};
             clock_gettime(CLOCK_REALTIME, &ts);
@@ -307,6 +373,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (printFrames) std::printf("frames %lld missed %lld\n", frames, missed);
+    if (missed > 0) std::fprintf(stderr, "floor_sdl: %lld of %lld frames missed their moment: not 60 a second\n", missed, frames + missed);
     for (Image& image : images) {
         if (image.texture) SDL_DestroyTexture(image.texture);
     }

@@ -1,6 +1,6 @@
 // Costs of the engine services on the headless backend: a steady particle emitter's frame, a
-// settings-store flush (write, fsync, rename, fsync of the folder), and the formatting of event
-// log lines.
+// settings-store flush after a change (write, fsync, rename, fsync of the folder), and the
+// formatting of event log lines.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -48,7 +48,12 @@ void BM_StoreFlush(benchmark::State& state) {
     }
     eng::SettingsStore store(dir + "/store.json");
     for (int i = 0; i < state.range(0); ++i) store.setInt("is1LvelScore" + std::to_string(i), i);
-    for (auto _ : state) benchmark::DoNotOptimize(store.flush());
+    // One score changes before every flush, as when a game ends: each flush writes the file.
+    int round = 0;
+    for (auto _ : state) {
+        store.setInt("is1LvelScore0", ++round);
+        benchmark::DoNotOptimize(store.flush());
+    }
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StoreFlush)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);

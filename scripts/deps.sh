@@ -9,7 +9,7 @@ set_name="${1:-test}"
 play_packages=(
   build-essential cmake ninja-build pkg-config file
   libsdl2-dev libsdl2-image-dev libmpg123-dev libsdl2-ttf-dev libfontconfig-dev
-  libx11-dev
+  libx11-dev libstb-dev libfreetype-dev libharfbuzz-dev libegl-dev libgles-dev
   nlohmann-json3-dev libtinyxml2-dev zlib1g-dev
   python3 python3-pil fonts-noto-color-emoji fonts-quicksand fonts-sil-andika fonts-dejavu-core
   festival festvox-us-slt-hts sox libsox-fmt-mp3 lame abcmidi fluidsynth timgm6mb-soundfont
@@ -22,8 +22,7 @@ test_packages=(
   desktop-file-utils appstream lintian dpkg-dev
   pocketsphinx pocketsphinx-en-us
   openjdk-17-jdk-headless
-  libstb-dev libfreetype-dev libharfbuzz-dev
-  libegl-dev libgles-dev libegl-mesa0 libgles2 libgl1-mesa-dri
+  libegl-mesa0 libgles2 libgl1-mesa-dri
 )
 case "$set_name" in
   play) packages=("${play_packages[@]}") ;;

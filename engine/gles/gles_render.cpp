@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/exact_fit.h"
 #include "engine/gles/gles_program.h"
 #include "engine/gles/gles_texture.h"
 #include "engine/log.h"
@@ -289,7 +290,16 @@ bool GlesRender::upload(GlesTexture& texture) {
 void GlesRender::present(const DrawList& list) {
     stats_ = {};
     if (!state_->ready || width_ <= 0 || height_ <= 0) return;
-    glViewport(0, 0, width_, height_);
+    // The view on the surface (GL counts rows from the bottom); clearing ignores it, so bars stay black.
+    int viewX = 0, viewY = 0, viewWidth = width_, viewHeight = height_;
+    if (letterboxed_) {
+        const ExactFit fit = ExactFit::letterboxed(designSize_, static_cast<float>(width_), static_cast<float>(height_));
+        viewWidth = static_cast<int>(fit.viewWidth());
+        viewHeight = static_cast<int>(fit.viewHeight());
+        viewX = static_cast<int>(fit.viewOrigin.x);
+        viewY = height_ - static_cast<int>(fit.viewOrigin.y) - viewHeight;
+    }
+    glViewport(viewX, viewY, viewWidth, viewHeight);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -297,7 +307,7 @@ void GlesRender::present(const DrawList& list) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    batch_.build(list, designSize_, static_cast<float>(width_), static_cast<float>(height_), white_.get(), irisMask_.get(),
+    batch_.build(list, designSize_, static_cast<float>(viewWidth), static_cast<float>(viewHeight), white_.get(), irisMask_.get(),
                  *this);
     stats_.triangles = static_cast<int>(batch_.triangles());
     stats_.culled = batch_.culled();

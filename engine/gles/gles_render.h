@@ -49,6 +49,10 @@ public:
     // nothing, sizes past what GL can show are clamped.
     void surfaceChanged(int width, int height);
     void setDesignSize(Size s) { designSize_ = s; }
+    // On: the design window is drawn in the largest centred view with its proportions and the
+    // rest of the surface stays black (a desktop window); off: it fills the surface (a phone's
+    // view, the exact fit).
+    void setLetterboxed(bool on) { letterboxed_ = on; }
 
     TexturePtr loadTexture(const std::string& path) override;
     TexturePtr loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) override;
@@ -79,6 +83,7 @@ private:
 
     Size designSize_;
     int width_ = 0, height_ = 0;
+    bool letterboxed_ = false;
     int maxViewport_[2] = {0, 0};
     bool loggedBadSize_ = false;
     decode::TextRasteriser text_;

@@ -1,6 +1,7 @@
 #include "engine/sdl/draw_list_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/log.h"
@@ -19,12 +20,15 @@ constexpr float kSameScale = 1e-3f;
 // Copies a picture may get; one whose drawn scale keeps moving is drawn scaled after that.
 constexpr int kMostCopies = 6;
 // Copies of a picture's regions kept, and the frames one may go undrawn before it is dropped.
-constexpr std::size_t kMostParts = 24;
+constexpr std::size_t kMostParts = 48;
 constexpr std::uint64_t kIdlePartFrames = 60;
 // What all region copies may hold together; past it, regions are scaled as they are drawn. Only
-// upright parts use them (turned ones are sampled from their page), so half a megabyte holds
-// those of a screen full of characters.
-constexpr std::size_t kPartBudget = 1u << 19;
+// upright parts and small pictures use them (turned ones are sampled), so a megabyte holds those
+// of a screen full of characters and bubbles.
+constexpr std::size_t kPartBudget = 1u << 20;
+// A whole picture drawn at most this size (a bubble, a particle) may have copies at several sizes,
+// like the regions of a sheet.
+constexpr long long kSmallPicturePixels = 128 * 128;
 // A scaled picture with transparency is first scaled alone into a scratch texture (SDL's fast
 // stretch), then blended unscaled (SDL's fast blend): cheaper than SDL's scaling blend, and the
 // same pixels however the copy is clipped. Up to this size.
@@ -63,7 +67,94 @@ bool plainTextureMapping(const DrawCommand& c) {
     return bl.u == tl.u && br.u == tr.u && bl.v == br.v && tl.v == tr.v && bl.u < br.u && tl.v < bl.v;
 }
 
+// Bytes held in a shared pool while alive (the painter bounds what all region copies hold).
+class Charge {
+public:
+    Charge() = default;
+    Charge(std::shared_ptr<std::size_t> pool, std::size_t bytes) : pool_(std::move(pool)), bytes_(bytes) { *pool_ += bytes_; }
+    Charge(Charge&& o) noexcept : pool_(std::move(o.pool_)), bytes_(o.bytes_) { o.bytes_ = 0; }
+    Charge& operator=(Charge&& o) noexcept {
+        if (this != &o) {
+            if (pool_) *pool_ -= bytes_;
+            pool_ = std::move(o.pool_);
+            bytes_ = o.bytes_;
+            o.bytes_ = 0;
+        }
+        return *this;
+    }
+    ~Charge() {
+        if (pool_) *pool_ -= bytes_;
+    }
+
+private:
+    std::shared_ptr<std::size_t> pool_;
+    std::size_t bytes_ = 0;
+};
+
+bool near(float a, float b) { return std::abs(a - b) <= kSameScale * std::max(a, b); }
+
+// Whether a whole picture drawn at width × height is small enough for copies at several sizes.
+bool smallPicture(int width, int height) { return static_cast<long long>(width) * height <= kSmallPicturePixels; }
+
+// The region a quad copies: `src`, or all of the picture.
+SDL_Rect regionOf(const SdlTexture& texture, const SDL_Rect& src, bool wholeImage) {
+    return wholeImage ? SDL_Rect{0, 0, texture.pixelWidth(), texture.pixelHeight()} : src;
+}
+
 }  // namespace
+
+// What the painter keeps for one picture: its copy at the scale it keeps being drawn at, with the
+// last scales asked for and the number of frames in a row each was asked in (the parts of one
+// picture may be drawn at several), and copies of regions of it (a character's parts on its sheet)
+// at the size each keeps being drawn at.
+struct DrawListPainter::Copies final : SdlTexture::PainterCache {
+    std::unique_ptr<SdlTexture> resized;
+    float resizedScaleX = 1, resizedScaleY = 1;
+    std::uint64_t resizedLastFrame = 0;
+    int copiesMade = 0;
+    bool keepOriginal = false;   // was drawn larger than its smaller copy: never replaced again
+    struct Asked {
+        float scaleX = 0, scaleY = 0;
+        std::uint64_t lastFrame = 0;
+        int framesInARow = 0;
+    };
+    std::array<Asked, 3> asked{};
+    struct Part {
+        SDL_Rect src{};
+        int width = 0, height = 0;
+        std::unique_ptr<SdlTexture> copy;
+        Charge charge;
+        std::uint64_t lastFrame = 0;
+        int framesInARow = 0;
+        bool isOf(const SDL_Rect& region, int w, int h) const {
+            return width == w && height == h && src.x == region.x && src.y == region.y && src.w == region.w &&
+                   src.h == region.h;
+        }
+    };
+    std::vector<Part> parts;
+
+    const Part* partAt(const SDL_Rect& src, int width, int height) const {
+        auto it = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.isOf(src, width, height); });
+        return it == parts.end() ? nullptr : &*it;
+    }
+};
+
+DrawListPainter::Copies& DrawListPainter::copiesOf(SdlTexture& texture) const {
+    if (!texture.painterCache_) texture.painterCache_ = std::make_unique<Copies>();
+    return static_cast<Copies&>(*texture.painterCache_);
+}
+
+const DrawListPainter::Copies* DrawListPainter::existingCopiesOf(const SdlTexture& texture) {
+    return static_cast<const Copies*>(texture.painterCache_.get());
+}
+
+void DrawListPainter::forgetCopies(SdlTexture& texture) {
+    if (!texture.painterCache_) return;
+    Copies& copies = copiesOf(texture);
+    copies.resized.reset();
+    copies.parts.clear();
+    copies.asked = {};
+}
 
 SDL_BlendMode blendModeFor(BlendMode mode, bool opaqueImage, std::uint8_t alpha) {
     switch (mode) {
@@ -161,14 +252,42 @@ std::optional<SDL_Rect> DrawListPainter::viewClip() const {
                     static_cast<int>(fit_.viewWidth()), static_cast<int>(fit_.viewHeight())};
 }
 
+std::optional<PixelBox> DrawListPainter::irisOpening(const DrawList& list) const {
+    const auto& commands = list.commands();
+    if (commands.empty() || commands.back().kind != DrawCommand::Kind::Iris) return std::nullopt;
+    const DrawCommand& c = commands.back();
+    if (!std::isfinite(c.radius) || !std::isfinite(c.center.x) || !std::isfinite(c.center.y)) return std::nullopt;
+    if (c.radius <= 0) return PixelBox{};
+    // The circle's square on the output, as drawIris paints black around it.
+    const Vec2 centre = fit_.toSurface(c.center);
+    const float rx = c.radius * fit_.scaleX(), ry = c.radius * fit_.scaleY();
+    const float limit = 1 << 24;
+    auto at = [&](float v) { return static_cast<int>(std::clamp(v, -limit, limit)); };
+    return PixelBox{at(std::floor(centre.x - rx)), at(std::floor(centre.y - ry)), at(std::ceil(centre.x + rx)),
+                    at(std::ceil(centre.y + ry))};
+}
+
+void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box) {
+    // What lies wholly outside the round fade's opening is painted black over: it is not drawn
+    // (nor a picture's pixels loaded for it) while the fade closes or opens.
+    const std::optional<PixelBox> opening = irisOpening(list);
+    for (const DrawCommand& c : list.commands()) {
+        if ((box || opening) && c.kind != DrawCommand::Kind::Iris) {
+            const PixelBox reach = outputBoxOf(c, fit_);
+            if ((box && !reach.overlaps(*box)) || (opening && !reach.overlaps(*opening))) continue;
+        }
+        drawCommand(c);
+    }
+    flushBatch();
+}
+
 void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
     begin(fit);
     list_ = &list;
     clearArea(nullptr, list);
     clip_ = viewClip();
     if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
-    for (const DrawCommand& c : list.commands()) drawCommand(c);
-    flushBatch();
+    drawCommands(list, nullptr);
     clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -188,10 +307,7 @@ void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, cons
             clip_ = inView;
             SDL_RenderSetClipRect(renderer_, &inView);
         }
-        for (const DrawCommand& c : list.commands()) {
-            if (outputBoxOf(c, fit_).overlaps(box)) drawCommand(c);
-        }
-        flushBatch();
+        drawCommands(list, &box);
         ++stats_.boxes;
     }
     clip_.reset();
@@ -209,13 +325,82 @@ bool DrawListPainter::coversOutput(const DrawCommand& c) const {
            bottomRight.y >= fit_.surfaceHeight;
 }
 
-void DrawListPainter::drawCommand(const DrawCommand& c) {
-    if (c.kind == DrawCommand::Kind::Iris) {
-        flushBatch();
-        drawIris(c);
-        return;
+DrawListPainter::Way DrawListPainter::wayOf(const DrawCommand& c, const ExactFit& fit) const {
+    if (c.kind == DrawCommand::Kind::Iris) return Way::Iris;
+    if (c.color.a == 0) return Way::Skip;
+    const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
+    if (c.texture && !texture) return Way::Skip;
+    if (c.kind == DrawCommand::Kind::Triangles) return Way::Mesh;
+    const Vec2 topLeft = fit.toSurface(c.corners[3].pos), bottomRight = fit.toSurface(c.corners[1].pos);
+    // Mirrored upright quads are drawn as flipped turned copies.
+    const bool upright = c.axisAligned && bottomRight.x > topLeft.x && bottomRight.y > topLeft.y;
+    if (!texture || !plainTextureMapping(c)) return upright && !texture ? Way::Fill : Way::Triangles;
+    if (upright) return Way::UprightCopy;
+    if (plain_) return Way::Triangles;
+    SDL_FPoint points[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = fit.toSurface(c.corners[i].pos);
+        points[i] = {p.x, p.y};
     }
-    if (c.color.a == 0) return;
+    if (resizeCopies_ && sampleable(c, *texture, points)) return Way::Sampled;
+    const std::optional<TurnedRect> turned = turnedRectOf(points);
+    return turned && turned->dst.w * turned->dst.h >= kSmallestTurnedCopy ? Way::TurnedCopy : Way::Triangles;
+}
+
+HowDrawn DrawListPainter::howDrawnOf(const DrawCommand& c, const ExactFit& fit) const {
+    HowDrawn how;
+    switch (wayOf(c, fit)) {
+        case Way::TurnedCopy:
+            how.whole = WholeDraw::TurnedCopy;
+            break;
+        case Way::UprightCopy:
+            how.unscaled = unscaledPlaceOf(c, static_cast<const SdlTexture&>(*c.texture), fit);
+            if (!how.unscaled) how.whole = WholeDraw::ScaledCopy;
+            break;
+        default:
+            break;
+    }
+    return how;
+}
+
+std::optional<UnscaledPlace> DrawListPainter::unscaledPlaceOf(const DrawCommand& c, const SdlTexture& texture,
+                                                              const ExactFit& fit) const {
+    const Vec2 topLeft = fit.toSurface(c.corners[3].pos), bottomRight = fit.toSurface(c.corners[1].pos);
+    const float width = bottomRight.x - topLeft.x, height = bottomRight.y - topLeft.y;
+    const float limit = 1 << 24;
+    const int x = static_cast<int>(std::lround(std::clamp(topLeft.x, -limit, limit)));
+    const int y = static_cast<int>(std::lround(std::clamp(topLeft.y, -limit, limit)));
+    bool wholeImage = false;
+    const SDL_Rect src = sourceRect(c, texture, wholeImage);
+    const float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
+    const float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
+    if (std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f) return UnscaledPlace{&texture, x, y, src.w, src.h};
+    // A picture that holds a smaller copy and is drawn larger gets its own pixels back first.
+    if (texture.reduced() && (width > fromW + 0.5f || height > fromH + 0.5f)) return std::nullopt;
+    if (!resizeCopies_ || plain_ || fromW <= 0 || fromH <= 0) return std::nullopt;
+    if (const Copies* copies = existingCopiesOf(texture)) {
+        if (wholeImage && copies->resized && near(copies->resizedScaleX, width / fromW) &&
+            near(copies->resizedScaleY, height / fromH)) {
+            return UnscaledPlace{copies->resized.get(), x, y, copies->resized->pixelWidth(), copies->resized->pixelHeight()};
+        }
+        const int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
+        if (!wholeImage || smallPicture(w, h)) {
+            const Copies::Part* part = copies->partAt(regionOf(texture, src, wholeImage), w, h);
+            if (part && part->copy) return UnscaledPlace{part->copy.get(), x, y, part->copy->pixelWidth(), part->copy->pixelHeight()};
+        }
+    }
+    if (scalesIntoScratch(blendModeFor(c.blend, texture.opaque, c.color.a), width, height)) {
+        return UnscaledPlace{&scratch_, x, y, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+    }
+    return std::nullopt;
+}
+
+bool DrawListPainter::scalesIntoScratch(SDL_BlendMode blend, float width, float height) const {
+    const long long w = std::lround(width), h = std::lround(height);
+    return blend != SDL_BLENDMODE_NONE && resizeCopies_ && !plain_ && w > 0 && h > 0 && w * h <= kLargestScratchPixels;
+}
+
+void DrawListPainter::drawCommand(const DrawCommand& c) {
     SdlTexture* texture = nullptr;
     if (c.texture) {
         texture = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
@@ -226,20 +411,32 @@ void DrawListPainter::drawCommand(const DrawCommand& c) {
             }
             return;
         }
-        if (!texture->handle() && !(restorer_ && restorer_(*texture))) return;
+        if (c.color.a != 0 && !texture->handle() && !(restorer_ && restorer_(*texture))) return;
     }
-    if (c.kind == DrawCommand::Kind::Triangles) {
-        addTrianglesToBatch(c, texture);
-        return;
+    switch (wayOf(c, fit_)) {
+        case Way::Skip:
+            return;
+        case Way::Iris:
+            flushBatch();
+            drawIris(c);
+            return;
+        case Way::Fill:
+            if (!drawPlainCopy(c, nullptr)) addToBatch(c, nullptr);
+            return;
+        case Way::UprightCopy:
+            if (!drawPlainCopy(c, texture)) addToBatch(c, texture);
+            return;
+        case Way::Sampled:
+        case Way::TurnedCopy:
+            if (!drawTurnedCopy(c, *texture, true)) addToBatch(c, texture);
+            return;
+        case Way::Triangles:
+            addToBatch(c, texture);
+            return;
+        case Way::Mesh:
+            addTrianglesToBatch(c, texture);
+            return;
     }
-    if (!texture || !plainTextureMapping(c)) {
-        if (c.axisAligned && !texture && drawPlainCopy(c, nullptr)) return;
-        addToBatch(c, texture);
-        return;
-    }
-    if (c.axisAligned && drawPlainCopy(c, texture)) return;
-    if (!plain_ && drawTurnedCopy(c, *texture)) return;
-    addToBatch(c, texture);
 }
 
 SDL_Rect DrawListPainter::sourceRect(const DrawCommand& c, const SdlTexture& texture, bool& wholeImage) const {
@@ -264,31 +461,27 @@ SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& textur
     if (texture.reduced() && (width > fromW + 0.5f || height > fromH + 0.5f) && restorer_ && restorer_(texture)) {
         // A picture that keeps only a smaller copy is drawn larger: its own pixels come back from
         // its file (and stay), so nothing is enlarged from the smaller copy.
-        texture.keepOriginal = true;
+        copiesOf(texture).keepOriginal = true;
         src = sourceRect(c, texture, wholeImage);
         fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
         fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
     }
     unscaled = std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f;
     if (unscaled || !resizeCopies_ || plain_ || fromW <= 0 || fromH <= 0) return &texture;
-    if (!wholeImage) {
-        SdlTexture* part = partCopy(texture, src, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
-        if (!part) return &texture;
-        src = SDL_Rect{0, 0, part->pixelWidth(), part->pixelHeight()};
-        wholeImage = true;
-        unscaled = true;
-        ++stats_.resizedCopies;
-        return part;
-    }
-    SdlTexture* scaled = scaledCopy(texture, width / fromW, height / fromH);
-    if (!scaled) return &texture;
-    src = SDL_Rect{0, 0, scaled->pixelWidth(), scaled->pixelHeight()};
+    // A whole picture has one copy at the scale it keeps being drawn at; a small one drawn at
+    // several sizes at once (a shower of bubbles) also gets copies at each, as regions do.
+    SdlTexture* copy = wholeImage ? scaledCopy(texture, width / fromW, height / fromH) : nullptr;
+    const int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
+    if (!copy && (!wholeImage || smallPicture(w, h))) copy = partCopy(texture, regionOf(texture, src, wholeImage), w, h);
+    if (!copy) return &texture;
+    src = SDL_Rect{0, 0, copy->pixelWidth(), copy->pixelHeight()};
+    wholeImage = true;
     unscaled = true;
     ++stats_.resizedCopies;
-    return scaled;
+    return copy;
 }
 
-bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture) {
+bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture, bool sampled) {
     SDL_FPoint points[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = fit_.toSurface(c.corners[i].pos);
@@ -299,7 +492,7 @@ bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture) 
         ++stats_.culled;
         return true;
     }
-    if (resizeCopies_ && drawSampled(c, texture, points)) return true;
+    if (sampled && drawSampled(c, texture, points)) return true;
     std::optional<TurnedRect> turned = turnedRectOf(points);
     if (!turned || turned->dst.w * turned->dst.h < kSmallestTurnedCopy) return false;
     SDL_Rect src;
@@ -319,16 +512,22 @@ bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture) 
     return true;
 }
 
-bool DrawListPainter::drawSampled(const DrawCommand& c, SdlTexture& texture, const SDL_FPoint (&points)[4]) {
+bool DrawListPainter::sampleable(const DrawCommand& c, const SdlTexture& texture, const SDL_FPoint (&points)[4]) const {
     if (!texture.readable() || texture.reduced() || c.blend == BlendMode::Multiply) return false;
     bool wholeImage = false;
     const SDL_Rect src = sourceRect(c, texture, wholeImage);
     if (src.x < 0 || src.y < 0 || src.x + src.w > texture.pixelWidth() || src.y + src.h > texture.pixelHeight()) return false;
-    const std::optional<QuadSampling> quad = quadSamplingOf(points, src);
-    if (!quad) return false;
+    if (!quadSamplingOf(points, src)) return false;
     const float size = std::abs((points[1].x - points[0].x) * (points[3].y - points[0].y) -
                                 (points[1].y - points[0].y) * (points[3].x - points[0].x));
-    if (size < kSmallestTurnedCopy) return false;
+    return size >= kSmallestTurnedCopy;
+}
+
+bool DrawListPainter::drawSampled(const DrawCommand& c, SdlTexture& texture, const SDL_FPoint (&points)[4]) {
+    if (!resizeCopies_ || plain_ || !sampleable(c, texture, points)) return false;
+    bool wholeImage = false;
+    const SDL_Rect src = sourceRect(c, texture, wholeImage);
+    const std::optional<QuadSampling> quad = quadSamplingOf(points, src);
     // Only the pixels inside the output (and the box being drawn) are sampled.
     SDL_Rect box{0, 0, static_cast<int>(std::ceil(fit_.surfaceWidth)), static_cast<int>(std::ceil(fit_.surfaceHeight))};
     if (clip_) SDL_IntersectRect(&box, &*clip_, &box);
@@ -378,7 +577,7 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     bool wholeImage = false, unscaled = false;
     SdlTexture* from = copySource(c, *texture, dst.w, dst.h, src, wholeImage, unscaled);
     const SDL_BlendMode blend = blendModeFor(c.blend, from->opaque, c.color.a);
-    if (from == texture && !unscaled && blend != SDL_BLENDMODE_NONE && resizeCopies_ && !plain_) {
+    if (from == texture && !unscaled && scalesIntoScratch(blend, dst.w, dst.h)) {
         if (SdlTexture* scaled = scaledIntoScratch(*texture, wholeImage ? nullptr : &src, dst)) {
             from = scaled;
             src = SDL_Rect{0, 0, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
@@ -430,20 +629,20 @@ void DrawListPainter::Scratch::settle() {
 }
 
 SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float scaleY) {
-    auto near = [](float a, float b) { return std::abs(a - b) <= kSameScale * std::max(a, b); };
-    if (texture.resized && near(texture.resizedScaleX, scaleX) && near(texture.resizedScaleY, scaleY)) {
-        texture.resizedLastFrame = frame_;
-        return texture.resized.get();
+    Copies& copies = copiesOf(texture);
+    if (copies.resized && near(copies.resizedScaleX, scaleX) && near(copies.resizedScaleY, scaleY)) {
+        copies.resizedLastFrame = frame_;
+        return copies.resized.get();
     }
     // The scale's count of frames in a row (a frame drawn in several boxes asks several times).
-    SdlTexture::Asked* entry = nullptr;
-    for (SdlTexture::Asked& a : texture.asked) {
+    Copies::Asked* entry = nullptr;
+    for (Copies::Asked& a : copies.asked) {
         if (near(a.scaleX, scaleX) && near(a.scaleY, scaleY)) entry = &a;
     }
     if (!entry) {
-        entry = &*std::min_element(texture.asked.begin(), texture.asked.end(),
+        entry = &*std::min_element(copies.asked.begin(), copies.asked.end(),
                                    [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; });
-        *entry = SdlTexture::Asked{scaleX, scaleY, 0, 0};
+        *entry = Copies::Asked{scaleX, scaleY, 0, 0};
     }
     if (entry->lastFrame != frame_) entry->framesInARow = entry->lastFrame + 1 == frame_ ? entry->framesInARow + 1 : 1;
     entry->lastFrame = frame_;
@@ -452,30 +651,30 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
     const int height = static_cast<int>(std::lround(texture.pixelHeight() * scaleY));
     // One copy a picture: while the one there is still in use, other scales are drawn scaled, and
     // a picture whose parts keep changing scale stops getting copies.
-    const bool copyInUse = texture.resized && texture.resizedLastFrame + kAsksBeforeResizing >= frame_;
-    if (asksInARow < kAsksBeforeResizing || copyInUse || texture.copiesMade >= kMostCopies || width <= 0 || height <= 0 ||
+    const bool copyInUse = copies.resized && copies.resizedLastFrame + kAsksBeforeResizing >= frame_;
+    if (asksInARow < kAsksBeforeResizing || copyInUse || copies.copiesMade >= kMostCopies || width <= 0 || height <= 0 ||
         static_cast<long long>(width) * height > kLargestResizedPixels) {
         return nullptr;
     }
     SDL_Texture* handle = makeCopy(texture, nullptr, width, height);
     if (!handle) return nullptr;
-    ++texture.copiesMade;
+    ++copies.copiesMade;
     // A smaller copy of a picture that can be loaded again from its file takes its place; the
     // picture's own pixels come back if it is ever drawn larger.
     const bool shrinks = scaleX <= 1 + kSameScale && scaleY <= 1 + kSameScale;
-    if (shrinks && !texture.reduced() && !texture.keepOriginal && !texture.source && texture.encoded.empty() &&
+    if (shrinks && !texture.reduced() && !copies.keepOriginal && !texture.source && texture.encoded.empty() &&
         !texture.file.empty()) {
         texture.replaceHandle(handle);
-        texture.resized.reset();
-        texture.asked = {};
+        copies.resized.reset();
+        copies.asked = {};
         return &texture;
     }
-    texture.resized = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
-    texture.resized->opaque = texture.opaque;
-    texture.resizedScaleX = scaleX;
-    texture.resizedScaleY = scaleY;
-    texture.resizedLastFrame = frame_;
-    return texture.resized.get();
+    copies.resized = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
+    copies.resized->opaque = texture.opaque;
+    copies.resizedScaleX = scaleX;
+    copies.resizedScaleY = scaleY;
+    copies.resizedLastFrame = frame_;
+    return copies.resized.get();
 }
 
 SDL_Texture* DrawListPainter::makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height) {
@@ -500,19 +699,16 @@ void DrawListPainter::copyInto(SDL_Texture* target, SdlTexture& texture, const S
 
 SdlTexture* DrawListPainter::partCopy(SdlTexture& texture, const SDL_Rect& src, int width, int height) {
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestResizedPixels) return nullptr;
-    auto& parts = texture.parts;
-    auto it = std::find_if(parts.begin(), parts.end(), [&](const SdlTexture::Part& p) {
-        return p.width == width && p.height == height && p.src.x == src.x && p.src.y == src.y && p.src.w == src.w &&
-               p.src.h == src.h;
-    });
+    auto& parts = copiesOf(texture).parts;
+    auto it = std::find_if(parts.begin(), parts.end(), [&](const Copies::Part& p) { return p.isOf(src, width, height); });
     if (it == parts.end()) {
         // Parts not drawn for a while, then the one drawn longest ago, make room.
-        std::erase_if(parts, [&](const SdlTexture::Part& p) { return p.lastFrame + kIdlePartFrames < frame_; });
+        std::erase_if(parts, [&](const Copies::Part& p) { return p.lastFrame + kIdlePartFrames < frame_; });
         if (parts.size() >= kMostParts) {
             parts.erase(std::min_element(parts.begin(), parts.end(),
                                          [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; }));
         }
-        SdlTexture::Part part;
+        Copies::Part part;
         part.src = src;
         part.width = width;
         part.height = height;
@@ -526,7 +722,7 @@ SdlTexture* DrawListPainter::partCopy(SdlTexture& texture, const SDL_Rect& src, 
         if (SDL_Texture* handle = makeCopy(texture, &src, width, height)) {
             it->copy = std::make_unique<SdlTexture>(handle, texture.rendererAlive());
             it->copy->opaque = texture.opaque;
-            it->charge = SdlTexture::Charge(partBytes_, bytes);
+            it->charge = Charge(partBytes_, bytes);
         }
     }
     return it->copy.get();

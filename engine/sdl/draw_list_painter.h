@@ -25,7 +25,13 @@
 // software renderer), as straight alpha, which darkens their soft edges a little (logged once).
 //
 // A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is
-// cleared and gets, clipped to it, every command that reaches it, in order.
+// cleared and gets, clipped to it, every command that reaches it, in order. How each command is
+// drawn is decided in one place (wayOf), which also tells FrameChanges which commands SDL draws
+// whole in one call, whatever box clips them, and which it copies unscaled on whole pixels
+// (howDrawnOf).
+//
+// The copies are the painter's own: kept with each texture (SdlTexture::PainterCache), read by
+// nothing else, dropped with the texture or when its pixels are let go (forgetCopies).
 //
 // A picture whose pixels were let go (see SdlTexture) is loaded again through the restorer when a
 // quad draws it.
@@ -69,6 +75,25 @@ public:
 
     // Lets go of the scratch texture (made again when next needed).
     void releaseScratch();
+    // Drops the copies made of a picture whose pixels are let go.
+    void forgetCopies(SdlTexture& texture);
+
+    // How a command is drawn through `fit`.
+    enum class Way {
+        Skip,          // invisible, or a texture of another backend
+        Iris,          // the round fade
+        Fill,          // an upright quad without a texture
+        Triangles,     // in a batch of triangles
+        Mesh,          // a mesh's own triangles, in a batch
+        UprightCopy,   // a plain copy, scaled or not
+        Sampled,       // a turned picture sampled by the painter, only inside the box drawn
+        TurnedCopy,    // a turned copy, which SDL turns whole
+    };
+    Way wayOf(const DrawCommand& c, const ExactFit& fit) const;
+    // What FrameChanges needs to know of how the command is drawn with the copies the painter
+    // holds now: whether SDL draws it whole in one call however it is clipped (boxes grow around
+    // it), and where it is copied unscaled on whole pixels (a smaller move changes nothing).
+    HowDrawn howDrawnOf(const DrawCommand& c, const ExactFit& fit) const;
 
     // Loads the pixels of a picture that gave them back; false when it cannot.
     using Restorer = std::function<bool(SdlTexture&)>;
@@ -87,13 +112,28 @@ public:
     const Stats& lastStats() const { return stats_; }
 
 private:
+    struct Copies;
+    Copies& copiesOf(SdlTexture& texture) const;
+    static const Copies* existingCopiesOf(const SdlTexture& texture);
+    // Where an upright copy of `texture` is copied unscaled (from the picture at its own size, a
+    // copy at the drawn size or the scratch); none when SDL scales it as it draws it.
+    std::optional<UnscaledPlace> unscaledPlaceOf(const DrawCommand& c, const SdlTexture& texture, const ExactFit& fit) const;
+    // Whether a scaled picture of this blending and drawn size is scaled whole into the scratch.
+    bool scalesIntoScratch(SDL_BlendMode blend, float width, float height) const;
+    // Whether a turned picture can be sampled by the painter.
+    bool sampleable(const DrawCommand& c, const SdlTexture& texture, const SDL_FPoint (&points)[4]) const;
     void begin(const ExactFit& fit);
+    // Draws the commands of the list that reach `box` (null: all), then what is batched.
+    void drawCommands(const DrawList& list, const PixelBox* box);
+    // The part of the output a round fade that ends the list leaves open (empty when it is
+    // closed); none when the list ends otherwise.
+    std::optional<PixelBox> irisOpening(const DrawList& list) const;
     void clearArea(const SDL_Rect* area, const DrawList& list);
     // The pixels an opaque, unblended upright picture surely paints over; false for any other.
     bool opaqueCover(const DrawCommand& c, SDL_Rect& covered) const;
     void drawCommand(const DrawCommand& c);
     bool drawPlainCopy(const DrawCommand& c, SdlTexture* texture);
-    bool drawTurnedCopy(const DrawCommand& c, SdlTexture& texture);
+    bool drawTurnedCopy(const DrawCommand& c, SdlTexture& texture, bool sampled);
     // Draws a parallelogram of a picture whose pixels can be read by sampling it into the turned
     // scratch, clipped to what is drawn; false when it is not drawn that way.
     bool drawSampled(const DrawCommand& c, SdlTexture& texture, const SDL_FPoint (&points)[4]);

@@ -17,7 +17,8 @@ constexpr double kWholeShare = 0.85;
 
 bool sameVertex(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
 
-bool sameCommand(const DrawCommand& a, std::uint64_t serialA, const DrawCommand& b, std::uint64_t serialB) {
+bool sameCommand(const DrawCommand& a, std::uint64_t serialA, const HowDrawn& howA, const DrawCommand& b,
+                 std::uint64_t serialB, const HowDrawn& howB) {
     if (a.kind != b.kind) return false;
     if (a.kind == DrawCommand::Kind::Iris) {
         return a.center.x == b.center.x && a.center.y == b.center.y && a.radius == b.radius;
@@ -25,6 +26,14 @@ bool sameCommand(const DrawCommand& a, std::uint64_t serialA, const DrawCommand&
     if (a.texture != b.texture || serialA != serialB || a.color != b.color || a.blend != b.blend ||
         a.premultipliedAlpha != b.premultipliedAlpha) {
         return false;
+    }
+    if (howA.unscaled && howB.unscaled) {
+        // Copied unscaled: the same part of the picture to the same whole pixels.
+        if (*howA.unscaled != *howB.unscaled) return false;
+        for (int i = 0; i < 4; ++i) {
+            if (a.corners[i].u != b.corners[i].u || a.corners[i].v != b.corners[i].v) return false;
+        }
+        return true;
     }
     for (int i = 0; i < 4; ++i) {
         if (!sameVertex(a.corners[i], b.corners[i])) return false;
@@ -48,62 +57,44 @@ PixelBox wholeOutput(const ExactFit& fit) {
     return PixelBox{0, 0, static_cast<int>(std::ceil(fit.surfaceWidth)), static_cast<int>(std::ceil(fit.surfaceHeight))};
 }
 
-// Whether SDL draws the command as a plain copy that scales its pixels: clipped to a box, such a
-// copy picks its source pixels afresh from the clipped part, which can land a pixel away from the
-// whole copy's, so a box must hold all of it or none.
-bool drawnAsScaledCopy(const DrawCommand& c, const ExactFit& fit) {
-    const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
-    if (c.kind != DrawCommand::Kind::Quad || !c.axisAligned || !texture || texture->pixelWidth() <= 0) return false;
-    const float w = fit.toSurface(c.corners[1].pos).x - fit.toSurface(c.corners[3].pos).x;
-    const float h = fit.toSurface(c.corners[1].pos).y - fit.toSurface(c.corners[3].pos).y;
-    const float pixelsW = (c.corners[1].u - c.corners[0].u) * static_cast<float>(texture->pixelWidth());
-    const float pixelsH = (c.corners[0].v - c.corners[3].v) * static_cast<float>(texture->pixelHeight());
-    if (std::abs(w - pixelsW) < 0.5f && std::abs(h - pixelsH) < 0.5f) return false;
-    // Drawn from the picture's copy at this scale, it is copied unscaled.
-    const bool fromCopy = texture->resized && pixelsW > 0 && pixelsH > 0 &&
-                          std::abs(w / pixelsW - texture->resizedScaleX) <= 1e-3f * texture->resizedScaleX &&
-                          std::abs(h / pixelsH - texture->resizedScaleY) <= 1e-3f * texture->resizedScaleY;
-    return !fromCopy;
-}
-
 bool contains(const PixelBox& outer, const PixelBox& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
 }
 
-// Whether a turned quad is turned by SDL, which turns the whole picture even when only a sliver of
-// it is drawn. A picture the painter can read is sampled instead, only inside the box drawn.
-bool turnedWhole(const DrawCommand& c) {
-    if (c.kind != DrawCommand::Kind::Quad || c.axisAligned || !c.texture) return false;
-    const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
-    return !texture || !texture->readable() || texture->reduced();
-}
-
 // Boxes grown so that what SDL draws as a whole is drawn whole: a scaled copy that reaches a box
 // lies inside it, and a picture SDL turns that reaches several boxes joins them, so it is turned
-// once.
-std::vector<PixelBox> settleAroundWholeDraws(std::vector<PixelBox> boxes, const DrawList& list, const ExactFit& fit) {
-    for (bool grown = true; grown;) {
+// once. Each pass looks at every such command; passes go on while one grew a box.
+std::vector<PixelBox> settleAroundWholeDraws(std::vector<PixelBox> boxes, const DrawList& list, const ExactFit& fit,
+                                             const std::vector<HowDrawn>& how) {
+    if (boxes.empty()) return boxes;
+    struct Whole {
+        PixelBox reach;
+        WholeDraw way;
+    };
+    std::vector<Whole> wholes;
+    for (std::size_t i = 0; i < how.size(); ++i) {
+        const WholeDraw way = how[i].whole;
+        if (way == WholeDraw::None) continue;
+        if (const PixelBox reach = outputBoxOf(list.commands()[i], fit); !reach.empty()) wholes.push_back({reach, way});
+    }
+    for (bool grown = !wholes.empty(); grown;) {
         grown = false;
-        for (const DrawCommand& c : list.commands()) {
-            const bool turned = turnedWhole(c);
-            const bool scaled = !turned && drawnAsScaledCopy(c, fit);
-            if (!turned && !scaled) continue;
-            const PixelBox reach = outputBoxOf(c, fit);
+        for (const Whole& whole : wholes) {
             std::size_t first = boxes.size();
-            for (std::size_t i = 0; i < boxes.size() && !grown; ++i) {
-                if (!reach.overlaps(boxes[i])) continue;
-                if (scaled && !contains(boxes[i], reach)) {
-                    boxes[i] = boxes[i].unite(reach);
-                    grown = true;
-                } else if (turned && first != boxes.size()) {
-                    boxes[first] = boxes[first].unite(boxes[i]);
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (!whole.reach.overlaps(boxes[i])) continue;
+                if (whole.way == WholeDraw::ScaledCopy) {
+                    if (contains(boxes[i], whole.reach)) continue;
+                    boxes[i] = boxes[i].unite(whole.reach);
                     grown = true;
                 } else if (first == boxes.size()) {
                     first = i;
+                } else {
+                    boxes[first] = boxes[first].unite(boxes[i]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i--));
+                    grown = true;
                 }
             }
-            if (grown) break;
         }
         if (grown) boxes = mergeBoxes(std::move(boxes), FrameChanges::kMostBoxes);
     }
@@ -143,45 +134,100 @@ PixelBox outputBoxOf(const DrawCommand& c, const ExactFit& fit) {
                     clampX(std::ceil(maxX + kPadding)), clampY(std::ceil(maxY + kPadding))};
 }
 
+namespace {
+
+// Past this many boxes, the boxes whose centres share a cell of a coarse grid are joined first:
+// the exact greedy join below costs the square of the boxes it starts from.
+constexpr std::size_t kMostExactBoxes = 128;
+
+long long growthOf(const PixelBox& a, const PixelBox& b) { return a.unite(b).area() - a.area() - b.area(); }
+
+// Joins the boxes whose centres fall in the same cell of a grid of about `most` cells over all of
+// them, keeping the order of each cell's first box.
+std::vector<PixelBox> joinByGrid(const std::vector<PixelBox>& boxes, std::size_t most) {
+    PixelBox reach;
+    for (const PixelBox& b : boxes) reach = reach.unite(b);
+    const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(most))));
+    const long long w = std::max(1, reach.x1 - reach.x0), h = std::max(1, reach.y1 - reach.y0);
+    std::vector<int> cellBox(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), -1);
+    std::vector<PixelBox> joined;
+    for (const PixelBox& b : boxes) {
+        const long long cx = (static_cast<long long>(b.x0) + b.x1) / 2 - reach.x0;
+        const long long cy = (static_cast<long long>(b.y0) + b.y1) / 2 - reach.y0;
+        const auto cell = static_cast<std::size_t>(std::min<long long>(side - 1, cy * side / h) * side +
+                                                   std::min<long long>(side - 1, cx * side / w));
+        if (cellBox[cell] < 0) {
+            cellBox[cell] = static_cast<int>(joined.size());
+            joined.push_back(b);
+        } else {
+            PixelBox& into = joined[static_cast<std::size_t>(cellBox[cell])];
+            into = into.unite(b);
+        }
+    }
+    return joined;
+}
+
+}  // namespace
+
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most) {
     std::erase_if(boxes, [](const PixelBox& b) { return b.empty(); });
     most = std::max<std::size_t>(most, 1);
-    for (;;) {
-        // Two boxes become one where that adds no area to draw (a sprite's places before and
-        // after a short move, boxes inside boxes); a join can reach a third box.
-        for (bool joined = true; joined;) {
-            joined = false;
-            for (std::size_t i = 0; i < boxes.size() && !joined; ++i) {
-                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                    if (boxes[i].unite(boxes[j]).area() <= boxes[i].area() + boxes[j].area()) {
-                        boxes[i] = boxes[i].unite(boxes[j]);
-                        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                        joined = true;
-                        break;
-                    }
-                }
+    if (boxes.size() > kMostExactBoxes) boxes = joinByGrid(boxes, kMostExactBoxes);
+    // Greedy: the pair that grows least joins, while a join adds nothing to draw (a sprite's places
+    // before and after a short move, boxes inside boxes) or there are too many. Each box keeps the
+    // partner it grows least with, so a join looks again only at the boxes it concerns.
+    const std::size_t n = boxes.size();
+    std::vector<bool> alive(n, true);
+    std::vector<std::size_t> partner(n, 0);
+    std::vector<long long> growth(n, std::numeric_limits<long long>::max());
+    auto findPartner = [&](std::size_t i) {
+        growth[i] = std::numeric_limits<long long>::max();
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || !alive[j]) continue;
+            const long long g = growthOf(boxes[i], boxes[j]);
+            if (g < growth[i]) {
+                growth[i] = g;
+                partner[i] = j;
             }
         }
-        if (boxes.size() <= most) return boxes;
-        std::size_t bestI = 0, bestJ = 1;
-        long long bestGrowth = std::numeric_limits<long long>::max();
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const long long growth = boxes[i].unite(boxes[j]).area() - boxes[i].area() - boxes[j].area();
-                if (growth < bestGrowth) {
-                    bestGrowth = growth;
-                    bestI = i;
-                    bestJ = j;
-                }
+    };
+    for (std::size_t i = 0; i < n; ++i) findPartner(i);
+    for (std::size_t count = n; count > 1;) {
+        std::size_t best = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (alive[i] && (best == n || growth[i] < growth[best])) best = i;
+        }
+        if (growth[best] > 0 && count <= most) break;
+        const std::size_t a = std::min(best, partner[best]), b = std::max(best, partner[best]);
+        boxes[a] = boxes[a].unite(boxes[b]);
+        alive[b] = false;
+        --count;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!alive[i] || i == a) continue;
+            const long long g = growthOf(boxes[i], boxes[a]);
+            // The others stay as they were: the joined box is the best partner when it is at least
+            // as good as the best before, and only a box whose partner is gone or grew worse looks
+            // at all of them again.
+            if (g < growth[i] || (partner[i] == a && g <= growth[i])) {
+                growth[i] = g;
+                partner[i] = a;
+            } else if (partner[i] == a || partner[i] == b) {
+                findPartner(i);
             }
         }
-        boxes[bestI] = boxes[bestI].unite(boxes[bestJ]);
-        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestJ));
+        findPartner(a);
     }
+    std::vector<PixelBox> left;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (alive[i]) left.push_back(boxes[i]);
+    }
+    return left;
 }
 
-FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit& fit) {
+FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit& fit, const HowDrawnOf& howDrawnOf) {
     const auto& commands = list.commands();
+    how_.clear();
+    for (const DrawCommand& c : commands) how_.push_back(howDrawnOf ? howDrawnOf(c) : HowDrawn{});
     Result result;
     if (!remembered_ || !sameFit(fit, lastFit_)) {
         result.whole = true;
@@ -190,34 +236,48 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
         auto same = [&](std::size_t oldIndex, std::size_t newIndex) {
             const Drawn& old = last_[oldIndex];
             const DrawCommand& now = commands[newIndex];
-            return sameCommand(old.command, old.serial, now, textureSerialOf(now)) &&
+            return sameCommand(old.command, old.serial, old.how, now, textureSerialOf(now), how_[newIndex]) &&
                    (now.kind != DrawCommand::Kind::Triangles || sameTriangles(old.command, lastTriangles_, now, list));
         };
         std::vector<PixelBox> changed;
-        if (oldCount == newCount) {
-            // The same number of commands: each is compared with the one in its place.
-            // A command's places before and after are one box where that adds nothing to draw
-            // (a short move), which leaves mergeBoxes half as many.
-            for (std::size_t i = 0; i < newCount; ++i) {
-                if (same(i, i)) continue;
-                const PixelBox before = outputBoxOf(last_[i].command, fit), after = outputBoxOf(commands[i], fit);
-                if (before.unite(after).area() <= before.area() + after.area()) {
-                    changed.push_back(before.unite(after));
-                } else {
-                    changed.push_back(before);
-                    changed.push_back(after);
-                }
+        // Commands are paired in order: the common beginning and end, then between them the same
+        // picture in both lists, taken for one command that may have moved. A pair that differs
+        // changes its places before and after (one box where that adds nothing to draw, a short
+        // move); a command left without a partner came or went. Every pixel outside the boxes is
+        // then reached only by equal pairs, in the same order, so it is already right.
+        auto samePicture = [&](std::size_t oldIndex, std::size_t newIndex) {
+            const DrawCommand& a = last_[oldIndex].command;
+            const DrawCommand& b = commands[newIndex];
+            return a.kind == b.kind && a.texture == b.texture && last_[oldIndex].serial == textureSerialOf(b);
+        };
+        auto pair = [&](std::size_t oldIndex, std::size_t newIndex) {
+            if (same(oldIndex, newIndex)) return;
+            const PixelBox before = outputBoxOf(last_[oldIndex].command, fit), after = outputBoxOf(commands[newIndex], fit);
+            if (before.unite(after).area() <= before.area() + after.area()) {
+                changed.push_back(before.unite(after));
+            } else {
+                changed.push_back(before);
+                changed.push_back(after);
             }
-        } else {
-            // Commands came or went: the common beginning and end are kept, what lies between changed.
-            std::size_t head = 0;
-            while (head < oldCount && head < newCount && same(head, head)) ++head;
-            std::size_t tail = 0;
-            while (tail < oldCount - head && tail < newCount - head && same(oldCount - 1 - tail, newCount - 1 - tail)) ++tail;
-            for (std::size_t i = head; i < oldCount - tail; ++i) changed.push_back(outputBoxOf(last_[i].command, fit));
-            for (std::size_t i = head; i < newCount - tail; ++i) changed.push_back(outputBoxOf(commands[i], fit));
+        };
+        std::size_t head = 0;
+        while (head < oldCount && head < newCount && same(head, head)) ++head;
+        std::size_t tail = 0;
+        while (tail < oldCount - head && tail < newCount - head && same(oldCount - 1 - tail, newCount - 1 - tail)) ++tail;
+        std::size_t i = head, j = head;
+        const std::size_t oldEnd = oldCount - tail, newEnd = newCount - tail;
+        while (i < oldEnd && j < newEnd) {
+            if (samePicture(i, j) || oldEnd - i == newEnd - j) {
+                pair(i++, j++);
+            } else if (oldEnd - i > newEnd - j) {
+                changed.push_back(outputBoxOf(last_[i++].command, fit));
+            } else {
+                changed.push_back(outputBoxOf(commands[j++], fit));
+            }
         }
-        result.boxes = settleAroundWholeDraws(mergeBoxes(std::move(changed), kMostBoxes), list, fit);
+        for (; i < oldEnd; ++i) changed.push_back(outputBoxOf(last_[i].command, fit));
+        for (; j < newEnd; ++j) changed.push_back(outputBoxOf(commands[j], fit));
+        result.boxes = settleAroundWholeDraws(mergeBoxes(std::move(changed), kMostBoxes), list, fit, how_);
         long long area = 0;   // where boxes overlap, both draw it
         for (const PixelBox& b : result.boxes) area += b.area();
         if (static_cast<double>(area) > kWholeShare * static_cast<double>(wholeOutput(fit).area())) result.whole = true;
@@ -225,7 +285,8 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
     if (result.whole) result.boxes.clear();
     last_.clear();
     lastTriangles_.clear();
-    for (const DrawCommand& c : commands) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
         DrawCommand kept = c;
         if (c.kind == DrawCommand::Kind::Triangles) {
             // Copied into a list of its own: its places there replace those in the frame's list.
@@ -238,7 +299,7 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
                 kept.firstIndex = copy.firstIndex;
             }
         }
-        last_.push_back(Drawn{kept, textureSerialOf(c)});
+        last_.push_back(Drawn{kept, textureSerialOf(c), how_[i]});
     }
     lastFit_ = fit;
     remembered_ = true;

@@ -1,16 +1,19 @@
 // Which parts of the output a frame changes, against the frame drawn before it.
 //
 // The frame drawn last is remembered command by command (with each texture's serial, so a picture
-// freed and another made at the same address is not taken for the same). A list of as many
-// commands is compared place by place (triangles with their vertices and indices); one with commands added or removed keeps its common
-// beginning and end, and everything in between counts as changed. Only the boxes the changed
-// commands cover on the output, before and after (padded for rounding), can show other pixels:
-// every pixel outside them is drawn by equal commands in the same order, so it is already there.
+// freed and another made at the same address is not taken for the same). The two lists' commands
+// are paired in order: the common beginning and end, then the same picture in both (a list of as
+// many commands pairs place by place; triangles with their vertices and indices); a command without
+// a partner came or went. Only the boxes the changed commands cover on the output, before and after
+// (padded for rounding), can show other pixels: every pixel outside them is drawn by equal commands
+// in the same order, so it is already there.
 // A list equal to the last one changes nothing: the frame is neither drawn nor shown. When the
 // boxes cover most of the output, or the output itself changed, the whole frame is drawn.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -35,6 +38,28 @@ PixelBox outputBoxOf(const DrawCommand& c, const ExactFit& fit);
 // most `most` remain. The boxes left may overlap: each is drawn whole, which stays correct.
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most);
 
+// What SDL draws whole in one call, whatever box clips it: a copy SDL scales as it draws picks its
+// source pixels afresh from the part clipped, which can land a pixel away from the whole copy's,
+// so a box must hold all of it or none; a copy SDL turns is turned whole for every box it reaches,
+// so the boxes it reaches are joined and it is turned once.
+enum class WholeDraw { None, ScaledCopy, TurnedCopy };
+
+// Where an upright copy is copied unscaled, on whole pixels, and from what (the picture itself, a
+// copy of it at the drawn size, the scratch): such a copy puts the same pixels on the output
+// wherever within a pixel its corners fall, so one that moved less than that has not changed.
+struct UnscaledPlace {
+    const void* from = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const UnscaledPlace&) const = default;
+};
+
+// How the painter draws a command, as far as the frame comparison needs to know.
+struct HowDrawn {
+    WholeDraw whole = WholeDraw::None;
+    std::optional<UnscaledPlace> unscaled;
+};
+using HowDrawnOf = std::function<HowDrawn(const DrawCommand&)>;
+
 class FrameChanges {
 public:
     static constexpr std::size_t kMostBoxes = 16;
@@ -46,7 +71,9 @@ public:
     };
 
     // Compares the list, drawn through `fit`, with the one remembered, and remembers it.
-    Result compare(const DrawList& list, const ExactFit& fit);
+    // `howDrawnOf` says how the painter draws each command (none given: nothing is drawn whole
+    // and every command is compared by its exact corners).
+    Result compare(const DrawList& list, const ExactFit& fit, const HowDrawnOf& howDrawnOf = {});
     // The output no longer holds the last frame (a new surface, an expose): draw it all next time.
     void forget() { remembered_ = false; }
 
@@ -54,8 +81,10 @@ private:
     struct Drawn {
         DrawCommand command;
         std::uint64_t serial = 0;
+        HowDrawn how;
     };
     std::vector<Drawn> last_;
+    std::vector<HowDrawn> how_;   // of the list being compared (kept for its capacity)
     DrawList lastTriangles_;   // the last frame's triangles, their places in last_'s commands
     ExactFit lastFit_;
     bool remembered_ = false;

@@ -29,6 +29,7 @@ GlWindowRender::GlWindowRender(SDL_Window* window, SDL_GLContext context, Size d
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     description_ = std::string("gl: ") + (version ? version : "?") + ", " + (renderer ? renderer : "?");
+    render_->setLetterboxed(true);   // a fullscreen or resized window keeps the game's shape
 }
 
 std::unique_ptr<GlWindowRender> GlWindowRender::create(SDL_Window* window, Size design, std::string& error) {

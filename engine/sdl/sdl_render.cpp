@@ -180,9 +180,7 @@ int SdlRender::releaseUnusedPictures() {
         if (weak.use_count() == 1) {
             if (auto texture = weak.lock(); texture && texture->handle()) {
                 texture->replaceHandle(nullptr);
-                texture->resized.reset();
-                texture->parts.clear();
-                texture->asked = {};
+                painter_.forgetCopies(*texture);
                 ++released;
             }
         }
@@ -276,7 +274,8 @@ bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
         painter_.paint(list, fit);
         return true;
     }
-    const FrameChanges::Result changes = changes_.compare(list, fit);
+    const FrameChanges::Result changes =
+        changes_.compare(list, fit, [&](const DrawCommand& c) { return painter_.howDrawnOf(c, fit); });
     // The software renderer's window keeps its pixels, even for a caller that reads them next:
     // only what changed is drawn again. A GPU draws changed frames whole.
     if (changes.unchanged() && (software_ || !mustDraw)) {

@@ -33,6 +33,12 @@ void printFirstFrameLine() {
     std::fflush(stdout);
 }
 
+// One line a frame for a measuring program: when the frame began (epoch seconds) and how long its
+// work took until it was shown. The lines are buffered; they reach the pipe in blocks.
+void printFrameLine(const timespec& began, double busySeconds) {
+    std::printf("frame %lld.%06ld %.6f\n", static_cast<long long>(began.tv_sec), began.tv_nsec / 1000, busySeconds);
+}
+
 // Starts SDL's video (offscreen when asked). Audio is started by the audio engine on its own, so
 // a machine without sound still gets a window.
 bool startVideo(const SessionOptions& options, std::string& error) {
@@ -237,7 +243,9 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, const Entr
     result = SessionResult{};
     // Pictures are large blocks that come and go (copies at the drawn scale, pictures let go when a
     // scene ends): with a fixed threshold each gets its own mapping and returns to the system when
-    // freed, instead of leaving holes in the heap that the resident size keeps.
+    // freed, instead of leaving holes in the heap that the resident size keeps. The fresh pages
+    // cost faults and zeroing when a screen opens (about a quarter of its longest frame); without
+    // the threshold a walk through every screen peaks some 9 MB higher.
     mallopt(M_MMAP_THRESHOLD, kPixelBlockBytes);
     if (!startVideo(options, result.error)) {
         result.status = 1;
@@ -322,7 +330,11 @@ bool Session::turn(const LoopHook& hook) {
         if (++fixedDone_ >= fixedFrames_) return false;
         if (options_->paceFixedSteps) clock.waitForNextFrame();
     } else {
+        timespec began{};
+        if (options_->printFrames) clock_gettime(CLOCK_REALTIME, &began);
+        const double start = FrameClock::now();
         runFrame(clock.tick(), false);
+        if (options_->printFrames) printFrameLine(began, FrameClock::now() - start);
         clock.waitForNextFrame();
     }
     return true;

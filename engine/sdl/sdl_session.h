@@ -56,6 +56,7 @@ struct SessionOptions {
     std::string recordDrawListPath; // the first frame at or after recordAt seconds of game time
     double recordAt = 0;
     bool printFirstFrame = false;   // a line `first-frame EPOCH_SECONDS` on stdout at the first show
+    bool printFrames = false;       // a line `frame EPOCH_SECONDS BUSY_SECONDS` on stdout every frame
 
     // Kiosk mode for a child at the keyboard (with window.kiosk): closing the window, Ctrl+Q, F11
     // and every other chord do nothing, web addresses are logged instead of opened, and the run

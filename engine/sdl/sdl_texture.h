@@ -14,7 +14,6 @@
 #include <SDL.h>
 
 #include <memory>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -89,55 +88,20 @@ public:
     // Set for images decoded from memory (a particle file's embedded picture): the encoded bytes.
     std::vector<unsigned char> encoded;
 
-    // The software renderer's copy of this image at the scale it keeps being drawn at (see
-    // DrawListPainter): the copy and its scale, and the last scales asked for with the number of
-    // frames in a row each was asked in (the parts of one picture may be drawn at several).
-    std::unique_ptr<SdlTexture> resized;
-    float resizedScaleX = 1, resizedScaleY = 1;
-    std::uint64_t resizedLastFrame = 0;
-    int copiesMade = 0;
-    // Copies of regions of this picture (a character's parts on its sheet) at the size each keeps
-    // being drawn at, with the frames in a row each was asked for.
-    // Bytes held in a shared pool while alive (the painter bounds what all region copies hold).
-    struct Charge {
-        std::shared_ptr<std::size_t> pool;
-        std::size_t bytes = 0;
-        Charge() = default;
-        Charge(std::shared_ptr<std::size_t> p, std::size_t b) : pool(std::move(p)), bytes(b) { *pool += bytes; }
-        Charge(Charge&& o) noexcept : pool(std::move(o.pool)), bytes(o.bytes) { o.bytes = 0; }
-        Charge& operator=(Charge&& o) noexcept {
-            if (this != &o) {
-                if (pool) *pool -= bytes;
-                pool = std::move(o.pool);
-                bytes = o.bytes;
-                o.bytes = 0;
-            }
-            return *this;
-        }
-        ~Charge() {
-            if (pool) *pool -= bytes;
-        }
-    };
-    struct Part {
-        SDL_Rect src{};
-        int width = 0, height = 0;
-        std::unique_ptr<SdlTexture> copy;
-        Charge charge;
-        std::uint64_t lastFrame = 0;
-        int framesInARow = 0;
-    };
-    std::vector<Part> parts;
-    bool keepOriginal = false;   // was drawn larger than its smaller copy: never replaced again
     // Holds a smaller copy in place of its own pixels.
     bool reduced() const { return handle_ && (pixelWidth_ < width || pixelHeight_ < height) && source == std::nullopt; }
-    struct Asked {
-        float scaleX = 0, scaleY = 0;
-        std::uint64_t lastFrame = 0;
-        int framesInARow = 0;
+
+    // What a painter keeps for this texture (copies of it at the sizes it is drawn at): made, read
+    // and dropped only by DrawListPainter, and gone with the texture.
+    class PainterCache {
+    public:
+        virtual ~PainterCache() = default;
     };
-    std::array<Asked, 3> asked{};
 
 private:
+    friend class DrawListPainter;
+    std::unique_ptr<PainterCache> painterCache_;
+
     static constexpr Color4B kNoTint{255, 255, 255, 255};
     static std::uint64_t nextSerial() {
         static std::uint64_t counter = 0;

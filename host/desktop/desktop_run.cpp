@@ -100,6 +100,7 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     session.seed = options.seed.value_or(seedFromClock());
     session.trace = extras.trace;
     session.printFirstFrame = options.printFirstFrame || envFlag("TUMBLEROOT_PRINT_FIRST_FRAME");
+    session.printFrames = envFlag("TUMBLEROOT_PRINT_FRAMES");
     session.recordDrawListPath = options.recordDrawListPath;
     session.recordAt = options.at.value_or(kDefaultRecordAt);
     if (screenshot) {

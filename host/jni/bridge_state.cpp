@@ -35,7 +35,7 @@ struct Bridge {
     std::size_t queuedBytes = 0;
     std::size_t dropped = 0;             // callbacks the full queue left out since the last step
     bool orphaned = false;               // the engine thread ended without a shutdown
-    bool exiting = false;                // the process exits: nothing runs any more
+    std::atomic<bool> exiting{false};    // the process exits: nothing runs any more (read without the lock)
     bool exitHandlerSet = false;
     // Engine thread only: a shutdown waiting for the game code under way to return.
     bool endPending = false;

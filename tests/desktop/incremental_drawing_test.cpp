@@ -2,6 +2,7 @@
 // same frames drawn whole; frames that did not change are not drawn; the geometry behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +98,39 @@ TEST(FrameBoxes, BoxesJoinWhereThatAddsNothingAndDownToTheMost) {
     EXPECT_EQ(boxes[0], (PixelBox{0, 0, 30, 10}));
 }
 
+TEST(FrameBoxes, ManyBoxesEndAsAtMostTheMostThatHoldEveryOne) {
+    using eng::sdl::mergeBoxes;
+    // Enough scattered boxes that they are first gathered on a grid: whatever joins, every pixel
+    // of every box is still drawn, and a box inside another leaves no box of its own.
+    for (const int count : {40, 300, 2000}) {
+        std::vector<PixelBox> boxes;
+        unsigned seed = 12345;
+        auto next = [&](int below) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<unsigned>(below));
+        };
+        for (int i = 0; i < count; ++i) {
+            const int x = next(740), y = next(1020), w = 1 + next(40), h = 1 + next(40);
+            boxes.push_back({x, y, x + w, y + h});
+        }
+        const auto merged = mergeBoxes(boxes, 16);
+        ASSERT_LE(merged.size(), 16u) << count;
+        ASSERT_FALSE(merged.empty()) << count;
+        for (const PixelBox& b : boxes) {
+            const bool held = std::any_of(merged.begin(), merged.end(), [&](const PixelBox& m) {
+                return m.x0 <= b.x0 && m.y0 <= b.y0 && m.x1 >= b.x1 && m.y1 >= b.y1;
+            });
+            ASSERT_TRUE(held) << count << " boxes: one is lost";
+        }
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            for (std::size_t j = i + 1; j < merged.size(); ++j) {
+                EXPECT_GT(merged[i].unite(merged[j]).area(), merged[i].area() + merged[j].area())
+                    << count << " boxes: two that join for nothing stayed apart";
+            }
+        }
+    }
+}
+
 class FrameChangesTest : public ::testing::Test {
 protected:
     // Textures without pixels: only their identity matters here.
@@ -171,6 +205,31 @@ TEST_F(FrameChangesTest, TrianglesChangeWithAnyVertexOrIndexAndRedrawTheirWholeB
     EXPECT_EQ(moved.boxes[0], (PixelBox{88, 822, 202, 926}));
     // Another index over the same vertices changes the picture too.
     EXPECT_FALSE(changes.compare(frame(90, 1), fit).unchanged());
+}
+
+TEST_F(FrameChangesTest, ACommandThatCameOrWentLeavesTheOthersUnchanged) {
+    // A sprite appears before two still ones while the last one moves: only the newcomer and the
+    // mover's places are drawn, not the still ones between them.
+    auto a = texture(), b = texture(), c = texture();
+    auto frame = [&](bool withNewcomer, float lastX) {
+        DrawList list;
+        if (withNewcomer) list.addQuad(c.get(), Rect{{-10, -10}, {20, 20}}, placeAt({100, 100}), Color4B{});
+        list.addQuad(a.get(), Rect{{-10, -10}, {20, 20}}, placeAt({300, 500}), Color4B{});
+        list.addQuad(b.get(), Rect{{-10, -10}, {20, 20}}, placeAt({500, 500}), Color4B{});
+        list.addQuad(a.get(), Rect{{-10, -10}, {20, 20}}, placeAt({lastX, 900}), Color4B{});
+        return list;
+    };
+    FrameChanges changes;
+    changes.compare(frame(false, 600), fit);
+    for (const bool withNewcomer : {true, false}) {
+        const auto result = changes.compare(frame(withNewcomer, withNewcomer ? 604 : 600), fit);
+        ASSERT_FALSE(result.whole);
+        ASSERT_EQ(result.boxes.size(), 2u) << (withNewcomer ? "came" : "went");
+        for (const PixelBox& box : result.boxes) {
+            EXPECT_FALSE(box.overlaps(PixelBox{290, 514, 310, 534})) << "the first still sprite";
+            EXPECT_FALSE(box.overlaps(PixelBox{490, 514, 510, 534})) << "the second still sprite";
+        }
+    }
 }
 
 // --- drawing ------------------------------------------------------------------------------------
@@ -295,6 +354,29 @@ TEST_F(IncrementalDrawingTest, AnUnchangedFrameIsNotDrawnUntilTheWindowIsSpoilt)
     changed.render->invalidate();   // an expose, a resize, a switch to fullscreen
     EXPECT_TRUE(changed.render->drawFrame(list));
     EXPECT_EQ(changed.render->lastStats().boxes, 0) << "drawn whole";
+}
+
+TEST_F(IncrementalDrawingTest, PicturesCopiedUnscaledThatMoveLessThanAPixelChangeNothing) {
+    // A picture at its own size and one with transparency drawn larger (through the scratch) drift
+    // a third of a pixel a frame over a still background: a frame is drawn only when one of them
+    // lands on other whole pixels, and then matches the frame drawn whole.
+    auto drifting = [](const Side& s, int i) {
+        DrawList list;
+        list.addQuad(nullptr, Rect{{0, 0}, {746, 1024}}, Affine::identity(), Color4B{250, 240, 220, 255});
+        const float step = 0.34f * static_cast<float>(i);
+        list.addQuad(s.halves.get(), centred(*s.halves), placeAt({400.2f + step, 200}), Color4B{});
+        list.addQuad(s.square.get(), centred(*s.square), placeAt({200.1f, 600 + step}, 0, 1.5f, 1.5f), Color4B{});
+        return list;
+    };
+    int drawn = 0;
+    for (int i = 0; i < 12; ++i) {
+        whole.render->invalidate();
+        ASSERT_TRUE(whole.render->drawFrame(drifting(whole, i)));
+        drawn += changed.render->drawFrame(drifting(changed, i));
+        EXPECT_EQ(differingPixels(*readBack(changed), *readBack(whole)), 0) << "frame " << i;
+    }
+    EXPECT_GT(drawn, 1) << "frames where a picture lands on other pixels are drawn";
+    EXPECT_LT(drawn, 10) << "frames where neither does are not";
 }
 
 TEST_F(IncrementalDrawingTest, PicturesOnlyTheCacheHoldsGiveBackTheirPixelsAndComeBackWhenDrawn) {

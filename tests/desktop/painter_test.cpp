@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop_test_support.h"
+#include "engine/sdl/draw_list_painter.h"
 #include "engine/sdl/sdl_render.h"
 #include "engine/sdl/sdl_window.h"
 
@@ -396,6 +397,56 @@ TEST_F(PainterTest, TheRoundFadeBlacksOutEverythingOutsideTheCircle) {
     EXPECT_TRUE(at(*shot, {373, 512}).near(kBlack));
 }
 
+TEST_F(PainterTest, ASmallPictureDrawnAtSeveralSizesAtOnceGetsACopyAtEach) {
+    // Bubbles of one picture at three sizes, each held for a few frames: each is then copied
+    // unscaled from a copy of its own, with the pixels the first frames drew by scaling it.
+    auto square = render->loadTexture(fixture("blue_square_on_clear.png"));
+    ASSERT_TRUE(square);
+    DrawList list;
+    fillWindow(list, Color4B{255, 255, 255, 255});
+    for (const float scale : {2.5f, 3.0f, 3.5f}) {
+        list.addQuad(square.get(), centred(*square), placeAt({130 * scale - 200, 500}, 0, scale), Color4B{});
+    }
+    const auto scaled = draw(list);
+    EXPECT_EQ(render->lastStats().resizedCopies, 0);
+    std::unique_ptr<Picture> copied;
+    for (int frame = 0; frame < 3; ++frame) copied = draw(list);
+    EXPECT_EQ(render->lastStats().resizedCopies, 3);
+    int differing = 0;
+    for (int y = 0; y < copied->height(); ++y) {
+        for (int x = 0; x < copied->width(); ++x) differing += !copied->at(x, y).near(scaled->at(x, y));
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(PainterTest, WhatTheRoundFadeCoversWhollyIsNotDrawn) {
+    auto red = render->loadTexture(fixture("opaque_red.png"));
+    ASSERT_TRUE(red);
+    auto frame = [&](float radius, Vec2 picture) {
+        DrawList list;
+        fillWindow(list, Color4B{255, 255, 255, 255});
+        list.addQuad(red.get(), centred(*red), placeAt(picture, 0, 2), Color4B{});
+        DrawCommand iris;
+        iris.kind = DrawCommand::Kind::Iris;
+        iris.center = {373, 512};
+        iris.radius = radius;
+        list.add(iris);
+        return list;
+    };
+    // Copies drawn: the picture and the circle's mask, or the mask alone.
+    auto shot = draw(frame(150, {373, 512}));
+    EXPECT_EQ(render->lastStats().plainCopies, 2) << "inside the opening";
+    EXPECT_TRUE(at(*shot, {373, 512}).near(kRed));
+    shot = draw(frame(150, {100, 100}));
+    EXPECT_EQ(render->lastStats().plainCopies, 1) << "a corner the fade covers";
+    EXPECT_TRUE(at(*shot, {100, 100}).near(kBlack));
+    draw(frame(0, {373, 512}));
+    EXPECT_EQ(render->lastStats().plainCopies, 0) << "closed: nothing but black";
+    shot = draw(frame(640, {100, 100}));
+    EXPECT_EQ(render->lastStats().plainCopies, 1) << "open past every corner: the picture alone";
+    EXPECT_TRUE(at(*shot, {100, 100}).near(kRed));
+}
+
 TEST_F(PainterTest, TextsAreRenderedOnceAndMeasuredLikeTheHeadlessBackend) {
     eng::TextStyle style;
     style.font = "Arial Rounded MT Bold";
@@ -434,6 +485,67 @@ TEST_F(PainterTest, AScreenshotIsTheDrawnFrame) {
     EXPECT_TRUE(shot.at(100, 100).near({0, 128, 255}));
     EXPECT_EQ(shot.alphaAt(100, 100), 255);
     EXPECT_FALSE(render->saveScreenshot(temp.file("no/such/folder/shot.png")));
+}
+
+TEST_F(PainterTest, OneDecisionSaysHowEachCommandIsDrawnAndWhatSdlDrawsWhole) {
+    using Way = eng::sdl::DrawListPainter::Way;
+    using eng::sdl::WholeDraw;
+    eng::sdl::DrawListPainter painter(window->renderer(), true);
+    const eng::ExactFit fit{{746, 1024}, 373, 512};
+    auto red = render->loadTexture(fixture("opaque_red.png"));            // 64 × 64, opaque
+    auto square = render->loadTexture(fixture("blue_square_on_clear.png"));   // 64 × 64, with transparency
+    ASSERT_TRUE(red && square);
+    auto quad = [](const eng::TexturePtr& t, const Affine& place, Color4B tint = {}, eng::BlendMode blend = eng::BlendMode::Normal) {
+        DrawList list;
+        list.addQuad(t.get(), centred(*t), place, tint, {0, 0}, {1, 1}, blend);
+        return list.commands().front();
+    };
+    DrawCommand iris;
+    iris.kind = DrawCommand::Kind::Iris;
+    iris.center = {373, 512};
+    iris.radius = 100;
+    DrawList solid;
+    solid.addQuad(nullptr, Rect{{0, 0}, {100, 100}}, Affine::identity(), Color4B{10, 20, 30, 255});
+    struct Case {
+        const char* what;
+        DrawCommand command;
+        Way way;
+        WholeDraw whole;
+    };
+    // The output is half the design size: a picture placed at scale 2 is drawn at its own size.
+    const std::vector<Case> cases{
+        {"a picture at its own size", quad(red, placeAt({200, 200}, 0, 2)), Way::UprightCopy, WholeDraw::None},
+        {"an opaque picture scaled", quad(red, placeAt({200, 200}, 0, 3)), Way::UprightCopy, WholeDraw::ScaledCopy},
+        {"a see-through picture scaled (through the scratch)", quad(square, placeAt({200, 200}, 0, 3)), Way::UprightCopy,
+         WholeDraw::None},
+        {"an opaque picture scaled, see-through", quad(red, placeAt({200, 200}, 0, 3), Color4B{255, 255, 255, 128}),
+         Way::UprightCopy, WholeDraw::None},
+        {"a turned picture", quad(square, placeAt({200, 200}, 30, 2)), Way::Sampled, WholeDraw::None},
+        {"a turned picture, multiplied", quad(square, placeAt({200, 200}, 30, 2), {}, eng::BlendMode::Multiply),
+         Way::TurnedCopy, WholeDraw::TurnedCopy},
+        {"a mirrored picture", quad(square, Affine{-2, 0, 0, 2, 200, 200}, {}, eng::BlendMode::Multiply), Way::TurnedCopy,
+         WholeDraw::TurnedCopy},
+        {"a tiny turned picture", quad(square, placeAt({200, 200}, 30, 0.2f), {}, eng::BlendMode::Multiply),
+         Way::Triangles, WholeDraw::None},
+        {"a sheared picture", quad(square, Affine{2, 0, 1, 2, 200, 200}), Way::Sampled, WholeDraw::None},
+        {"a sheared picture, multiplied", quad(square, Affine{2, 0, 1, 2, 200, 200}, {}, eng::BlendMode::Multiply),
+         Way::Triangles, WholeDraw::None},
+        {"an invisible picture", quad(red, placeAt({200, 200}, 0, 3), Color4B{255, 255, 255, 0}), Way::Skip,
+         WholeDraw::None},
+        {"a solid box", solid.commands().front(), Way::Fill, WholeDraw::None},
+        {"the round fade", iris, Way::Iris, WholeDraw::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(painter.wayOf(c.command, fit), c.way) << c.what;
+        EXPECT_EQ(painter.howDrawnOf(c.command, fit).whole, c.whole) << c.what;
+    }
+    // Drawn at the same scale a few frames in a row, the opaque picture gets a copy at that size,
+    // which is then copied unscaled: no longer a whole draw.
+    DrawList scaled;
+    scaled.add(cases[1].command);
+    for (int frame = 0; frame < 4; ++frame) painter.paint(scaled, fit);
+    EXPECT_EQ(painter.howDrawnOf(cases[1].command, fit).whole, WholeDraw::None);
+    EXPECT_EQ(painter.lastStats().resizedCopies, 1);
 }
 
 }  // namespace
