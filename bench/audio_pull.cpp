@@ -42,4 +42,4 @@ void BM_PullBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_PullBuffer)->Arg(44100)->Arg(48000)->ArgName("rate");
 
-}  // namespace
+}   // namespace

@@ -65,15 +65,15 @@ void runFrames(benchmark::State& state, bool sprites) {
     }
     const double frames = static_cast<double>(state.iterations());
     // Seconds per node-frame; printed with the prefix "n" for nanoseconds.
-    state.counters["ns_per_node"] =
-        benchmark::Counter(static_cast<double>(nodes) * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_node"] = benchmark::Counter(static_cast<double>(nodes) * frames,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / frames;
 }
 
 void BM_FrameActionsOnly(benchmark::State& state) { runFrames(state, false); }
 void BM_FrameActionsAndSprites(benchmark::State& state) { runFrames(state, true); }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_FrameActionsOnly)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameActionsAndSprites)->Arg(10000)->Unit(benchmark::kMicrosecond);

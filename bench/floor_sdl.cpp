@@ -69,8 +69,8 @@ double now() {
 
 constexpr int kMostTextures = 65536;
 
-bool readList(const std::string& path, float& designW, float& designH, std::map<int, std::pair<std::string, bool>>& files,
-              std::vector<Quad>& quads) {
+bool readList(const std::string& path, float& designW, float& designH,
+              std::map<int, std::pair<std::string, bool>>& files, std::vector<Quad>& quads) {
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
@@ -94,7 +94,8 @@ bool readList(const std::string& path, float& designW, float& designH, std::map<
             int aligned = 0, r = 0, g = 0, b = 0, a = 0;
             words >> q.texture >> q.blend >> aligned >> r >> g >> b >> a;
             q.axisAligned = aligned != 0;
-            q.color = SDL_Color{static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), static_cast<Uint8>(a)};
+            q.color =
+                SDL_Color{static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), static_cast<Uint8>(a)};
             for (Corner& c : q.corners) words >> c.x >> c.y >> c.u >> c.v;
             quads.push_back(q);
         } else if (kind == "iris") {
@@ -158,7 +159,8 @@ private:
                 SDL_RenderFillRectF(r_, &dst);
                 return;
             }
-            const SDL_Rect src{static_cast<int>(std::lround(bl.u * image->w)), static_cast<int>(std::lround(tr.v * image->h)),
+            const SDL_Rect src{static_cast<int>(std::lround(bl.u * image->w)),
+                               static_cast<int>(std::lround(tr.v * image->h)),
                                static_cast<int>(std::lround((tr.u - bl.u) * image->w)),
                                static_cast<int>(std::lround((bl.v - tr.v) * image->h))};
             const int width = static_cast<int>(std::lround(dst.w)), height = static_cast<int>(std::lround(dst.h));
@@ -174,7 +176,8 @@ private:
             SDL_SetTextureColorMod(from, q.color.r, q.color.g, q.color.b);
             SDL_SetTextureAlphaMod(from, q.color.a);
             if (from != image->texture) {
-                const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), width, height};
+                const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), width,
+                                  height};
                 SDL_RenderCopy(r_, from, nullptr, &at);
             } else {
                 SDL_RenderCopyF(r_, from, part, &dst);
@@ -234,12 +237,14 @@ private:
         if (!mask_) makeMask();
         const SDL_FPoint c = px(q.cx, q.cy);
         const float rx = q.radius * sx_, ry = q.radius * sy_;
-        const float l = std::floor(c.x - rx), r = std::ceil(c.x + rx), t = std::floor(c.y - ry), b = std::ceil(c.y + ry);
+        const float l = std::floor(c.x - rx), r = std::ceil(c.x + rx), t = std::floor(c.y - ry),
+                    b = std::ceil(c.y + ry);
         const SDL_FRect rects[4] = {{0, 0, ow_, t}, {0, b, ow_, oh_ - b}, {0, t, l, b - t}, {r, t, ow_ - r, b - t}};
         for (const SDL_FRect& rect : rects) {
             if (rect.w > 0 && rect.h > 0) SDL_RenderFillRectF(r_, &rect);
         }
-        const SDL_Rect square{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)};
+        const SDL_Rect square{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
+                              static_cast<int>(b - t)};
         SDL_RenderCopy(r_, mask_, nullptr, &square);
     }
 
@@ -273,11 +278,12 @@ void printFrameLine(const timespec& began, double busy) {
     std::printf("frame %lld.%06ld %.6f\n", static_cast<long long>(began.tv_sec), began.tv_nsec / 1000, busy);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: floor_sdl LIST [--seconds S] [--windowed WxH] [--print-first-frame] [--print-frames]\n");
+        std::fprintf(stderr,
+                     "usage: floor_sdl LIST [--seconds S] [--windowed WxH] [--print-first-frame] [--print-frames]\n");
         return 2;
     }
     const std::string listPath = argv[1];
@@ -326,7 +332,8 @@ int main(int argc, char** argv) {
         SDL_Surface* s = IMG_Load(file.first.c_str());
         if (!s) continue;
         Image& image = images[static_cast<std::size_t>(index)];
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, file.second ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* converted =
+            SDL_ConvertSurfaceFormat(s, file.second ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         if (!converted) continue;
         image.texture = SDL_CreateTextureFromSurface(renderer, converted);
@@ -351,7 +358,8 @@ int main(int argc, char** argv) {
         clock_gettime(CLOCK_REALTIME, &began);
         const double frameStart = now();
         // A frame that begins more than half an interval late has let the ones in between go by.
-        if (frames > 0 && frameStart - lastBegan > 1.5 * interval) missed += std::lround((frameStart - lastBegan) / interval) - 1;
+        if (frames > 0 && frameStart - lastBegan > 1.5 * interval)
+            missed += std::lround((frameStart - lastBegan) / interval) - 1;
         lastBegan = frameStart;
         replay.frame(quads);
         ++frames;
@@ -374,7 +382,9 @@ int main(int argc, char** argv) {
         }
     }
     if (printFrames) std::printf("frames %lld missed %lld\n", frames, missed);
-    if (missed > 0) std::fprintf(stderr, "floor_sdl: %lld of %lld frames missed their moment: not 60 a second\n", missed, frames + missed);
+    if (missed > 0)
+        std::fprintf(stderr, "floor_sdl: %lld of %lld frames missed their moment: not 60 a second\n", missed,
+                     frames + missed);
     for (Image& image : images) {
         if (image.texture) SDL_DestroyTexture(image.texture);
     }

@@ -74,4 +74,4 @@ void BM_CompareMovingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareMovingFrame)->Arg(100)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

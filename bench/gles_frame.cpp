@@ -90,7 +90,9 @@ struct GameAt {
         harness = std::make_unique<eng::headless::Harness>(options, [] { return game::createApplication(); });
         host::desktop::ScreenshotScript script;
         std::vector<std::string> problems;
-        if (screen.script) host::desktop::ScreenshotScript::load(std::string(TUMBLEROOT_SOURCE_DIR) + "/" + screen.script, script, problems);
+        if (screen.script)
+            host::desktop::ScreenshotScript::load(std::string(TUMBLEROOT_SOURCE_DIR) + "/" + screen.script, script,
+                                                  problems);
         const long long frames = std::llround(screen.at * 60) + 1;
         for (long long i = 0; i < frames; ++i) {
             script.playUpTo(static_cast<std::uint64_t>(i), harness->engine());
@@ -171,4 +173,4 @@ const bool registered = [] {
     return true;
 }();
 
-}  // namespace
+}   // namespace

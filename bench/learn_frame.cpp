@@ -58,7 +58,7 @@ void measureFrames(benchmark::State& state, eng::ScenePtr (*factory)(), int next
 void BM_LearnFrame(benchmark::State& state) { measureFrames(state, &view1::scene, 0); }
 void BM_CountFrameAtTen(benchmark::State& state) { measureFrames(state, &view1_count::scene, 9); }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_LearnFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountFrameAtTen)->Unit(benchmark::kMicrosecond);

@@ -81,4 +81,4 @@ void BM_PlayFrameAtLevelNine(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameAtLevelNine)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

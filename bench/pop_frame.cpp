@@ -68,8 +68,7 @@ void BM_PopFrameAfterTenMinutes(benchmark::State& state) {
     shell::setHost(nullptr);
 }
 
-}  // namespace
+}   // namespace
 
 // Category 1 (the letters, 26 Items) and Category 9 (the fruits, 15 Items).
 BENCHMARK(BM_PopFrameAfterTenMinutes)->Arg(1)->Arg(9)->Unit(benchmark::kMicrosecond);
-

@@ -20,7 +20,9 @@ void BM_SampleTurnedPart(benchmark::State& state) {
     const double degrees = static_cast<double>(state.range(0));
     const double r = degrees * M_PI / 180, c = std::cos(r) * 0.9, s = std::sin(r) * 0.9;
     // bl, br, tr, tl about (200, 200) on the output, y down.
-    auto at = [&](double x, double y) { return SDL_FPoint{static_cast<float>(200 + x * c - y * s), static_cast<float>(200 + x * s + y * c)}; };
+    auto at = [&](double x, double y) {
+        return SDL_FPoint{static_cast<float>(200 + x * c - y * s), static_cast<float>(200 + x * s + y * c)};
+    };
     const SDL_FPoint corners[4] = {at(-110, 70), at(110, 70), at(110, -70), at(-110, -70)};
     const auto quad = eng::sdl::quadSamplingOf(corners, region);
     if (!quad) {
@@ -36,4 +38,4 @@ void BM_SampleTurnedPart(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleTurnedPart)->Arg(0)->Arg(10)->Arg(45)->Arg(80);
 
-}  // namespace
+}   // namespace

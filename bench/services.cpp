@@ -67,4 +67,4 @@ void BM_TraceFormatting(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceFormatting);
 
-}  // namespace
+}   // namespace

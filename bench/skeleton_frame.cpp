@@ -28,20 +28,24 @@ std::string benchSkeletonJson() {
     std::string slots, attachments, timelines, colours;
     for (int i = 0; i < kBones; ++i) {
         const std::string n = std::to_string(i);
-        const std::string b = std::string("b").append(n), s = std::string("s").append(n), r = std::string("r").append(n);
+        const std::string b = std::string("b").append(n), s = std::string("s").append(n),
+                          r = std::string("r").append(n);
         if (i > 0) {
             bones += R"(,{"name":")" + b + R"(","parent":"b)" + std::to_string((i - 1) / 2) +
                      R"(","x":30,"y":4,"rotation":)" + std::to_string(i * 7) + R"(,"length":30})";
         }
-        slots += std::string(i ? "," : "") + R"({"name":")" + s + R"(","bone":")" + b + R"(","attachment":")" + r + R"("})";
+        slots +=
+            std::string(i ? "," : "") + R"({"name":")" + s + R"(","bone":")" + b + R"(","attachment":")" + r + R"("})";
         attachments += std::string(i ? "," : "") + R"(")" + s + R"(":{")" + r + R"(":{"x":15,"width":30,"height":12}})";
-        timelines += std::string(i ? "," : "") + R"(")" + b + R"(":{)" +
-                     R"("rotate":[{"value":0,"curve":[0.3,10,0.7,20]},{"time":1,"value":25,"curve":[1.3,20,1.7,5]},{"time":2,"value":0}],)" +
-                     R"("translate":[{"curve":[0.4,1,0.6,2,0.4,0,0.6,1]},{"time":1,"x":3,"y":2},{"time":2}],)" +
-                     R"("scale":[{},{"time":1,"x":1.1,"y":0.9},{"time":2}]})";
+        timelines +=
+            std::string(i ? "," : "") + R"(")" + b + R"(":{)" +
+            R"("rotate":[{"value":0,"curve":[0.3,10,0.7,20]},{"time":1,"value":25,"curve":[1.3,20,1.7,5]},{"time":2,"value":0}],)" +
+            R"("translate":[{"curve":[0.4,1,0.6,2,0.4,0,0.6,1]},{"time":1,"x":3,"y":2},{"time":2}],)" +
+            R"("scale":[{},{"time":1,"x":1.1,"y":0.9},{"time":2}]})";
         if (i % 4 == 0) {
-            colours += std::string(colours.empty() ? "" : ",") + R"(")" + s +
-                       R"(":{"rgba":[{"color":"ffffffff"},{"time":1,"color":"ff8080c0"},{"time":2,"color":"ffffffff"}]})";
+            colours +=
+                std::string(colours.empty() ? "" : ",") + R"(")" + s +
+                R"(":{"rgba":[{"color":"ffffffff"},{"time":1,"color":"ff8080c0"},{"time":2,"color":"ffffffff"}]})";
         }
     }
     return R"({"skeleton":{"spine":"4.1.17"},"bones":[)" + bones + R"(],"slots":[)" + slots +
@@ -103,4 +107,4 @@ void BM_SkeletonFrame(benchmark::State& bench) {
 
 BENCHMARK(BM_SkeletonFrame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

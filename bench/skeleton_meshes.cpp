@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kSkeletons = 60;
-constexpr int kBones = 6;          // b1 … b6 in a chain under the root, 30 long each
+constexpr int kBones = 6;   // b1 … b6 in a chain under the root, 30 long each
 constexpr int kColumns = 20, kRows = 5;
 constexpr float kBoneLength = 30;
 
@@ -30,8 +30,9 @@ std::string number(float v) { return std::to_string(v); }
 std::string benchMeshJson() {
     std::string bones = R"({"name":"root"})";
     for (int i = 1; i <= kBones; ++i) {
-        bones += R"(,{"name":"b)" + std::to_string(i) + R"(","parent":")" + (i == 1 ? std::string("root") : "b" + std::to_string(i - 1)) +
-                 R"(","x":)" + (i == 1 ? std::string("0") : number(kBoneLength)) + R"(,"length":30})";
+        bones += R"(,{"name":"b)" + std::to_string(i) + R"(","parent":")" +
+                 (i == 1 ? std::string("root") : "b" + std::to_string(i - 1)) + R"(","x":)" +
+                 (i == 1 ? std::string("0") : number(kBoneLength)) + R"(,"length":30})";
     }
     bones += R"(,{"name":"target","parent":"root","x":170,"y":20})";
     // The grid spans the chain: x from 0 to 180, y from -20 to 20. A vertex at x lies on bone
@@ -48,7 +49,8 @@ std::string benchMeshJson() {
             const float w = next == bone ? 0 : along;
             vertices += (vertices.empty() ? "" : ",") + std::string("2,") + std::to_string(bone + 1) + "," +
                         number(x - bone * kBoneLength) + "," + number(y) + "," + number(1 - w) + "," +
-                        std::to_string(next + 1) + "," + number(x - next * kBoneLength) + "," + number(y) + "," + number(w);
+                        std::to_string(next + 1) + "," + number(x - next * kBoneLength) + "," + number(y) + "," +
+                        number(w);
         }
     }
     for (int r = 0; r + 1 < kRows; ++r) {
@@ -61,15 +63,17 @@ std::string benchMeshJson() {
     }
     std::string rotations;
     for (int i = 1; i <= kBones - 2; ++i) {
-        rotations += std::string(i > 1 ? "," : "") + R"("b)" + std::to_string(i) +
-                     R"(":{"rotate":[{"value":0,"curve":[0.3,5,0.7,10]},{"time":1,"value":12,"curve":[1.3,10,1.7,2]},{"time":2,"value":0}]})";
+        rotations +=
+            std::string(i > 1 ? "," : "") + R"("b)" + std::to_string(i) +
+            R"(":{"rotate":[{"value":0,"curve":[0.3,5,0.7,10]},{"time":1,"value":12,"curve":[1.3,10,1.7,2]},{"time":2,"value":0}]})";
     }
     std::string deform;
     for (int i = 0; i < 2 * 2 * kColumns * kRows; ++i) deform += (i ? "," : "") + number(static_cast<float>(i % 7) - 3);
     return R"({"skeleton":{"spine":"4.2.22"},"bones":[)" + bones +
            R"(],"slots":[{"name":"body","bone":"root","attachment":"worm"}],"ik":[{"name":"tail","bones":["b5","b6"],"target":"target"}],)" +
-           R"("skins":[{"name":"default","attachments":{"body":{"worm":{"type":"mesh","uvs":[)" + uvs + R"(],"triangles":[)" +
-           triangles + R"(],"vertices":[)" + vertices + R"(],"hull":10}}}}],"animations":{"crawl":{"bones":{)" + rotations +
+           R"("skins":[{"name":"default","attachments":{"body":{"worm":{"type":"mesh","uvs":[)" + uvs +
+           R"(],"triangles":[)" + triangles + R"(],"vertices":[)" + vertices +
+           R"(],"hull":10}}}}],"animations":{"crawl":{"bones":{)" + rotations +
            R"(,"target":{"translate":[{"curve":[0.5,0,0.5,10,0.5,0,0.5,10]},{"time":1,"x":-20,"y":30},{"time":2}]}},)" +
            R"("attachments":{"default":{"body":{"worm":{"deform":[{},{"time":1,"vertices":[)" + deform +
            R"(],"curve":[1.2,0.3,1.8,0.9]},{"time":2}]}}}}}}})";
@@ -121,4 +125,4 @@ void BM_SkeletonMeshFrame(benchmark::State& bench) {
 
 BENCHMARK(BM_SkeletonMeshFrame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

@@ -46,4 +46,4 @@ void BM_MixBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_MixBuffer)->ArgsProduct({{0, 4, 32}, {0, 1}})->ArgNames({"effects", "music"});
 
-}  // namespace
+}   // namespace

@@ -39,6 +39,6 @@ void BM_TapsInOneFrame(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_TapsInOneFrame)->Arg(1000)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -41,4 +41,4 @@ double InstantAction::step(double dt) {
     return dt < 0 ? 0 : dt;
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -65,7 +65,10 @@ public:
     virtual void update(float progress) { (void)progress; }
 
 protected:
-    void onStart() override { elapsed_ = 0; firstStep_ = true; }
+    void onStart() override {
+        elapsed_ = 0;
+        firstStep_ = true;
+    }
     // Composites that drive their parts through update() (under an ease) step them by the
     // difference in time; they need their own clock.
     void setElapsed(double e) { elapsed_ = e; }
@@ -93,4 +96,4 @@ private:
     bool done_ = false;
 };
 
-}  // namespace eng
+}   // namespace eng

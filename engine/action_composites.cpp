@@ -281,7 +281,8 @@ private:
 class Ease : public IntervalAction {
 public:
     enum class Curve { In, Out, InOut };
-    Ease(IntervalPtr inner, Curve curve) : IntervalAction(inner->getDuration()), inner_(std::move(inner)), curve_(curve) {}
+    Ease(IntervalPtr inner, Curve curve)
+        : IntervalAction(inner->getDuration()), inner_(std::move(inner)), curve_(curve) {}
     void update(float p) override {
         switch (curve_) {
             case Curve::In: inner_->update(backIn(p)); break;
@@ -321,9 +322,11 @@ std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> parts) {
     return parts;
 }
 
-}  // namespace
+}   // namespace
 
-IntervalPtr sequence(std::vector<ActionPtr> parts) { return std::make_shared<Sequence>(withoutNulls(std::move(parts))); }
+IntervalPtr sequence(std::vector<ActionPtr> parts) {
+    return std::make_shared<Sequence>(withoutNulls(std::move(parts)));
+}
 IntervalPtr spawn(std::vector<ActionPtr> parts) { return std::make_shared<Spawn>(withoutNulls(std::move(parts))); }
 IntervalPtr repeat(ActionPtr inner, unsigned times) {
     if (!inner) return delay(0);
@@ -341,4 +344,4 @@ IntervalPtr easeBackIn(IntervalPtr inner) { return makeEase(std::move(inner), Ea
 IntervalPtr easeBackOut(IntervalPtr inner) { return makeEase(std::move(inner), Ease::Curve::Out); }
 IntervalPtr easeBackInOut(IntervalPtr inner) { return makeEase(std::move(inner), Ease::Curve::InOut); }
 
-}  // namespace eng::act
+}   // namespace eng::act

@@ -23,10 +23,9 @@ namespace {
 bool hasDetached(Node& n) { return static_cast<std::size_t>(NI::activeActions(n)) != NI::actions(n).size(); }
 void dropDetached(Node& n) {
     auto& list = NI::actions(n);
-    list.erase(std::remove_if(list.begin(), list.end(), [](const NI::Attached& e) { return e.detached; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const NI::Attached& e) { return e.detached; }), list.end());
 }
-}  // namespace
+}   // namespace
 
 void ActionManager::attach(Node& node, const ActionPtr& action) {
     if (!action) return;
@@ -172,4 +171,4 @@ void ActionManager::sweep() {
     }
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -47,10 +47,10 @@ private:
     void sweep();
 
     std::vector<Node*> nodes_;   // null where a node was removed during a pass
-    std::uint64_t pass_ = 0;   // the frame being run (Director::frame)
+    std::uint64_t pass_ = 0;     // the frame being run (Director::frame)
     bool stepping_ = false;
     bool holes_ = false;
     int busy_ = 0;   // depth of stop steps being run
 };
 
-}  // namespace eng
+}   // namespace eng

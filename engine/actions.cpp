@@ -242,7 +242,7 @@ protected:
     void execute() override { getTarget()->removeFromParent(); }
 };
 
-}  // namespace
+}   // namespace
 
 IntervalPtr moveTo(double d, Vec2 to) { return std::make_shared<Move>(d, Move::Mode::To, to, 0.0f, 1); }
 IntervalPtr moveBy(double d, Vec2 by) { return std::make_shared<Move>(d, Move::Mode::By, by, 0.0f, 1); }
@@ -308,4 +308,4 @@ float backInOut(float t) {
     return 0.5f * (v * v * ((s + 1) * v + s) + 2);
 }
 
-}  // namespace eng::act
+}   // namespace eng::act

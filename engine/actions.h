@@ -39,7 +39,7 @@ IntervalPtr delay(double d);
 IntervalPtr sequence(std::vector<ActionPtr> parts);   // empty: an instant no-op
 IntervalPtr spawn(std::vector<ActionPtr> parts);
 IntervalPtr repeat(ActionPtr inner, unsigned times);
-ActionPtr repeatForever(ActionPtr inner);              // never done; count stays 1
+ActionPtr repeatForever(ActionPtr inner);   // never done; count stays 1
 ActionPtr speed(ActionPtr inner, float factor);
 
 IntervalPtr easeBackIn(IntervalPtr inner);
@@ -59,4 +59,4 @@ float backIn(float t);
 float backOut(float t);
 float backInOut(float t);
 
-}  // namespace eng::act
+}   // namespace eng::act

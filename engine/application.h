@@ -14,4 +14,4 @@ public:
     virtual void willEnterForeground() = 0;
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -17,7 +17,7 @@ bool soundFileExists(const std::string& file) {
 const char* loopFlag(bool loop) { return loop ? "loop=1" : "loop=0"; }
 
 float clampVolume(float v) { return std::clamp(v, 0.0f, 1.0f); }
-}  // namespace
+}   // namespace
 
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop, float, float, float) {
     const bool found = soundFileExists(file);
@@ -78,4 +78,4 @@ void RecordingAudio::setBackgroundMusicVolume(float v) {
     trace::emit("music", "volume " + trace::realf(musicVolume_));
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -14,8 +14,8 @@ namespace eng {
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;
-    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
-                                float pan = 0.0f, float gain = 1.0f) = 0;
+    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                                float gain = 1.0f) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
@@ -66,4 +66,4 @@ private:
     bool musicPlaying_ = false, musicPaused_ = false;
 };
 
-}  // namespace eng
+}   // namespace eng

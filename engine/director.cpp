@@ -34,14 +34,14 @@ struct Director::Impl {
         bool released = true;
     };
 
-    std::mutex postMutex;                       // guards posted: the one state other threads touch
-    std::vector<std::function<void()>> posted;  // work from any thread, for the next frame
+    std::mutex postMutex;                        // guards posted: the one state other threads touch
+    std::vector<std::function<void()>> posted;   // work from any thread, for the next frame
     std::vector<std::function<void()>> runningPosted;
 
-    ScenePtr running;            // the live scene (the incoming one during a transition)
-    ScenePtr pending;            // asked for, swapped in at the end of the frame's update
+    ScenePtr running;   // the live scene (the incoming one during a transition)
+    ScenePtr pending;   // asked for, swapped in at the end of the frame's update
     Transition pendingTransition;
-    ScenePtr outgoing;           // frozen, drawn during the first half of a transition
+    ScenePtr outgoing;   // frozen, drawn during the first half of a transition
     Transition transition;
     double transitionElapsed = 0;
     std::vector<QueuedEvent> queue, delivering;   // both keep their capacity
@@ -105,8 +105,8 @@ void Director::replaceScene(const ScenePtr& scene, Transition t) {
         return;
     }
     const std::string name = scene->mainLayerClass();
-    trace::emit("scene", (name.empty() ? std::string("-") : name) + " " + transitionName(t.kind) + " " +
-                             trace::real(t.seconds));
+    trace::emit("scene",
+                (name.empty() ? std::string("-") : name) + " " + transitionName(t.kind) + " " + trace::real(t.seconds));
     // From now on the outgoing scene gets no timers, actions or input.
     if (impl_->running) NI::setFrozen(*impl_->running, true);
     impl_->pending = scene;
@@ -183,10 +183,8 @@ void Director::frame(double dt) {
     for (const auto& e : m.delivering) {
         if (!dispatchEnabled_ || m.inTransition() || !m.running || m.pending) continue;
         ScenePtr scene = m.running;
-        if (e.isKey)
-            in->input.key(*scene, e.key, e.released);
-        else
-            in->input.touch(*scene, e.phase, e.location);
+        if (e.isKey) in->input.key(*scene, e.key, e.released);
+        else in->input.touch(*scene, e.phase, e.location);
     }
     m.delivering.clear();
     in->input.endOfFrame();
@@ -244,4 +242,4 @@ void Director::end() {
     drawList_.clear();
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -81,7 +81,7 @@ public:
     // --- scenes ----------------------------------------------------------------------------------
     void runWithScene(const ScenePtr& scene);
     void replaceScene(const ScenePtr& scene, Transition t = Transition::none());
-    Scene* getRunningScene() const;          // the incoming scene during a transition
+    Scene* getRunningScene() const;   // the incoming scene during a transition
     bool isInTransition() const;
 
     // --- pause -----------------------------------------------------------------------------------
@@ -130,4 +130,4 @@ private:
     DrawList drawList_;
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -5,8 +5,8 @@
 
 namespace eng {
 
-void DrawList::addQuad(const Texture* texture, const Rect& localRect, const Affine& world, Color4B color,
-                       Vec2 uv0, Vec2 uv1, BlendMode blend) {
+void DrawList::addQuad(const Texture* texture, const Rect& localRect, const Affine& world, Color4B color, Vec2 uv0,
+                       Vec2 uv1, BlendMode blend) {
     DrawCommand& c = commands_.emplace_back();
     c.kind = DrawCommand::Kind::Quad;
     c.texture = texture;
@@ -56,7 +56,8 @@ void DrawList::addTriangles(const Texture* texture, std::span<const Vertex> vert
 }
 
 std::span<const Vertex> DrawList::verticesOf(const DrawCommand& c) const {
-    if (c.kind != DrawCommand::Kind::Triangles || std::size_t{c.firstVertex} + c.vertexCount > vertices_.size()) return {};
+    if (c.kind != DrawCommand::Kind::Triangles || std::size_t{c.firstVertex} + c.vertexCount > vertices_.size())
+        return {};
     return std::span<const Vertex>(vertices_).subspan(c.firstVertex, c.vertexCount);
 }
 
@@ -65,4 +66,4 @@ std::span<const std::uint16_t> DrawList::indicesOf(const DrawCommand& c) const {
     return std::span<const std::uint16_t>(indices_).subspan(c.firstIndex, c.indexCount);
 }
 
-}  // namespace eng
+}   // namespace eng

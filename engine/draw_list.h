@@ -20,10 +20,10 @@ namespace eng {
 class Texture {
 public:
     virtual ~Texture() = default;
-    std::string key;     // the file path, or a text key for rendered labels
+    std::string key;   // the file path, or a text key for rendered labels
     int width = 0;
     int height = 0;
-    bool opaque = false; // every pixel fully opaque: a backend may draw it without blending
+    bool opaque = false;   // every pixel fully opaque: a backend may draw it without blending
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -42,20 +42,20 @@ struct Vertex {
 
 struct DrawCommand {
     enum class Kind : std::uint8_t {
-        Quad,      // a textured (or, with no texture, solid) tinted quad
-        Iris,      // paint black everything outside the circle (center, radius)
-        Triangles, // textured tinted triangles (a mesh): vertices and indices held by the list
+        Quad,        // a textured (or, with no texture, solid) tinted quad
+        Iris,        // paint black everything outside the circle (center, radius)
+        Triangles,   // textured tinted triangles (a mesh): vertices and indices held by the list
     };
     Kind kind = Kind::Quad;
-    const Texture* texture = nullptr;  // null: a solid quad of `color`
+    const Texture* texture = nullptr;   // null: a solid quad of `color`
     // Quad: bottom-left, bottom-right, top-right, top-left of the image. Triangles: the same
     // corners of the box around every vertex (texture coordinates 0), for culling and redraw boxes.
     Vertex corners[4];
-    Color4B color;                     // tint and opacity, already cascaded
+    Color4B color;   // tint and opacity, already cascaded
     BlendMode blend = BlendMode::Normal;
-    bool axisAligned = false;          // corners form an unrotated rectangle: a plain copy suffices
-    Vec2 center;                       // Iris only
-    float radius = 0;                  // Iris only
+    bool axisAligned = false;   // corners form an unrotated rectangle: a plain copy suffices
+    Vec2 center;                // Iris only
+    float radius = 0;           // Iris only
     // Triangles only: where the command's vertices and indices start in the list's pools and how
     // many there are; every index counts from the command's first vertex.
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
@@ -77,8 +77,8 @@ public:
 
     // Appends a quad for an image rectangle `localRect` of `texture` (texture sub-rectangle given
     // by uv0 top-left and uv1 bottom-right) mapped through `world`.
-    void addQuad(const Texture* texture, const Rect& localRect, const Affine& world, Color4B color,
-                 Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1}, BlendMode blend = BlendMode::Normal);
+    void addQuad(const Texture* texture, const Rect& localRect, const Affine& world, Color4B color, Vec2 uv0 = {0, 0},
+                 Vec2 uv1 = {1, 1}, BlendMode blend = BlendMode::Normal);
 
     // Appends textured triangles: each three `indices` (into `vertices`, 0 .. size - 1) are one
     // triangle. Nothing is added for no triangles, an index count that is not a multiple of three,
@@ -97,4 +97,4 @@ private:
     std::vector<std::uint16_t> indices_;
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 Engine* gCurrent = nullptr;
 Engine::Internal* gLiveInternal = nullptr;
-}  // namespace
+}   // namespace
 
 Engine::Internal::Internal() { gLiveInternal = this; }
 
@@ -52,4 +52,4 @@ void openUrl(const std::string& address) {
     if (Engine* e = Engine::current()) e->platform().openUrl(address);
 }
 
-}  // namespace eng
+}   // namespace eng

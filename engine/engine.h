@@ -31,8 +31,8 @@ struct EngineConfig {
     std::string resourceDir;   // where pictures, sounds, particles and skeletons are looked up
     std::string storePath;     // the settings-store file; empty keeps it in memory
     std::uint32_t seed = 1;
-    Size designSize;           // the application's design window, in window units (see Director)
-    TraceSink* trace = nullptr;           // optional; not owned
+    Size designSize;              // the application's design window, in window units (see Director)
+    TraceSink* trace = nullptr;   // optional; not owned
 };
 
 class Engine {
@@ -42,7 +42,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& get();            // asserts that an engine exists
+    static Engine& get();   // asserts that an engine exists
     static Engine* current();
 
     Director& director() { return director_; }
@@ -79,4 +79,4 @@ inline FileUtils& files() { return Engine::get().files(); }
 // Opens a web address (trace line `url "ADDRESS"`).
 void openUrl(const std::string& address);
 
-}  // namespace eng
+}   // namespace eng

@@ -24,4 +24,4 @@ struct Engine::Internal {
     EventDispatcher input;
 };
 
-}  // namespace eng
+}   // namespace eng

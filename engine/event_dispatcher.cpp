@@ -19,8 +19,8 @@ void walkDrawingOrder(Node& n, Visit&& visit) {
     for (; i < children.size(); ++i) walkDrawingOrder(*children[i], visit);
 }
 
-const auto touchListenersOf = [](Node& n) -> const auto& { return NI::touchListeners(n); };
-const auto keyListenersOf = [](Node& n) -> const auto& { return NI::keyListeners(n); };
+const auto touchListenersOf = [](Node & n) -> const auto& { return NI::touchListeners(n); };
+const auto keyListenersOf = [](Node & n) -> const auto& { return NI::keyListeners(n); };
 
 // Lists every live node's listeners in drawing order, each node's last-added first, so that
 // walking the list backwards serves the topmost node first and its listeners in the order they
@@ -43,7 +43,7 @@ bool stillBound(const Entry& e, Listeners listenersOf) {
     const auto& bound = listenersOf(*node);
     return std::find(bound.begin(), bound.end(), e.listener) != bound.end();
 }
-}  // namespace
+}   // namespace
 
 void EventDispatcher::touch(Node& scene, TouchPhase phase, Vec2 location) {
     if (phase == TouchPhase::Began) {
@@ -94,4 +94,4 @@ void EventDispatcher::key(Node& scene, KeyCode code, bool released) {
     keyScratch_.clear();
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -40,8 +40,8 @@ private:
 
     Touch touch_;
     std::vector<Bound> claimers_;
-    std::vector<Bound> scratch_;   // keeps its capacity between events
-    std::vector<Bound> gathered_;  // this frame's touch listeners, gathered at its first touch
+    std::vector<Bound> scratch_;    // keeps its capacity between events
+    std::vector<Bound> gathered_;   // this frame's touch listeners, gathered at its first touch
     const Node* gatheredFrom_ = nullptr;
     struct BoundKey {
         std::weak_ptr<Node> node;
@@ -50,4 +50,4 @@ private:
     std::vector<BoundKey> keyScratch_;
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -50,4 +50,4 @@ public:
     bool enabled = true;
 };
 
-}  // namespace eng
+}   // namespace eng

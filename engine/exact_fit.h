@@ -18,11 +18,11 @@ struct ExactFit {
     ExactFit(Size designWindow, float width, float height)
         : design(designWindow), surfaceWidth(width), surfaceHeight(height) {}
 
-    Size design;               // the application's design window
-    float surfaceWidth = 0;    // 0 until the surface is known
+    Size design;              // the application's design window
+    float surfaceWidth = 0;   // 0 until the surface is known
     float surfaceHeight = 0;
-    Vec2 viewOrigin;           // top-left corner of the view on the surface
-    Size viewSize;             // 0 × 0: the view is the whole surface
+    Vec2 viewOrigin;   // top-left corner of the view on the surface
+    Size viewSize;     // 0 × 0: the view is the whole surface
 
     // The largest centred view with the design's proportions, on whole pixels. A surface within
     // a pixel of those proportions (a window made to fit the game) keeps the exact fit.
@@ -60,4 +60,4 @@ struct ExactFit {
     }
 };
 
-}  // namespace eng
+}   // namespace eng

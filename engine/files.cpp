@@ -45,4 +45,4 @@ std::optional<std::string> FileUtils::readText(const std::string& name) const {
     return text;
 }
 
-}  // namespace eng
+}   // namespace eng

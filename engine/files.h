@@ -23,4 +23,4 @@ private:
     std::string resourceDir_;
 };
 
-}  // namespace eng
+}   // namespace eng

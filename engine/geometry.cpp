@@ -6,8 +6,8 @@
 namespace eng {
 
 Affine Affine::then(const Affine& o) const {
-    return {o.a * a + o.c * b,      o.b * a + o.d * b,      o.a * c + o.c * d,
-            o.b * c + o.d * d,      o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+    return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+            o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
 }
 
 bool Affine::invertible() const {
@@ -40,4 +40,4 @@ Rect Affine::applyToRect(const Rect& r) const {
     return Rect{{x0, y0}, {x1 - x0, y1 - y0}};
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -36,8 +36,7 @@ struct Rect {
     // rectangle (no width or no height) contains nothing: an empty sprite or a node parked at
     // scale 0 is never hit.
     bool contains(Vec2 p) const {
-        return size.width > 0 && size.height > 0 && p.x >= minX() && p.x <= maxX() && p.y >= minY() &&
-               p.y <= maxY();
+        return size.width > 0 && size.height > 0 && p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
 };
 
@@ -48,8 +47,8 @@ struct Affine {
     Affine then(const Affine& outer) const;   // outer ∘ this
     // False when the transform collapses the plane (a scale of 0 somewhere): nothing maps back.
     bool invertible() const;
-    Affine inverted() const;                  // identity when singular
-    Rect applyToRect(const Rect& r) const;    // axis-aligned box around the transformed corners
+    Affine inverted() const;                 // identity when singular
+    Rect applyToRect(const Rect& r) const;   // axis-aligned box around the transformed corners
     static Affine identity() { return {}; }
 };
 
@@ -66,4 +65,4 @@ struct Color4B {
 inline constexpr Color3B kWhite{255, 255, 255};
 inline constexpr Color3B kBlack{0, 0, 0};
 
-}  // namespace eng
+}   // namespace eng

@@ -117,8 +117,7 @@ Result pnm(Bytes b) {
         while (at < b.size() && (std::isspace(b[at]) || b[at] == '#')) {
             if (b[at] == '#')
                 while (at < b.size() && b[at] != '\n') ++at;
-            else
-                ++at;
+            else ++at;
         }
         const char* first = reinterpret_cast<const char*>(b.data()) + at;
         const char* last = reinterpret_cast<const char*>(b.data()) + b.size();
@@ -154,9 +153,9 @@ std::optional<double> svgLength(std::string_view text, double viewBoxSide) {
     if (ec != std::errc() || end == text.data() || !std::isfinite(value)) return std::nullopt;
     std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
     while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
-    static const std::pair<std::string_view, double> kUnits[] = {
-        {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54},
-        {"in", 96}, {"em", 16}, {"ex", 16}};
+    static const std::pair<std::string_view, double> kUnits[] = {{"", 1},    {"px", 1},         {"pt", 96.0 / 72},
+                                                                 {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54},
+                                                                 {"in", 96}, {"em", 16},        {"ex", 16}};
     for (const auto& [name, factor] : kUnits)
         if (unit == name) return value * factor;
     if (unit == "%") return value / 100 * std::max(viewBoxSide, 1.0);
@@ -194,7 +193,8 @@ Result svg(Bytes b) {
             while (!rest.empty() && (std::isspace(static_cast<unsigned char>(rest.front())) || rest.front() == ','))
                 rest.remove_prefix(1);
             const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
-            if (ec != std::errc() || end == rest.data() || !std::isfinite(v)) return failed("an SVG with a bad viewBox");
+            if (ec != std::errc() || end == rest.data() || !std::isfinite(v))
+                return failed("an SVG with a bad viewBox");
             rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
         }
     }
@@ -218,9 +218,7 @@ bool isSvg(Bytes b) {
     return text.find("<svg") != std::string_view::npos;
 }
 
-bool isPnm(Bytes b) {
-    return b.size() >= 3 && b[0] == 'P' && b[1] >= '1' && b[1] <= '6' && std::isspace(b[2]);
-}
+bool isPnm(Bytes b) { return b.size() >= 3 && b[0] == 'P' && b[1] >= '1' && b[1] <= '6' && std::isspace(b[2]); }
 
 // The decoder's own test, exactly: a looser one here could let it pass the file on to another.
 bool isPcx(Bytes b) { return b.size() >= 4 && b[0] == 0x0A && b[1] == 5 && (b[2] == 0 || b[2] == 1); }
@@ -240,7 +238,8 @@ const Format kFormats[] = {
     {"BMP", "", [](Bytes b) { return startsWith(b, "BM"); }, bmp},
     {"GIF", "", [](Bytes b) { return startsWith(b, "GIF87a") || startsWith(b, "GIF89a"); }, gif},
     {"JPEG", "", [](Bytes b) { return startsWith(b, "\xFF\xD8\xFF"); }, jpeg},
-    {"JXL", "", [](Bytes b) { return startsWith(b, "\xFF\x0A") || startsWith(b, std::string_view("\0\0\0\x0CJXL ", 8)); },
+    {"JXL", "",
+     [](Bytes b) { return startsWith(b, "\xFF\x0A") || startsWith(b, std::string_view("\0\0\0\x0CJXL ", 8)); },
      nullptr},
     {"LBM", "", [](Bytes b) { return startsWith(b, "FORM"); }, nullptr},
     {"PCX", "", isPcx, pcx},
@@ -271,7 +270,7 @@ bool hasExtension(const Format& f, std::string_view fileName) {
     }
     return false;
 }
-}  // namespace
+}   // namespace
 
 bool readImageHeader(std::span<const unsigned char> head, std::string_view fileName, ImageHeader& out,
                      std::string& why) {
@@ -320,4 +319,4 @@ bool readImageHeader(std::span<const unsigned char> head, std::string_view fileN
     return true;
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -32,4 +32,4 @@ constexpr std::size_t kImageHeadBytes = 256 * 1024;
 bool readImageHeader(std::span<const unsigned char> head, std::string_view fileName, ImageHeader& out,
                      std::string& why);
 
-}  // namespace eng
+}   // namespace eng

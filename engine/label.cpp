@@ -45,10 +45,8 @@ void Label::setStyle(const TextStyle& style) {
 void Label::render() {
     texture_ = nullptr;
     if (!text_.empty()) {
-        if (Engine* e = Engine::current())
-            texture_ = e->render().renderText(text_, style_);
-        else
-            logLine("engine", "label needs an engine to render its text");
+        if (Engine* e = Engine::current()) texture_ = e->render().renderText(text_, style_);
+        else logLine("engine", "label needs an engine to render its text");
     }
     setContentSize(textureSize(texture_));
 }
@@ -64,7 +62,7 @@ float linear(std::uint8_t channel) {
 bool isLight(Color3B c) { return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b) > 0.3f; }
 constexpr float kShadowOffset = 0.06f;   // of the font size
 constexpr float kShadowOpacity = 0.6f;
-}  // namespace
+}   // namespace
 
 void Label::draw(DrawList& out, const Affine& world, Color4B color) {
     if (!texture_) return;
@@ -78,4 +76,4 @@ void Label::draw(DrawList& out, const Affine& world, Color4B color) {
     out.addQuad(texture_.get(), box, world, color);
 }
 
-}  // namespace eng
+}   // namespace eng

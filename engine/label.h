@@ -28,7 +28,7 @@ public:
     std::string_view kind() const override { return "label"; }
     std::string dumpExtra() const override;
 
-    void setString(const std::string& text);      // re-renders only when the text changes
+    void setString(const std::string& text);   // re-renders only when the text changes
     const std::string& getString() const { return text_; }
     void setStyle(const TextStyle& style);
     const TextStyle& style() const { return style_; }
@@ -43,4 +43,4 @@ private:
 };
 using LabelPtr = std::shared_ptr<Label>;
 
-}  // namespace eng
+}   // namespace eng

@@ -19,11 +19,11 @@ void logLine(std::string_view tag, std::string_view message) {
         trace::emit("log", details);
     }
     if (gLogToStderr) {
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),
-                     static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(), static_cast<int>(message.size()),
+                     message.data());
     }
 }
 
 void setLogToStderr(bool on) { gLogToStderr = on; }
 
-}  // namespace eng
+}   // namespace eng

@@ -11,4 +11,4 @@ void logLine(std::string_view tag, std::string_view message);
 // Whether log lines are also written to standard error (off by default; the desktop's --verbose).
 void setLogToStderr(bool on);
 
-}  // namespace eng
+}   // namespace eng

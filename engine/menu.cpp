@@ -128,4 +128,4 @@ void Menu::onEnter() {
     addTouchListener(listener);
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -19,8 +19,8 @@ using MenuCallback = std::function<void(MenuItem* item)>;
 
 class MenuItem : public Node {
 public:
-    static std::shared_ptr<MenuItem> create(const std::string& normalImage,
-                                            const std::string& selectedImage, MenuCallback cb);
+    static std::shared_ptr<MenuItem> create(const std::string& normalImage, const std::string& selectedImage,
+                                            MenuCallback cb);
     bool init() override;
     bool init(const std::string& normalImage, const std::string& selectedImage, MenuCallback cb);
     std::string_view kind() const override { return "item"; }
@@ -63,4 +63,4 @@ private:
 };
 using MenuPtr = std::shared_ptr<Menu>;
 
-}  // namespace eng
+}   // namespace eng

@@ -19,7 +19,7 @@ Engine::Internal* managers(const char* what) {
     if (!in) logLine("engine", std::string(what) + " needs an engine; ignored");
     return in;
 }
-}  // namespace
+}   // namespace
 
 Node::Node() = default;
 
@@ -202,9 +202,7 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const { return nodeToWorldTransform().
 
 Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
 
-Rect Node::getBoundingBox() const {
-    return nodeToParentTransform().applyToRect(Rect{{0, 0}, contentSize_});
-}
+Rect Node::getBoundingBox() const { return nodeToParentTransform().applyToRect(Rect{{0, 0}, contentSize_}); }
 
 // --- actions --------------------------------------------------------------------------------------
 
@@ -248,9 +246,7 @@ void Node::schedule(TimerFn fn, const std::string& key, float interval, unsigned
         in->scheduler.schedule(*this, std::move(fn), key, interval, repeat, delay);
 }
 
-void Node::scheduleOnce(TimerFn fn, const std::string& key, float delay) {
-    schedule(std::move(fn), key, 0, 0, delay);
-}
+void Node::scheduleOnce(TimerFn fn, const std::string& key, float delay) { schedule(std::move(fn), key, 0, 0, delay); }
 
 void Node::unschedule(const std::string& key) {
     if (Engine::Internal* in = Engine::Internal::live()) in->scheduler.unschedule(*this, key);
@@ -305,4 +301,4 @@ void Node::visit(DrawList& out, const Affine& parentWorld, Color4B parentColor) 
     for (; i < children_.size(); ++i) children_[i]->visit(out, world, color);
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -71,13 +71,19 @@ public:
     void setPositionX(float x) { setPosition({x, position_.y}); }
     void setPositionY(float y) { setPosition({position_.x, y}); }
 
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     void setScaleX(float sx);
     void setScaleY(float sy);
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    float getScale() const { return scaleX_; }  // meaningful when both axes agree
+    float getScale() const { return scaleX_; }   // meaningful when both axes agree
 
     void setRotation(float degreesClockwise);
     float getRotation() const { return rotation_; }
@@ -134,7 +140,7 @@ public:
     Affine nodeToWorldTransform() const;   // through every ancestor, the scene's own transform too
     Vec2 convertToNodeSpace(Vec2 world) const;
     Vec2 convertToWorldSpace(Vec2 local) const;
-    Rect getBoundingBox() const;           // in the parent's space
+    Rect getBoundingBox() const;   // in the parent's space
 
     // --- actions --------------------------------------------------------------------------------
     Action* runAction(const ActionPtr& action);
@@ -157,7 +163,7 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();   // this node's timers, the per-frame update included
     bool isScheduled(const std::string& key) const;
-    void scheduleUpdate();           // calls update(dt) every frame
+    void scheduleUpdate();   // calls update(dt) every frame
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
 
@@ -221,9 +227,9 @@ private:
     bool childOrderDirty_ = false;   // children_ needs sorting into drawing order
     bool frozen_ = false;            // part of an outgoing scene: no actions, timers or input
     std::vector<AttachedAction> actions_;
-    int activeActions_ = 0;          // attached and not finished
+    int activeActions_ = 0;              // attached and not finished
     std::size_t actionSlot_ = kNoSlot;   // place in the action manager's list
-    int timerCount_ = 0;             // pending timers in the scheduler
+    int timerCount_ = 0;                 // pending timers in the scheduler
 
     friend struct Internal;
 };
@@ -238,4 +244,4 @@ std::shared_ptr<T> create(Args&&... args) {
     return node;
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -35,4 +35,4 @@ struct Node::Internal {
     }
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -160,7 +160,7 @@ bool decodeImageData(const std::string& text, std::vector<unsigned char>& out, s
     error = "textureImageData is not a gzip-compressed image";
     return false;
 }
-}  // namespace
+}   // namespace
 
 bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string& error) {
     out = ParticleConfig{};
@@ -240,7 +240,8 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
         std::string why;
         if (!decodeImageData(imageText, c.textureImageData, why)) r.fail(why);
     }
-    if (c.emitterType != 0 && c.emitterType != 1) r.fail("emitterType " + std::to_string(c.emitterType) + " is neither 0 nor 1");
+    if (c.emitterType != 0 && c.emitterType != 1)
+        r.fail("emitterType " + std::to_string(c.emitterType) + " is neither 0 nor 1");
     if (!r.error().empty()) {
         error = r.error();
         return false;
@@ -251,4 +252,4 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
     return true;
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -36,7 +36,7 @@ std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
-}  // namespace
+}   // namespace
 
 std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     return eng::create<ParticleSystem>(plistFile);
@@ -238,4 +238,4 @@ void ParticleSystem::draw(DrawList& out, const Affine& world, Color4B color) {
     }
 }
 
-}  // namespace eng
+}   // namespace eng

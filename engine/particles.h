@@ -37,7 +37,7 @@ struct ParticleConfig {
     Vec2 gravity;
     float radialAccel = 0, radialAccelVar = 0;
     float tangentialAccel = 0, tangentialAccelVar = 0;
-    int emitterType = 0;  // 0 gravity, 1 radial
+    int emitterType = 0;   // 0 gravity, 1 radial
     float maxRadius = 0, maxRadiusVar = 0, minRadius = 0, minRadiusVar = 0;
     float rotatePerSecond = 0, rotatePerSecondVar = 0;
     float startSize = 0, startSizeVar = 0, finishSize = -1, finishSizeVar = 0;
@@ -47,8 +47,8 @@ struct ParticleConfig {
     Vec2 sourcePosition, sourcePositionVar;
     int blendSource = 770, blendDestination = 771;
     float emissionRate = 0;
-    std::string textureFile;  // resolved relative to the plist's folder, then the resource folder
-    std::vector<unsigned char> textureImageData;  // decoded bytes of an embedded image, if any
+    std::string textureFile;                       // resolved relative to the plist's folder, then the resource folder
+    std::vector<unsigned char> textureImageData;   // decoded bytes of an embedded image, if any
 };
 
 // Parses a plist file's text. Returns false (and leaves `out` at defaults) when malformed,
@@ -65,8 +65,8 @@ public:
 
     static constexpr float kEndless = -1;   // the duration of an emitter that never stops
 
-    void stopSystem();     // no new particles; the living ones finish (and the emitter stays)
-    void resetSystem();    // restart emission from zero elapsed time, clearing particles (it stays)
+    void stopSystem();    // no new particles; the living ones finish (and the emitter stays)
+    void resetSystem();   // restart emission from zero elapsed time, clearing particles (it stays)
     void setRemoveWhenDone(bool remove) { removeWhenDone_ = remove; }
     bool removesWhenDone() const { return removeWhenDone_; }
     bool isActive() const { return active_; }
@@ -105,4 +105,4 @@ private:
 };
 using ParticleSystemPtr = std::shared_ptr<ParticleSystem>;
 
-}  // namespace eng
+}   // namespace eng

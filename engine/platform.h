@@ -39,4 +39,4 @@ public:
     virtual void openUrl(const std::string& address) = 0;
 };
 
-}  // namespace eng
+}   // namespace eng

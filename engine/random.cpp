@@ -25,7 +25,7 @@ RandomSource& currentSource() {
     Engine* engine = Engine::current();
     return engine ? engine->random() : fallbackSource();
 }
-}  // namespace
+}   // namespace
 
 void RandomSource::reseed(std::uint32_t seed) {
     std::uint64_t x = seed;
@@ -73,4 +73,4 @@ std::uint32_t randomBelow(std::uint32_t n) { return n == 0 ? 0 : random32() % n;
 
 float randomMinus1To1() { return currentSource().nextMinus1To1(); }
 
-}  // namespace eng
+}   // namespace eng

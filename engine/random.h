@@ -16,7 +16,7 @@ public:
     std::uint32_t next();
     // Uniform real in [-1, 1] from this source (for "value ± variance").
     float nextMinus1To1();
-    void inject(const std::vector<std::uint32_t>& values);  // returned before the seeded sequence resumes
+    void inject(const std::vector<std::uint32_t>& values);   // returned before the seeded sequence resumes
 
 private:
     std::uint32_t s_[4]{};
@@ -30,4 +30,4 @@ std::uint32_t randomBelow(std::uint32_t n);
 // Uniform real in [-1, 1] (for "value ± variance").
 float randomMinus1To1();
 
-}  // namespace eng
+}   // namespace eng

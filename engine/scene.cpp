@@ -13,7 +13,7 @@ void fillWindow(Node& n) {
     n.setIgnoreAnchorForPosition(true);
     n.setAnchorPoint({0.5f, 0.5f});
 }
-}  // namespace
+}   // namespace
 
 bool Scene::init() {
     fillWindow(*this);
@@ -32,4 +32,4 @@ bool Layer::init() {
     return true;
 }
 
-}  // namespace eng
+}   // namespace eng

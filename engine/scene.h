@@ -25,4 +25,4 @@ public:
 };
 using LayerPtr = std::shared_ptr<Layer>;
 
-}  // namespace eng
+}   // namespace eng

@@ -20,8 +20,8 @@ Scheduler::~Scheduler() {
         if (t->alive) NI::timerCount(*t->target) = 0;
 }
 
-void Scheduler::schedule(Node& target, TimerFn fn, const std::string& key, double interval,
-                         unsigned repeat, double delay) {
+void Scheduler::schedule(Node& target, TimerFn fn, const std::string& key, double interval, unsigned repeat,
+                         double delay) {
     if (!fn) return;
     unschedule(target, key);
     auto t = std::make_unique<Timer>();
@@ -102,18 +102,14 @@ void Scheduler::step(double dt) {
         t->elapsed -= t->untilNext;
         t->untilNext = t->interval;
         // At most one call a frame: a timer faster than the frame keeps less than one interval.
-        if (t->interval <= 0)
-            t->elapsed = 0;
-        else if (t->elapsed >= t->interval)
-            t->elapsed = std::fmod(t->elapsed, t->interval);
-        if (t->remaining == 0)
-            cancel(*t);   // before the call, so the callback may schedule the same key afresh
-        else if (t->remaining != kRepeatForever)
-            --t->remaining;
+        if (t->interval <= 0) t->elapsed = 0;
+        else if (t->elapsed >= t->interval) t->elapsed = std::fmod(t->elapsed, t->interval);
+        if (t->remaining == 0) cancel(*t);   // before the call, so the callback may schedule the same key afresh
+        else if (t->remaining != kRepeatForever) --t->remaining;
         t->fn(sinceLast);
     }
     stepping_ = false;
     compact(true);
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -34,8 +34,7 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    void schedule(Node& target, TimerFn fn, const std::string& key, double interval, unsigned repeat,
-                  double delay);
+    void schedule(Node& target, TimerFn fn, const std::string& key, double interval, unsigned repeat, double delay);
     void unschedule(Node& target, const std::string& key);
     void unscheduleAll(Node& target);
     bool isScheduled(const Node& target, const std::string& key) const;
@@ -53,7 +52,7 @@ private:
         std::string key;
         TimerFn fn;
         double interval = 0;
-        double untilNext = 0;     // the delay before the first call, then the interval
+        double untilNext = 0;   // the delay before the first call, then the interval
         double elapsed = 0;
         unsigned remaining = 0;   // calls after the next one (kRepeatForever: no end)
         std::uint64_t pass = 0;   // the frame it was scheduled in (not counted in that frame)
@@ -72,4 +71,4 @@ private:
     std::size_t dead_ = 0;   // cancelled timers still in timers_
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -27,10 +27,8 @@ void Sprite::setTexture(const std::string& file) {
     file_ = file;
     texture_ = nullptr;
     if (!file.empty()) {
-        if (Engine* e = Engine::current())
-            texture_ = e->textures().get(file);   // logs a missing file itself
-        else
-            logLine("engine", "sprite needs an engine to load " + file);
+        if (Engine* e = Engine::current()) texture_ = e->textures().get(file);   // logs a missing file itself
+        else logLine("engine", "sprite needs an engine to load " + file);
     }
     setContentSize(textureSize(texture_));
 }
@@ -40,4 +38,4 @@ void Sprite::draw(DrawList& out, const Affine& world, Color4B color) {
     out.addQuad(texture_.get(), Rect{{0, 0}, getContentSize()}, world, color);
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -12,7 +12,7 @@ namespace eng {
 
 class Sprite : public Node {
 public:
-    static std::shared_ptr<Sprite> create();                          // no image
+    static std::shared_ptr<Sprite> create();   // no image
     static std::shared_ptr<Sprite> create(const std::string& file);
 
     bool init() override;
@@ -33,4 +33,4 @@ private:
 };
 using SpritePtr = std::shared_ptr<Sprite>;
 
-}  // namespace eng
+}   // namespace eng

@@ -33,10 +33,22 @@ constexpr const char* kLogTag = "store";
 
 template <class T>
 constexpr SettingsStore::Type typeOf();
-template <> constexpr SettingsStore::Type typeOf<bool>() { return SettingsStore::Type::Bool; }
-template <> constexpr SettingsStore::Type typeOf<int>() { return SettingsStore::Type::Int; }
-template <> constexpr SettingsStore::Type typeOf<float>() { return SettingsStore::Type::Float; }
-template <> constexpr SettingsStore::Type typeOf<std::string>() { return SettingsStore::Type::Text; }
+template <>
+constexpr SettingsStore::Type typeOf<bool>() {
+    return SettingsStore::Type::Bool;
+}
+template <>
+constexpr SettingsStore::Type typeOf<int>() {
+    return SettingsStore::Type::Int;
+}
+template <>
+constexpr SettingsStore::Type typeOf<float>() {
+    return SettingsStore::Type::Float;
+}
+template <>
+constexpr SettingsStore::Type typeOf<std::string>() {
+    return SettingsStore::Type::Text;
+}
 
 SettingsStore::Type typeOfValue(const SettingsStore::Value& v) {
     return std::visit([](const auto& x) { return typeOf<std::decay_t<decltype(x)>>(); }, v);
@@ -124,9 +136,7 @@ bool validUtf8(std::string_view s) {
     return true;
 }
 
-bool onlyWhitespace(const std::string& s) {
-    return s.find_first_not_of(" \t\r\n") == std::string::npos;
-}
+bool onlyWhitespace(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 // The first FILE.corrupt-N that is free.
 std::string freeCorruptName(const std::string& path) {
@@ -196,15 +206,16 @@ public:
         ::pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
     }
     ~FileSizeSignalHeld() {
-        const timespec none {};
-        while (::sigtimedwait(&signal_, nullptr, &none) > 0) {}
+        const timespec none{};
+        while (::sigtimedwait(&signal_, nullptr, &none) > 0) {
+        }
         ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
     }
     FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
     FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
 
 private:
-    sigset_t signal_ {}, previous_ {};
+    sigset_t signal_{}, previous_{};
 };
 
 // Reads up to `limit` bytes of `file`; false when it cannot be read.
@@ -250,7 +261,7 @@ void removeStaleTemporaries(const std::string& file) {
     }
     ::closedir(dir);
 }
-}  // namespace
+}   // namespace
 
 SettingsStore::SettingsStore(std::string path) { open(std::move(path)); }
 
@@ -288,7 +299,8 @@ bool SettingsStore::lock() {
     ::close(fd);
     if (!taken) return true;
     access_ = Access::InUse;
-    logLine(kLogTag, "the settings file " + path_ + " is in use by another game; this one keeps its settings in memory");
+    logLine(kLogTag,
+            "the settings file " + path_ + " is in use by another game; this one keeps its settings in memory");
     return false;
 }
 
@@ -364,10 +376,8 @@ void SettingsStore::load() {
             return;
         }
         if (onlyWhitespace(text)) return;   // a freshly created file: nothing stored yet
-        if (text.size() > kMaxFileBytes)
-            problem = "more than the limit of " + std::to_string(kMaxFileBytes) + " bytes";
-        else
-            parse(text, loaded, problem, dropped);
+        if (text.size() > kMaxFileBytes) problem = "more than the limit of " + std::to_string(kMaxFileBytes) + " bytes";
+        else parse(text, loaded, problem, dropped);
     }
     if (problem.empty()) {
         for (const auto& key : dropped)
@@ -386,8 +396,8 @@ void SettingsStore::load() {
     // Keep the unreadable file for whoever wants to look at it; never overwrite it.
     const std::string aside = freeCorruptName(file);
     if (::rename(file.c_str(), aside.c_str()) == 0) {
-        logLine(kLogTag, "the settings file " + path_ + " is corrupt (" + problem + "); kept as " + aside +
-                             ", starting empty");
+        logLine(kLogTag,
+                "the settings file " + path_ + " is corrupt (" + problem + "); kept as " + aside + ", starting empty");
     } else {
         logLine(kLogTag, "the settings file " + path_ + " is corrupt (" + problem + ") and could not be moved to " +
                              aside + " (" + errnoText() + "); starting empty");
@@ -404,7 +414,7 @@ T typedGet(const std::map<std::string, SettingsStore::Value>& values, const std:
     if (const T* v = std::get_if<T>(&it->second)) return *v;
     return fallback;   // written as another type
 }
-}  // namespace
+}   // namespace
 
 bool SettingsStore::getBool(const std::string& key, bool fallback) const { return typedGet(values_, key, fallback); }
 int SettingsStore::getInt(const std::string& key, int fallback) const { return typedGet(values_, key, fallback); }
@@ -421,7 +431,7 @@ void traceSet(const std::string& key, const SettingsStore::Value& v) {
 }
 
 std::string shortened(const std::string& s) { return s.size() <= 64 ? s : s.substr(0, 64) + "..."; }
-}  // namespace
+}   // namespace
 
 template <class T>
 void SettingsStore::set(const std::string& key, const T& v) {
@@ -549,4 +559,4 @@ std::string SettingsStore::formatValue(const Value& v) {
         v);
 }
 
-}  // namespace eng
+}   // namespace eng

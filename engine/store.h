@@ -67,8 +67,8 @@ public:
     // Whether a live store (in this process or another) holds the lock of the store file at `path`.
     static bool inUse(const std::string& path);
 
-    std::vector<Entry> entries() const;   // sorted by key
-    static const char* typeName(Type t);  // "bool", "int", "float", "text"
+    std::vector<Entry> entries() const;    // sorted by key
+    static const char* typeName(Type t);   // "bool", "int", "float", "text"
     // The value as the event log writes it (text quoted, reals shortest).
     static std::string formatValue(const Value& v);
 
@@ -88,10 +88,10 @@ private:
     std::string path_;
     std::map<std::string, Value> values_;
     std::size_t contentBytes_ = 0;   // the stored entries' share of the file, as kMaxContentBytes counts it
-    bool dirty_ = true;               // something the file does not hold yet
-    bool toldFull_ = false;           // the "store is full" line is written once a store
+    bool dirty_ = true;              // something the file does not hold yet
+    bool toldFull_ = false;          // the "store is full" line is written once a store
     Access access_ = Access::Writer;
-    int lockFd_ = -1;                 // FILE.lock, locked for this store's life; -1 not yet taken
+    int lockFd_ = -1;   // FILE.lock, locked for this store's life; -1 not yet taken
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -32,7 +32,7 @@ std::vector<unsigned char> readHead(const std::string& path) {
     head.resize(in ? head.size() : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return head;
 }
-}  // namespace
+}   // namespace
 
 bool TextureCache::withinBudget(const std::string& name, std::span<const unsigned char> head) {
     ImageHeader header;
@@ -43,8 +43,8 @@ bool TextureCache::withinBudget(const std::string& name, std::span<const unsigne
     }
     if (header.width > kMaxImageSide || header.height > kMaxImageSide) {
         logLine("engine", "image refused: " + name + ": " + header.kind + " of " + std::to_string(header.width) +
-                              " x " + std::to_string(header.height) + ", more than " +
-                              std::to_string(kMaxImageSide) + " a side");
+                              " x " + std::to_string(header.height) + ", more than " + std::to_string(kMaxImageSide) +
+                              " a side");
         return false;
     }
     return true;
@@ -79,4 +79,4 @@ void TextureCache::removeUnused() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -42,4 +42,4 @@ private:
     std::map<std::string, TexturePtr> textures_;
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -20,7 +20,7 @@ std::string shortestPlain(T v) {
     if (res.ec != std::errc{}) return "0";
     return std::string(buf, res.ptr);
 }
-}  // namespace
+}   // namespace
 
 void setSink(TraceSink* sink) { gSink = sink; }
 TraceSink* sink() { return gSink; }
@@ -86,4 +86,4 @@ std::string fixed3(double v) {
     return s;
 }
 
-}  // namespace eng::trace
+}   // namespace eng::trace

@@ -28,9 +28,9 @@ std::string quoted(std::string_view text);   // "a \"b\"" form (a line break is 
 // 1, 0.5, 0.91: the shortest form that reads back exactly, never with an exponent. A value that
 // is exactly a float (the engine's reals are floats) is written at float precision: 0.91f → 0.91.
 std::string real(double v);
-std::string realf(float v);                  // shortest form that reads back as the same float
-std::string boolean(bool b);                 // true / false
-std::string fixed3(double v);                // at most three decimals, trailing zeros dropped ("1.5", "-0.25", "3")
-}  // namespace trace
+std::string realf(float v);     // shortest form that reads back as the same float
+std::string boolean(bool b);    // true / false
+std::string fixed3(double v);   // at most three decimals, trailing zeros dropped ("1.5", "-0.25", "3")
+}   // namespace trace
 
-}  // namespace eng
+}   // namespace eng

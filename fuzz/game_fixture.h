@@ -24,4 +24,4 @@ inline eng::headless::Harness& game() {
     return *harness;
 }
 
-}  // namespace fuzzgame
+}   // namespace fuzzgame

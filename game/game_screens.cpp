@@ -37,4 +37,4 @@ std::unique_ptr<eng::Application> createApplication() {
     return shell::createApplication();
 }
 
-}  // namespace game
+}   // namespace game

@@ -16,4 +16,4 @@ void registerScreens();
 // registerScreens(), then the native entry point (shell::createApplication).
 std::unique_ptr<eng::Application> createApplication();
 
-}  // namespace game
+}   // namespace game

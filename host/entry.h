@@ -11,4 +11,4 @@ int runHeadless(const std::vector<std::string>& args);
 // `tumbleroot [options]`: the desktop game. Returns the exit status.
 int runDesktop(const std::vector<std::string>& args);
 
-}  // namespace host
+}   // namespace host

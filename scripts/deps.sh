@@ -16,7 +16,7 @@ play_packages=(
   ffmpeg
 )
 test_packages=(
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   openbox xdotool

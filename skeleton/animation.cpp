@@ -23,14 +23,9 @@ bool keyFraction(const std::vector<float>& times, const std::vector<FractionCurv
     const float t0 = times[key], t1 = times[key + 1];
     const FractionCurve& c = curves[key];
     switch (c.kind) {
-    case CurveKind::Stepped:
-        break;
-    case CurveKind::Linear:
-        fraction = t1 > t0 ? (time - t0) / (t1 - t0) : 1.0f;
-        break;
-    case CurveKind::Bezier:
-        fraction = evaluateBezier(t0, 0, c.cx1, c.cy1, c.cx2, c.cy2, t1, 1, time);
-        break;
+        case CurveKind::Stepped: break;
+        case CurveKind::Linear: fraction = t1 > t0 ? (time - t0) / (t1 - t0) : 1.0f; break;
+        case CurveKind::Bezier: fraction = evaluateBezier(t0, 0, c.cx1, c.cy1, c.cx2, c.cy2, t1, 1, time); break;
     }
     return true;
 }
@@ -49,24 +44,19 @@ int sequenceFrame(const SequenceKey& key, int count, float elapsed) {
     const long long from = start;
     long long i = from;
     switch (key.mode) {
-    case SequenceMode::Hold:
-        return start;
-    case SequenceMode::Once:
-    case SequenceMode::OnceReverse:
-        i = std::min(from + n, last);
-        break;
-    case SequenceMode::Loop:
-    case SequenceMode::LoopReverse:
-        i = (from + n) % count;
-        break;
-    case SequenceMode::PingPong:
-    case SequenceMode::PingPongReverse: {
-        const long long period = 2 * last;
-        if (period == 0) return 0;
-        const long long k = (from + n) % period;
-        i = k <= last ? k : period - k;
-        break;
-    }
+        case SequenceMode::Hold: return start;
+        case SequenceMode::Once:
+        case SequenceMode::OnceReverse: i = std::min(from + n, last); break;
+        case SequenceMode::Loop:
+        case SequenceMode::LoopReverse: i = (from + n) % count; break;
+        case SequenceMode::PingPong:
+        case SequenceMode::PingPongReverse: {
+            const long long period = 2 * last;
+            if (period == 0) return 0;
+            const long long k = (from + n) % period;
+            i = k <= last ? k : period - k;
+            break;
+        }
     }
     return static_cast<int>(reverse ? last - i : i);
 }
@@ -80,17 +70,15 @@ void Animation::apply(SkeletonPose& pose, float time) const {
         const BoneData& setup = data.bones[timeline.bone];
         BonePose& bone = pose.bones()[timeline.bone];
         switch (timeline.property) {
-        case BoneProperty::Rotate:
-            bone.rotation = setup.rotation + v[0];
-            break;
-        case BoneProperty::Translate:
-            bone.x = setup.x + v[0];
-            bone.y = setup.y + v[1];
-            break;
-        case BoneProperty::Scale:
-            bone.scaleX = setup.scaleX * v[0];
-            bone.scaleY = setup.scaleY * v[1];
-            break;
+            case BoneProperty::Rotate: bone.rotation = setup.rotation + v[0]; break;
+            case BoneProperty::Translate:
+                bone.x = setup.x + v[0];
+                bone.y = setup.y + v[1];
+                break;
+            case BoneProperty::Scale:
+                bone.scaleX = setup.scaleX * v[0];
+                bone.scaleY = setup.scaleY * v[1];
+                break;
         }
     }
 
@@ -108,7 +96,8 @@ void Animation::apply(SkeletonPose& pose, float time) const {
     // After the attachment keys, so that deform and sequence keys see what the slot shows now.
     for (const DeformTimeline& timeline : deforms) {
         SlotPose& slot = pose.slots()[static_cast<std::size_t>(timeline.slot)];
-        if (slot.attachment < 0 || data.attachments[static_cast<std::size_t>(slot.attachment)].timelineSource != timeline.attachment) {
+        if (slot.attachment < 0 ||
+            data.attachments[static_cast<std::size_t>(slot.attachment)].timelineSource != timeline.attachment) {
             continue;
         }
         std::size_t key = 0;
@@ -124,7 +113,8 @@ void Animation::apply(SkeletonPose& pose, float time) const {
         SlotPose& slot = pose.slots()[static_cast<std::size_t>(timeline.slot)];
         if (slot.attachment < 0) continue;
         const Attachment& shown = data.attachments[static_cast<std::size_t>(slot.attachment)];
-        if (shown.timelineSource != timeline.attachment || timeline.keys.empty() || !(time >= timeline.keys.front().time)) {
+        if (shown.timelineSource != timeline.attachment || timeline.keys.empty() ||
+            !(time >= timeline.keys.front().time)) {
             continue;
         }
         auto after = std::upper_bound(timeline.keys.begin(), timeline.keys.end(), time,
@@ -162,19 +152,15 @@ void Animation::apply(SkeletonPose& pose, float time) const {
         if (!timeline.curve.evaluate(time, v)) continue;
         PathPose& p = pose.paths()[static_cast<std::size_t>(timeline.constraint)];
         switch (timeline.property) {
-        case PathProperty::Position:
-            p.position = v[0];
-            break;
-        case PathProperty::Spacing:
-            p.spacing = v[0];
-            break;
-        case PathProperty::Mix:
-            p.mixRotate = v[0];
-            p.mixX = v[1];
-            p.mixY = v[2];
-            break;
+            case PathProperty::Position: p.position = v[0]; break;
+            case PathProperty::Spacing: p.spacing = v[0]; break;
+            case PathProperty::Mix:
+                p.mixRotate = v[0];
+                p.mixX = v[1];
+                p.mixY = v[2];
+                break;
         }
     }
 }
 
-}  // namespace skel
+}   // namespace skel

@@ -61,7 +61,7 @@ bool keyFraction(const std::vector<float>& times, const std::vector<FractionCurv
 
 struct DeformTimeline {
     int slot = 0;
-    int attachment = 0;                        // the timeline source it keys
+    int attachment = 0;   // the timeline source it keys
     std::vector<float> times;
     std::vector<std::vector<float>> offsets;   // per key: the full deform (VertexData::deformLength)
     std::vector<FractionCurve> curves;         // per key, towards the next
@@ -103,7 +103,7 @@ struct EventKey {
 
 struct IkTimeline {
     int constraint = 0;
-    CurveTimeline curve{2};   // mix, softness
+    CurveTimeline curve{2};                    // mix, softness
     std::vector<std::int8_t> bendDirections;   // per key, stepped
     std::vector<std::uint8_t> compress, stretch;
 };
@@ -141,4 +141,4 @@ public:
     void apply(SkeletonPose& pose, float time) const;
 };
 
-}  // namespace skel
+}   // namespace skel

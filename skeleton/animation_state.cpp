@@ -19,9 +19,11 @@ void AnimationState::problem(const std::string& message) const {
     logProblem(logName_.empty() ? message : logName_ + ": " + message);
 }
 
-std::vector<TrackEntry>* AnimationState::trackFor(int track, std::string_view name, const char* refused, int& animation) {
+std::vector<TrackEntry>* AnimationState::trackFor(int track, std::string_view name, const char* refused,
+                                                  int& animation) {
     if (!validTrack(track)) {
-        problem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' " + refused);
+        problem("track " + std::to_string(track) + " is out of range; animation '" + std::string(name) + "' " +
+                refused);
         return nullptr;
     }
     animation = data_->findAnimation(name);
@@ -54,7 +56,7 @@ bool AnimationState::addAnimation(int track, std::string_view name, bool loop, f
     }
     if (entries.size() > kMaxQueued) {
         problem("track " + std::to_string(track) + " already holds " + std::to_string(kMaxQueued) +
-                   " queued entries; animation '" + std::string(name) + "' not queued");
+                " queued entries; animation '" + std::string(name) + "' not queued");
         return false;
     }
 
@@ -99,7 +101,8 @@ void AnimationState::update(float dt) {
         }
     }
     for (std::size_t t = 0; t < tracks_.size(); ++t) {
-        if (!tracks_[t].empty() && tracks_[t].front().trackTime >= 0) collectEvents(static_cast<int>(t), tracks_[t].front());
+        if (!tracks_[t].empty() && tracks_[t].front().trackTime >= 0)
+            collectEvents(static_cast<int>(t), tracks_[t].front());
     }
 }
 
@@ -183,4 +186,4 @@ std::size_t AnimationState::queuedCount(int track) const {
     return entries.empty() ? 0 : entries.size() - 1;
 }
 
-}  // namespace skel
+}   // namespace skel

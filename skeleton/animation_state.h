@@ -37,11 +37,11 @@ namespace skel {
 class SkeletonPose;
 
 struct TrackEntry {
-    int animation = -1;      // index into SkeletonData::animations
+    int animation = -1;   // index into SkeletonData::animations
     bool loop = false;
-    double trackTime = 0;    // seconds since the entry started; negative while it waits
-    double startAt = 0;      // queued entries: the previous entry's track time at which this one starts
-    double eventsUpTo = -1;  // the track time up to which its events were collected; -1 before any
+    double trackTime = 0;     // seconds since the entry started; negative while it waits
+    double startAt = 0;       // queued entries: the previous entry's track time at which this one starts
+    double eventsUpTo = -1;   // the track time up to which its events were collected; -1 before any
 };
 
 struct FiredEvent {
@@ -95,4 +95,4 @@ private:
     std::string logName_;
 };
 
-}  // namespace skel
+}   // namespace skel

@@ -139,27 +139,44 @@ private:
                 r.degrees = (static_cast<int>(std::fmod(v[0], 360.0f)) + 360) % 360;
             else badValue(key, value, lineNumber);
         } else if (key == "xy") {
-            if (parseNumbers(value, v, 2)) { r.x = v[0]; r.y = v[1]; pending_.hasPosition = true; }
-            else badValue(key, value, lineNumber);
+            if (parseNumbers(value, v, 2)) {
+                r.x = v[0];
+                r.y = v[1];
+                pending_.hasPosition = true;
+            } else badValue(key, value, lineNumber);
         } else if (key == "size") {
-            if (parseNumbers(value, v, 2)) { r.width = v[0]; r.height = v[1]; pending_.hasSize = true; }
-            else badValue(key, value, lineNumber);
+            if (parseNumbers(value, v, 2)) {
+                r.width = v[0];
+                r.height = v[1];
+                pending_.hasSize = true;
+            } else badValue(key, value, lineNumber);
         } else if (key == "orig") {
-            if (parseNumbers(value, v, 2)) { r.originalWidth = v[0]; r.originalHeight = v[1]; pending_.hasOriginal = true; }
-            else badValue(key, value, lineNumber);
+            if (parseNumbers(value, v, 2)) {
+                r.originalWidth = v[0];
+                r.originalHeight = v[1];
+                pending_.hasOriginal = true;
+            } else badValue(key, value, lineNumber);
         } else if (key == "offset") {
-            if (parseNumbers(value, v, 2)) { r.offsetX = v[0]; r.offsetY = v[1]; }
-            else badValue(key, value, lineNumber);
+            if (parseNumbers(value, v, 2)) {
+                r.offsetX = v[0];
+                r.offsetY = v[1];
+            } else badValue(key, value, lineNumber);
         } else if (key == "bounds") {
             if (parseNumbers(value, v, 4)) {
-                r.x = v[0]; r.y = v[1]; r.width = v[2]; r.height = v[3];
+                r.x = v[0];
+                r.y = v[1];
+                r.width = v[2];
+                r.height = v[3];
                 pending_.hasPosition = pending_.hasSize = true;
             } else {
                 badValue(key, value, lineNumber);
             }
         } else if (key == "offsets") {
             if (parseNumbers(value, v, 4)) {
-                r.offsetX = v[0]; r.offsetY = v[1]; r.originalWidth = v[2]; r.originalHeight = v[3];
+                r.offsetX = v[0];
+                r.offsetY = v[1];
+                r.originalWidth = v[2];
+                r.originalHeight = v[3];
                 pending_.hasOriginal = true;
             } else {
                 badValue(key, value, lineNumber);
@@ -200,7 +217,7 @@ private:
     bool inRegion_ = false;
 };
 
-}  // namespace
+}   // namespace
 
 const AtlasRegion* Atlas::find(std::string_view name) const {
     const AtlasRegion* found = nullptr;
@@ -234,19 +251,31 @@ void regionTextureCoordinates(const AtlasRegion& region, float pageWidth, float 
     // Where the image's bottom-left, bottom-right, top-right and top-left corners lie in the
     // footprint, for each way the region can be turned.
     switch (region.degrees) {
-    case 90:
-        out[0] = br; out[1] = tr; out[2] = tl; out[3] = bl;
-        break;
-    case 180:
-        out[0] = tr; out[1] = tl; out[2] = bl; out[3] = br;
-        break;
-    case 270:
-        out[0] = tl; out[1] = bl; out[2] = br; out[3] = tr;
-        break;
-    default:
-        out[0] = bl; out[1] = br; out[2] = tr; out[3] = tl;
-        break;
+        case 90:
+            out[0] = br;
+            out[1] = tr;
+            out[2] = tl;
+            out[3] = bl;
+            break;
+        case 180:
+            out[0] = tr;
+            out[1] = tl;
+            out[2] = bl;
+            out[3] = br;
+            break;
+        case 270:
+            out[0] = tl;
+            out[1] = bl;
+            out[2] = br;
+            out[3] = tr;
+            break;
+        default:
+            out[0] = bl;
+            out[1] = br;
+            out[2] = tr;
+            out[3] = tl;
+            break;
     }
 }
 
-}  // namespace skel
+}   // namespace skel

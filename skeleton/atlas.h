@@ -27,20 +27,20 @@
 namespace skel {
 
 struct AtlasPage {
-    std::string name;           // image file, relative to the atlas; empty when refused
+    std::string name;              // image file, relative to the atlas; empty when refused
     float width = 0, height = 0;   // from `size`; 0 when absent (the loaded image's size is used)
     bool premultipliedAlpha = false;
-    float scale = 1;            // the page was packed at this scale of the skeleton's units
+    float scale = 1;   // the page was packed at this scale of the skeleton's units
 };
 
 struct AtlasRegion {
     std::string name;
     int page = 0;
-    float x = 0, y = 0;              // top-left of the footprint, page pixels
-    float width = 0, height = 0;     // packed size, unrotated
+    float x = 0, y = 0;            // top-left of the footprint, page pixels
+    float width = 0, height = 0;   // packed size, unrotated
     float originalWidth = 0, originalHeight = 0;
-    float offsetX = 0, offsetY = 0;  // from the original image's bottom left
-    int degrees = 0;                 // 0, 90, 180 or 270: how the region is turned on the page
+    float offsetX = 0, offsetY = 0;   // from the original image's bottom left
+    int degrees = 0;                  // 0, 90, 180 or 270: how the region is turned on the page
     int index = -1;
 };
 
@@ -62,4 +62,4 @@ Atlas readAtlas(std::string_view text, LoadReport& report);
 // bottom-right, top-right and top-left corners, on a page of the given pixel size.
 void regionTextureCoordinates(const AtlasRegion& region, float pageWidth, float pageHeight, eng::Vec2 out[4]);
 
-}  // namespace skel
+}   // namespace skel

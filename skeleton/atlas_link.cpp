@@ -42,13 +42,14 @@ void linkMesh(const Attachment& a, const AtlasRegion& region, const AtlasPage& p
     image.meshUvs.resize(a.uvs.size() / 2);
     for (std::size_t i = 0; i < image.meshUvs.size(); ++i) {
         const float px = a.uvs[2 * i] * region.originalWidth - region.offsetX;
-        const float py = a.uvs[2 * i + 1] * region.originalHeight - (region.originalHeight - region.offsetY - region.height);
+        const float py =
+            a.uvs[2 * i + 1] * region.originalHeight - (region.originalHeight - region.offsetY - region.height);
         const float s = px / region.width, t = py / region.height;
         image.meshUvs[i] = {topLeft.x + s * across.x + t * down.x, topLeft.y + s * across.y + t * down.y};
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::string sequenceRegionName(const std::string& base, const Sequence& sequence, int frame) {
     std::string number = std::to_string(sequence.start + frame);
@@ -93,4 +94,4 @@ void linkAttachments(SkeletonData& data, const Atlas& atlas, LoadReport& report)
     }
 }
 
-}  // namespace skel
+}   // namespace skel

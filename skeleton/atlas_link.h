@@ -28,4 +28,4 @@ void linkAttachments(SkeletonData& data, const Atlas& atlas, LoadReport& report)
 // The region name of frame `frame` of a sequence on `base`.
 std::string sequenceRegionName(const std::string& base, const Sequence& sequence, int frame);
 
-}  // namespace skel
+}   // namespace skel

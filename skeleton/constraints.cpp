@@ -52,7 +52,8 @@ void scaleFor(LocalTransform& l, float d, float reach, float mix, bool uniform) 
     if (uniform) l.scaleY *= k;
 }
 
-void applyOneBone(SkeletonPose& pose, int boneIndex, float tx, float ty, const IkConstraintData& data, const IkPose& v) {
+void applyOneBone(SkeletonPose& pose, int boneIndex, float tx, float ty, const IkConstraintData& data,
+                  const IkPose& v) {
     BonePose& bone = pose.bones()[static_cast<std::size_t>(boneIndex)];
     const RotationSpace space(pose, boneIndex);
     if (!space.valid) return;
@@ -68,8 +69,8 @@ void applyOneBone(SkeletonPose& pose, int boneIndex, float tx, float ty, const I
     }
 }
 
-void applyTwoBones(SkeletonPose& pose, int parentIndex, int childIndex, float tx, float ty, const IkConstraintData& data,
-                   const IkPose& v) {
+void applyTwoBones(SkeletonPose& pose, int parentIndex, int childIndex, float tx, float ty,
+                   const IkConstraintData& data, const IkPose& v) {
     BonePose& parent = pose.bones()[static_cast<std::size_t>(parentIndex)];
     const BonePose& child = pose.bones()[static_cast<std::size_t>(childIndex)];
     const RotationSpace space(pose, parentIndex);
@@ -196,7 +197,8 @@ struct Polyline {
             return;
         }
         s = std::clamp(s, 0.0f, total());
-        std::size_t i = static_cast<std::size_t>(std::upper_bound(distances.begin(), distances.end(), s) - distances.begin());
+        std::size_t i =
+            static_cast<std::size_t>(std::upper_bound(distances.begin(), distances.end(), s) - distances.begin());
         i = std::clamp<std::size_t>(i, 1, n - 1);
         const Vec a = points[i - 1], b = points[i];
         const float span = distances[i] - distances[i - 1];
@@ -233,7 +235,7 @@ void buildPolyline(const std::vector<float>& world, bool closed, Polyline& out) 
     }
 }
 
-}  // namespace
+}   // namespace
 
 float wrapDegrees(float degrees) {
     if (!std::isfinite(degrees)) return 0;
@@ -278,17 +280,17 @@ void applyPath(SkeletonPose& pose, const PathConstraintData& data, const PathPos
     auto gap = [&](int bone) {
         const BonePose& b = pose.bones()[static_cast<std::size_t>(bone)];
         switch (data.spacingMode) {
-        case PathSpacingMode::Length:
-            return pose.data().bones[static_cast<std::size_t>(bone)].length * length({b.a, b.c}) + values.spacing;
-        case PathSpacingMode::Fixed:
-            return values.spacing;
-        case PathSpacingMode::Percent:
-        case PathSpacingMode::Proportional:
-            return values.spacing * total;
+            case PathSpacingMode::Length:
+                return pose.data().bones[static_cast<std::size_t>(bone)].length * length({b.a, b.c}) + values.spacing;
+            case PathSpacingMode::Fixed: return values.spacing;
+            case PathSpacingMode::Percent:
+            case PathSpacingMode::Proportional: return values.spacing * total;
         }
         return 0.0f;
     };
-    auto along = [&](float distance) { return path.closed ? distance - std::floor(distance / total) * total : distance; };
+    auto along = [&](float distance) {
+        return path.closed ? distance - std::floor(distance / total) * total : distance;
+    };
     for (std::size_t i = 0; i < data.bones.size(); ++i) {
         const int boneIndex = data.bones[i];
         BonePose& b = pose.bones()[static_cast<std::size_t>(boneIndex)];
@@ -318,4 +320,4 @@ void applyPath(SkeletonPose& pose, const PathConstraintData& data, const PathPos
     }
 }
 
-}  // namespace skel
+}   // namespace skel

@@ -31,4 +31,4 @@ void applyPath(SkeletonPose& pose, const PathConstraintData& data, const PathPos
 // An angle in degrees wrapped into [-180, 180).
 float wrapDegrees(float degrees);
 
-}  // namespace skel
+}   // namespace skel

@@ -18,10 +18,9 @@ inline float cubicSlope(float p0, float p1, float p2, float p3, float s) {
     return 3 * (u * u * (p1 - p0) + 2 * u * s * (p2 - p1) + s * s * (p3 - p2));
 }
 
-}  // namespace
+}   // namespace
 
-float evaluateBezier(float t0, float v0, float cx1, float cy1, float cx2, float cy2, float t1, float v1,
-                     float t) {
+float evaluateBezier(float t0, float v0, float cx1, float cy1, float cx2, float cy2, float t1, float v1, float t) {
     const float span = t1 - t0;
     if (!(span > 0)) return v1;
     if (t <= t0) return v0;
@@ -37,7 +36,8 @@ float evaluateBezier(float t0, float v0, float cx1, float cy1, float cx2, float 
     for (int i = 0; i < 32; ++i) {
         const float x = cubic(t0, cx1, cx2, t1, s) - t;
         if (std::fabs(x) <= tolerance) break;
-        if (x < 0) lo = s; else hi = s;
+        if (x < 0) lo = s;
+        else hi = s;
         const float slope = cubicSlope(t0, cx1, cx2, t1, s);
         float next = slope > 0 ? s - x / slope : -1.0f;
         if (!(next > lo && next < hi)) next = 0.5f * (lo + hi);
@@ -112,26 +112,26 @@ bool CurveTimeline::evaluate(float time, float* out) const {
         static_cast<std::size_t>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin()) - 1;
     const float t0 = times_[key], t1 = times_[key + 1];
     switch (kinds_[key]) {
-    case CurveKind::Stepped:
-        for (int v = 0; v < valueCount_; ++v) out[v] = value(key, v);
-        break;
-    case CurveKind::Linear: {
-        const float span = t1 - t0;
-        const float f = span > 0 ? (time - t0) / span : 1.0f;
-        for (int v = 0; v < valueCount_; ++v) {
-            const float v0 = value(key, v);
-            out[v] = v0 + (value(key + 1, v) - v0) * f;
+        case CurveKind::Stepped:
+            for (int v = 0; v < valueCount_; ++v) out[v] = value(key, v);
+            break;
+        case CurveKind::Linear: {
+            const float span = t1 - t0;
+            const float f = span > 0 ? (time - t0) / span : 1.0f;
+            for (int v = 0; v < valueCount_; ++v) {
+                const float v0 = value(key, v);
+                out[v] = v0 + (value(key + 1, v) - v0) * f;
+            }
+            break;
         }
-        break;
-    }
-    case CurveKind::Bezier:
-        for (int v = 0; v < valueCount_; ++v) {
-            const float* c = &bezier_[(key * valueCount_ + v) * 4];
-            out[v] = evaluateBezier(t0, value(key, v), c[0], c[1], c[2], c[3], t1, value(key + 1, v), time);
-        }
-        break;
+        case CurveKind::Bezier:
+            for (int v = 0; v < valueCount_; ++v) {
+                const float* c = &bezier_[(key * valueCount_ + v) * 4];
+                out[v] = evaluateBezier(t0, value(key, v), c[0], c[1], c[2], c[3], t1, value(key + 1, v), time);
+            }
+            break;
     }
     return true;
 }
 
-}  // namespace skel
+}   // namespace skel

@@ -18,8 +18,7 @@ enum class CurveKind : std::uint8_t { Linear, Stepped, Bezier };
 // The value at time t of the bezier segment from (t0, v0) to (t1, v1) with control points
 // (cx1, cy1) and (cx2, cy2). The control times are clamped into [t0, t1], which keeps x(s)
 // monotonic so that x(s) = t has exactly one solution.
-float evaluateBezier(float t0, float v0, float cx1, float cy1, float cx2, float cy2, float t1, float v1,
-                     float t);
+float evaluateBezier(float t0, float v0, float cx1, float cy1, float cx2, float cy2, float t1, float v1, float t);
 
 class CurveTimeline {
 public:
@@ -52,9 +51,9 @@ public:
 private:
     int valueCount_;
     std::vector<float> times_;
-    std::vector<float> values_;     // keyCount × valueCount
-    std::vector<CurveKind> kinds_;  // per key: the curve towards the next key
-    std::vector<float> bezier_;     // keyCount × valueCount × 4 (cx1, cy1, cx2, cy2), sized on first use
+    std::vector<float> values_;      // keyCount × valueCount
+    std::vector<CurveKind> kinds_;   // per key: the curve towards the next key
+    std::vector<float> bezier_;      // keyCount × valueCount × 4 (cx1, cy1, cx2, cy2), sized on first use
 };
 
-}  // namespace skel
+}   // namespace skel

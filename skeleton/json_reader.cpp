@@ -168,8 +168,8 @@ struct PendingLink {
 };
 
 // Limits on what one file may ask for, so a small file cannot claim a vast amount of memory.
-constexpr int kMaxMeshVertices = 65535;       // indices of the draw list's triangles are 16-bit
-constexpr int kMaxInfluences = 64;            // bones weighing on one vertex
+constexpr int kMaxMeshVertices = 65535;   // indices of the draw list's triangles are 16-bit
+constexpr int kMaxInfluences = 64;        // bones weighing on one vertex
 constexpr int kMaxSequenceFrames = 1000;
 constexpr std::size_t kMaxDeformNumbers = 8u << 20;   // every deform key of a file, expanded
 
@@ -182,9 +182,9 @@ public:
             report_.problem("the top level is not an object");
             return;
         }
-        unknownFields(root, {"skeleton", "bones", "slots", "skins", "animations", "ik", "transform", "path", "physics",
-                             "events"},
-                      "the top level");
+        unknownFields(
+            root, {"skeleton", "bones", "slots", "skins", "animations", "ik", "transform", "path", "physics", "events"},
+            "the top level");
         if (const json* meta = member(root, "skeleton", json::value_t::object, "the top level")) readMetadata(*meta);
         if (const json* bones = member(root, "bones", json::value_t::array, "the top level")) readBones(*bones);
         if (const json* slots = member(root, "slots", json::value_t::array, "the top level")) readSlots(*slots);
@@ -307,8 +307,9 @@ private:
             const std::optional<std::string> name = itemName(b, "bone", i, &boneIds_);
             if (!name) continue;
             const std::string where = "bone " + quote(*name);
-            unknownFields(b, {"name", "parent", "length", "x", "y", "rotation", "scaleX", "scaleY", "shearX", "shearY",
-                              "transform", "inherit", "skin", "color", "icon", "visible"},
+            unknownFields(b,
+                          {"name", "parent", "length", "x", "y", "rotation", "scaleX", "scaleY", "shearX", "shearY",
+                           "transform", "inherit", "skin", "color", "icon", "visible"},
                           where);
             BoneData bone;
             bone.name = *name;
@@ -395,7 +396,8 @@ private:
                 const std::optional<std::string> name = itemName(s, "skin", i, nullptr);
                 if (!name) continue;
                 const std::string where = "skin " + quote(*name);
-                unknownFields(s, {"name", "attachments", "bones", "ik", "transform", "path", "physics", "color"}, where);
+                unknownFields(s, {"name", "attachments", "bones", "ik", "transform", "path", "physics", "color"},
+                              where);
                 static const json kEmpty = json::object();
                 const json* attachments = member(s, "attachments", json::value_t::object, where);
                 if (readSkin(*name, attachments ? *attachments : kEmpty, where)) readSkinConstraints(s, where);
@@ -450,7 +452,8 @@ private:
         const struct {
             const char* key;
             ConstraintKind kind;
-        } kinds[] = {{"ik", ConstraintKind::Ik}, {"transform", ConstraintKind::Transform}, {"path", ConstraintKind::Path}};
+        } kinds[] = {
+            {"ik", ConstraintKind::Ik}, {"transform", ConstraintKind::Transform}, {"path", ConstraintKind::Path}};
         for (const auto& k : kinds) {
             const json* names = member(s, k.key, json::value_t::array, where);
             if (!names) continue;
@@ -478,8 +481,9 @@ private:
         r.regionName = text(a, "path", where).value_or(r.name);
         r.color = color(a, "color", where);
         if (type == "region") {
-            unknownFields(a, {"type", "name", "path", "x", "y", "scaleX", "scaleY", "rotation", "width", "height", "color",
-                              "sequence"},
+            unknownFields(a,
+                          {"type", "name", "path", "x", "y", "scaleX", "scaleY", "rotation", "width", "height", "color",
+                           "sequence"},
                           where);
             r.x = number(a, "x", 0, where) * scale_;
             r.y = number(a, "y", 0, where) * scale_;
@@ -489,14 +493,16 @@ private:
             r.width = number(a, "width", 0, where) * scale_;
             r.height = number(a, "height", 0, where) * scale_;
         } else if (type == "mesh") {
-            unknownFields(a, {"type", "name", "path", "uvs", "triangles", "vertices", "hull", "edges", "width", "height",
-                              "color", "sequence"},
+            unknownFields(a,
+                          {"type", "name", "path", "uvs", "triangles", "vertices", "hull", "edges", "width", "height",
+                           "color", "sequence"},
                           where);
             r.kind = AttachmentKind::Mesh;
             if (!readMesh(a, r, where)) return -1;
         } else if (type == "linkedmesh") {
-            unknownFields(a, {"type", "name", "path", "parent", "skin", "timelines", "deform", "width", "height", "color",
-                              "sequence"},
+            unknownFields(a,
+                          {"type", "name", "path", "parent", "skin", "timelines", "deform", "width", "height", "color",
+                           "sequence"},
                           where);
             r.kind = AttachmentKind::Mesh;
             const std::optional<std::string> parent = text(a, "parent", where);
@@ -522,7 +528,8 @@ private:
             if (!readVertices(a, count, r.vertices, where)) return -1;
         } else if (type == "clipping" || type == "boundingbox" || type == "point") {
             if (skippedKinds_.insert(type).second) {
-                report_.problem(where + ": " + quote(type) + " attachments are not used by this runtime; every one is skipped");
+                report_.problem(where + ": " + quote(type) +
+                                " attachments are not used by this runtime; every one is skipped");
             }
             return -1;
         } else {
@@ -648,8 +655,8 @@ private:
         for (int v = 0; v < count; ++v) {
             int influences = 0;
             if (at >= numbers.size() || !wholeIn(numbers[at], 1, kMaxInfluences, influences)) {
-                report_.problem(where + ": weighted vertex " + std::to_string(v) + " has no influence count from 1 to " +
-                                std::to_string(kMaxInfluences) + "; skipped");
+                report_.problem(where + ": weighted vertex " + std::to_string(v) +
+                                " has no influence count from 1 to " + std::to_string(kMaxInfluences) + "; skipped");
                 return false;
             }
             ++at;
@@ -698,7 +705,8 @@ private:
     // parents first, so a long chain costs no more than its length.
     void resolveLinkedMeshes() {
         std::vector<int> pendingOf(data_.attachments.size(), -1);
-        for (std::size_t i = 0; i < pendingLinks_.size(); ++i) pendingOf[static_cast<std::size_t>(pendingLinks_[i].attachment)] = static_cast<int>(i);
+        for (std::size_t i = 0; i < pendingLinks_.size(); ++i)
+            pendingOf[static_cast<std::size_t>(pendingLinks_[i].attachment)] = static_cast<int>(i);
         enum : char { kNew, kVisiting, kDone };
         std::vector<char> state(pendingLinks_.size(), kNew);
         std::vector<std::size_t> stack;
@@ -729,15 +737,16 @@ private:
         if (link.skin < 0) return -1;
         auto skin = skinIds_.find(link.parentSkin);
         if (skin == skinIds_.end()) return -1;
-        return data_.skins[static_cast<std::size_t>(skin->second)].find(link.slot, data_.internPlaceholder(link.parentKey));
+        return data_.skins[static_cast<std::size_t>(skin->second)].find(link.slot,
+                                                                        data_.internPlaceholder(link.parentKey));
     }
 
     void finishLink(const PendingLink& link, int parent) {
         Attachment& mesh = data_.attachments[static_cast<std::size_t>(link.attachment)];
         const Attachment* source = parent >= 0 ? &data_.attachments[static_cast<std::size_t>(parent)] : nullptr;
         if (!source || source->kind != AttachmentKind::Mesh || source->triangles.empty()) {
-            report_.problem(link.where + ": parent mesh " + quote(link.parentKey) + " of skin " + quote(link.parentSkin) +
-                            " is not in the same slot; skipped");
+            report_.problem(link.where + ": parent mesh " + quote(link.parentKey) + " of skin " +
+                            quote(link.parentSkin) + " is not in the same slot; skipped");
             if (link.skin >= 0) data_.skins[static_cast<std::size_t>(link.skin)].attachments.erase(link.key);
             return;
         }
@@ -758,12 +767,9 @@ private:
             return -1;
         };
         switch (kind) {
-        case ConstraintKind::Ik:
-            return find(data_.ikConstraints);
-        case ConstraintKind::Transform:
-            return find(data_.transformConstraints);
-        case ConstraintKind::Path:
-            return find(data_.pathConstraints);
+            case ConstraintKind::Ik: return find(data_.ikConstraints);
+            case ConstraintKind::Transform: return find(data_.transformConstraints);
+            case ConstraintKind::Path: return find(data_.pathConstraints);
         }
         return -1;
     }
@@ -789,7 +795,8 @@ private:
     // The common part of every constraint: its name, order and skin flag, its bones and, for IK
     // and transform constraints, its target bone. Null when the item is skipped.
     template <class Data>
-    bool constraintBase(const json& c, std::size_t i, const char* kind, Data& out, std::string& where, bool targetIsBone) {
+    bool constraintBase(const json& c, std::size_t i, const char* kind, Data& out, std::string& where,
+                        bool targetIsBone) {
         if (!c.is_object() || !c.contains("name") || !c["name"].is_string()) {
             report_.problem(std::string(kind) + " constraint #" + std::to_string(i) + " has no name; skipped");
             return false;
@@ -818,11 +825,12 @@ private:
                 IkConstraintData ik;
                 std::string where;
                 if (!constraintBase(c, i, "ik", ik, where, true)) continue;
-                unknownFields(c, {"name", "order", "skin", "bones", "target", "mix", "softness", "bendPositive", "compress",
-                                  "stretch", "uniform"},
+                unknownFields(c,
+                              {"name", "order", "skin", "bones", "target", "mix", "softness", "bendPositive",
+                               "compress", "stretch", "uniform"},
                               where);
-                if (ik.bones.size() > 2 ||
-                    (ik.bones.size() == 2 && data_.bones[static_cast<std::size_t>(ik.bones[1])].parent != ik.bones[0])) {
+                if (ik.bones.size() > 2 || (ik.bones.size() == 2 &&
+                                            data_.bones[static_cast<std::size_t>(ik.bones[1])].parent != ik.bones[0])) {
                     report_.problem(where + ": bends one bone or a bone and its child; skipped");
                     continue;
                 }
@@ -846,10 +854,11 @@ private:
                 TransformConstraintData t;
                 std::string where;
                 if (!constraintBase(c, i, "transform", t, where, true)) continue;
-                unknownFields(c, {"name", "order", "skin", "bones", "target", "rotation", "x", "y", "scaleX", "scaleY",
-                                  "shearY", "mixRotate", "mixX", "mixY", "mixScaleX", "mixScaleY", "mixShearY", "local",
-                                  "relative"},
-                              where);
+                unknownFields(
+                    c,
+                    {"name", "order", "skin", "bones", "target", "rotation", "x", "y", "scaleX", "scaleY", "shearY",
+                     "mixRotate", "mixX", "mixY", "mixScaleX", "mixScaleY", "mixShearY", "local", "relative"},
+                    where);
                 t.offsetRotation = number(c, "rotation", 0, where);
                 t.offsetX = number(c, "x", 0, where) * scale_;
                 t.offsetY = number(c, "y", 0, where) * scale_;
@@ -879,8 +888,9 @@ private:
                 PathConstraintData p;
                 std::string where;
                 if (!constraintBase(c, i, "path", p, where, false)) continue;
-                unknownFields(c, {"name", "order", "skin", "bones", "target", "positionMode", "spacingMode", "rotateMode",
-                                  "rotation", "position", "spacing", "mixRotate", "mixX", "mixY"},
+                unknownFields(c,
+                              {"name", "order", "skin", "bones", "target", "positionMode", "spacingMode", "rotateMode",
+                               "rotation", "position", "spacing", "mixRotate", "mixX", "mixY"},
                               where);
                 const std::optional<std::string> target = text(c, "target", where);
                 p.targetSlot = target ? findSlot(*target) : -1;
@@ -918,7 +928,8 @@ private:
             report_.problem("physics constraints are not simulated; " + std::to_string(physics->size()) +
                             " skipped (their bones keep their animated pose)");
         }
-        std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [order, ref] : ordered) data_.constraintOrder.push_back(ref);
     }
 
@@ -940,7 +951,8 @@ private:
             unknownFields(*it, {"int", "float", "string", "audio", "volume", "balance"}, where);
             EventData e;
             e.name = it.key();
-            e.intValue = integer(*it, "int", 0, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, where);
+            e.intValue =
+                integer(*it, "int", 0, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, where);
             e.floatValue = number(*it, "float", 0, where);
             e.stringValue = text(*it, "string", where).value_or("");
             eventIds_.emplace(e.name, static_cast<int>(data_.events.size()));
@@ -965,12 +977,15 @@ private:
     }
 
     void readAnimation(Animation& animation, const json& a, const std::string& where) {
-        unknownFields(a, {"bones", "slots", "ik", "transform", "path", "deform", "attachments", "drawOrder", "draworder",
-                          "events", "physics"},
+        unknownFields(a,
+                      {"bones", "slots", "ik", "transform", "path", "deform", "attachments", "drawOrder", "draworder",
+                       "events", "physics"},
                       where);
         maxTime_ = 0;
-        if (const json* bones = member(a, "bones", json::value_t::object, where)) readBoneTimelines(animation, *bones, where);
-        if (const json* slots = member(a, "slots", json::value_t::object, where)) readSlotTimelines(animation, *slots, where);
+        if (const json* bones = member(a, "bones", json::value_t::object, where))
+            readBoneTimelines(animation, *bones, where);
+        if (const json* slots = member(a, "slots", json::value_t::object, where))
+            readSlotTimelines(animation, *slots, where);
         if (const json* skins = member(a, "attachments", json::value_t::object, where)) {
             readAttachmentKeys(animation, *skins, where, false);
         }
@@ -985,7 +1000,8 @@ private:
         if (const json* ts = member(a, "transform", json::value_t::object, where)) {
             readTransformTimelines(animation, *ts, where);
         }
-        if (const json* paths = member(a, "path", json::value_t::object, where)) readPathTimelines(animation, *paths, where);
+        if (const json* paths = member(a, "path", json::value_t::object, where))
+            readPathTimelines(animation, *paths, where);
         if (const json* physics = member(a, "physics", json::value_t::object, where)) {
             if (!physicsTimelinesReported_ && !physics->empty()) {
                 report_.problem(where + ": physics timelines are not played (nor in any other animation)");
@@ -1005,7 +1021,8 @@ private:
         for (auto skinIt = skins.begin(); skinIt != skins.end(); ++skinIt) {
             const std::string skinWhere = where + " skin " + quote(skinIt.key());
             auto known = skinIds_.find(skinIt.key());
-            const Skin* skin = known == skinIds_.end() ? nullptr : &data_.skins[static_cast<std::size_t>(known->second)];
+            const Skin* skin = known == skinIds_.end() ? nullptr
+                                                       : &data_.skins[static_cast<std::size_t>(known->second)];
             if (!skin || !skinIt->is_object()) {
                 report_.problem(skinWhere + ": unknown skin; skipped");
                 continue;
@@ -1031,8 +1048,11 @@ private:
                     }
                     for (auto it = attIt->begin(); it != attIt->end(); ++it) {
                         if (it.key() == "deform") readDeform(animation, *it, slot, attachment, attWhere + " deform");
-                        else if (it.key() == "sequence") readSequenceKeys(animation, *it, slot, attachment, attWhere + " sequence");
-                        else report_.problem(attWhere + ": timeline type " + quote(it.key()) + " not supported; ignored");
+                        else if (it.key() == "sequence")
+                            readSequenceKeys(animation, *it, slot, attachment, attWhere + " sequence");
+                        else
+                            report_.problem(attWhere + ": timeline type " + quote(it.key()) +
+                                            " not supported; ignored");
                     }
                 }
             }
@@ -1044,17 +1064,15 @@ private:
         const KeyCurve given = readCurve(key, 1, true, where);
         FractionCurve c;
         switch (given.kind) {
-        case KeyCurve::Kind::Linear:
-            break;
-        case KeyCurve::Kind::Stepped:
-            c.kind = CurveKind::Stepped;
-            break;
-        case KeyCurve::Kind::Normalised:
-            c = {CurveKind::Bezier, t0 + given.c[0] * (t1 - t0), given.c[1], t0 + given.c[2] * (t1 - t0), given.c[3]};
-            break;
-        case KeyCurve::Kind::Absolute:
-            c = {CurveKind::Bezier, given.c[0], given.c[1], given.c[2], given.c[3]};
-            break;
+            case KeyCurve::Kind::Linear: break;
+            case KeyCurve::Kind::Stepped: c.kind = CurveKind::Stepped; break;
+            case KeyCurve::Kind::Normalised:
+                c = {CurveKind::Bezier, t0 + given.c[0] * (t1 - t0), given.c[1], t0 + given.c[2] * (t1 - t0),
+                     given.c[3]};
+                break;
+            case KeyCurve::Kind::Absolute:
+                c = {CurveKind::Bezier, given.c[0], given.c[1], given.c[2], given.c[3]};
+                break;
         }
         return c;
     }
@@ -1115,7 +1133,8 @@ private:
                                     " of the attachment; key skipped");
                     continue;
                 }
-                for (std::size_t k = 0; k < numbers.size(); ++k) offsets[static_cast<std::size_t>(offset) + k] = numbers[k] * scale_;
+                for (std::size_t k = 0; k < numbers.size(); ++k)
+                    offsets[static_cast<std::size_t>(offset) + k] = numbers[k] * scale_;
             }
             const float t1 = i + 1 < timed.size() ? timed[i + 1].first : timed[i].first;
             timeline.times.push_back(timed[i].first);
@@ -1137,9 +1156,12 @@ private:
         timeline.slot = slot;
         timeline.attachment = target.timelineSource;
         static const std::pair<const char*, SequenceMode> kModes[] = {
-            {"hold", SequenceMode::Hold},         {"once", SequenceMode::Once},
-            {"loop", SequenceMode::Loop},         {"pingpong", SequenceMode::PingPong},
-            {"onceReverse", SequenceMode::OnceReverse}, {"loopReverse", SequenceMode::LoopReverse},
+            {"hold", SequenceMode::Hold},
+            {"once", SequenceMode::Once},
+            {"loop", SequenceMode::Loop},
+            {"pingpong", SequenceMode::PingPong},
+            {"onceReverse", SequenceMode::OnceReverse},
+            {"loopReverse", SequenceMode::LoopReverse},
             {"pingpongReverse", SequenceMode::PingPongReverse}};
         for (const auto& [time, key] : timedKeys(keys, where)) {
             const std::string keyWhere = where + " key at " + eng::trace::realf(time);
@@ -1147,8 +1169,10 @@ private:
             SequenceKey k;
             k.time = time;
             const std::string mode = text(*key, "mode", keyWhere).value_or("hold");
-            auto found = std::find_if(std::begin(kModes), std::end(kModes), [&](const auto& m) { return mode == m.first; });
-            if (found == std::end(kModes)) report_.problem(keyWhere + ": unknown mode " + quote(mode) + "; read as hold");
+            auto found =
+                std::find_if(std::begin(kModes), std::end(kModes), [&](const auto& m) { return mode == m.first; });
+            if (found == std::end(kModes))
+                report_.problem(keyWhere + ": unknown mode " + quote(mode) + "; read as hold");
             else k.mode = found->second;
             k.index = integer(*key, "index", 0, 0, target.sequence.count - 1, keyWhere);
             k.delay = std::max(0.0f, number(*key, "delay", 0, keyWhere));
@@ -1176,12 +1200,15 @@ private:
             std::vector<bool> placed(n, false);
             bool valid = true;
             for (const json& entry : *offsets) {
-                const std::optional<std::string> name = entry.is_object() ? text(entry, "slot", keyWhere) : std::nullopt;
+                const std::optional<std::string> name = entry.is_object() ? text(entry, "slot", keyWhere)
+                                                                          : std::nullopt;
                 const int slot = name ? findSlot(*name) : -1;
-                const int offset = entry.is_object() ? integer(entry, "offset", 0, -static_cast<int>(n), static_cast<int>(n), keyWhere) : 0;
+                const int offset =
+                    entry.is_object() ? integer(entry, "offset", 0, -static_cast<int>(n), static_cast<int>(n), keyWhere)
+                                      : 0;
                 const long long place = static_cast<long long>(slot) + offset;
-                if (slot < 0 || placed[static_cast<std::size_t>(slot)] || place < 0 || place >= static_cast<long long>(n) ||
-                    order[static_cast<std::size_t>(place)] >= 0) {
+                if (slot < 0 || placed[static_cast<std::size_t>(slot)] || place < 0 ||
+                    place >= static_cast<long long>(n) || order[static_cast<std::size_t>(place)] >= 0) {
                     valid = false;
                     break;
                 }
@@ -1189,8 +1216,9 @@ private:
                 placed[static_cast<std::size_t>(slot)] = true;
             }
             if (!valid) {
-                report_.problem(keyWhere + ": an offset names an unknown slot, repeats one or moves it off the order; "
-                                           "the key shows the setup order");
+                report_.problem(keyWhere +
+                                ": an offset names an unknown slot, repeats one or moves it off the order; "
+                                "the key shows the setup order");
                 order.clear();
                 continue;
             }
@@ -1289,7 +1317,8 @@ private:
     void readIkTimelines(Animation& animation, const json& iks, const std::string& where) {
         for (auto it = iks.begin(); it != iks.end(); ++it) {
             const std::string at = where + " ik " + quote(it.key());
-            const int constraint = timelineConstraint(ConstraintKind::Ik, it.key(), it->is_array() ? json::object() : *it, at);
+            const int constraint =
+                timelineConstraint(ConstraintKind::Ik, it.key(), it->is_array() ? json::object() : *it, at);
             if (constraint < 0) continue;
             IkTimeline timeline;
             timeline.constraint = constraint;
@@ -1309,15 +1338,21 @@ private:
     void readTransformTimelines(Animation& animation, const json& ts, const std::string& where) {
         for (auto it = ts.begin(); it != ts.end(); ++it) {
             const std::string at = where + " transform " + quote(it.key());
-            const int constraint = timelineConstraint(ConstraintKind::Transform, it.key(), it->is_array() ? json::object() : *it, at);
+            const int constraint =
+                timelineConstraint(ConstraintKind::Transform, it.key(), it->is_array() ? json::object() : *it, at);
             if (constraint < 0) continue;
             TransformTimeline timeline;
             timeline.constraint = constraint;
-            const auto raw = readChannels(*it,
-                                          {{"mixRotate", 1}, {"mixX", 1}, {"mixY", 1, 1}, {"mixScaleX", 1},
-                                           {"mixScaleY", 1, 3}, {"mixShearY", 1}},
-                                          {"time", "mixRotate", "mixX", "mixY", "mixScaleX", "mixScaleY", "mixShearY", "curve"},
-                                          timeline.curve, at);
+            const auto raw =
+                readChannels(*it,
+                             {{"mixRotate", 1},
+                              {"mixX", 1},
+                              {"mixY", 1, 1},
+                              {"mixScaleX", 1},
+                              {"mixScaleY", 1, 3},
+                              {"mixShearY", 1}},
+                             {"time", "mixRotate", "mixX", "mixY", "mixScaleX", "mixScaleY", "mixShearY", "curve"},
+                             timeline.curve, at);
             if (!raw.empty()) animation.transforms.push_back(std::move(timeline));
         }
     }
@@ -1423,11 +1458,13 @@ private:
                 if (kind == "attachment") {
                     AttachmentTimeline timeline;
                     timeline.slot = slot;
-                    if (readAttachmentTimeline(*it, timeline, timelineWhere)) animation.attachments.push_back(std::move(timeline));
+                    if (readAttachmentTimeline(*it, timeline, timelineWhere))
+                        animation.attachments.push_back(std::move(timeline));
                 } else if (kind == "color" || kind == "rgba") {
                     SlotColorTimeline timeline;
                     timeline.slot = slot;
-                    if (readColorTimeline(*it, timeline.curve, timelineWhere)) animation.colors.push_back(std::move(timeline));
+                    if (readColorTimeline(*it, timeline.curve, timelineWhere))
+                        animation.colors.push_back(std::move(timeline));
                 } else {
                     report_.problem(timelineWhere + ": timeline type not supported; ignored");
                     noteKeyTimes(*it);
@@ -1577,23 +1614,20 @@ private:
             const KeyCurve& given = raw[i].curve;
             const float t0 = raw[i].time, t1 = raw[i + 1].time;
             switch (given.kind) {
-            case KeyCurve::Kind::Linear:
-                break;
-            case KeyCurve::Kind::Stepped:
-                out.setStepped(i);
-                break;
-            case KeyCurve::Kind::Normalised:
-                for (int v = 0; v < n; ++v) {
-                    const float v0 = raw[i].values[v], v1 = raw[i + 1].values[v];
-                    out.setBezier(i, v, t0 + given.c[0] * (t1 - t0), v0 + given.c[1] * (v1 - v0),
-                                  t0 + given.c[2] * (t1 - t0), v0 + given.c[3] * (v1 - v0));
-                }
-                break;
-            case KeyCurve::Kind::Absolute:
-                for (int v = 0; v < n; ++v) {
-                    out.setBezier(i, v, given.c[4 * v], given.c[4 * v + 1], given.c[4 * v + 2], given.c[4 * v + 3]);
-                }
-                break;
+                case KeyCurve::Kind::Linear: break;
+                case KeyCurve::Kind::Stepped: out.setStepped(i); break;
+                case KeyCurve::Kind::Normalised:
+                    for (int v = 0; v < n; ++v) {
+                        const float v0 = raw[i].values[v], v1 = raw[i + 1].values[v];
+                        out.setBezier(i, v, t0 + given.c[0] * (t1 - t0), v0 + given.c[1] * (v1 - v0),
+                                      t0 + given.c[2] * (t1 - t0), v0 + given.c[3] * (v1 - v0));
+                    }
+                    break;
+                case KeyCurve::Kind::Absolute:
+                    for (int v = 0; v < n; ++v) {
+                        out.setBezier(i, v, given.c[4 * v], given.c[4 * v + 1], given.c[4 * v + 2], given.c[4 * v + 3]);
+                    }
+                    break;
             }
         }
         return true;
@@ -1656,13 +1690,13 @@ private:
     std::unordered_set<std::string> skinNames_;
     std::unordered_set<std::uint64_t> skinned_;   // Skin::key of every (slot, placeholder) some skin fills
     std::unordered_map<std::string, int> eventIds_, skinIds_;
-    std::unordered_set<std::string> skippedKinds_;     // attachment types already reported as skipped
-    std::size_t deformNumbers_ = 0;                    // deform offsets kept so far, against kMaxDeformNumbers
+    std::unordered_set<std::string> skippedKinds_;   // attachment types already reported as skipped
+    std::size_t deformNumbers_ = 0;                  // deform offsets kept so far, against kMaxDeformNumbers
     bool physicsTimelinesReported_ = false;
     std::vector<PendingLink> pendingLinks_;
 };
 
-}  // namespace
+}   // namespace
 
 std::shared_ptr<SkeletonData> readSkeletonJson(std::string_view text, float scale, LoadReport& report) {
     auto data = std::make_shared<SkeletonData>();
@@ -1693,4 +1727,4 @@ std::shared_ptr<SkeletonData> readSkeletonJson(std::string_view text, float scal
     return data;
 }
 
-}  // namespace skel
+}   // namespace skel

@@ -44,4 +44,4 @@ inline constexpr int kMaxJsonDepth = 32;
 // translations, the metadata bounds). Never null.
 std::shared_ptr<SkeletonData> readSkeletonJson(std::string_view text, float scale, LoadReport& report);
 
-}  // namespace skel
+}   // namespace skel

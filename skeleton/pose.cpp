@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kRadians = std::numbers::pi_v<float> / 180.0f;
 
-}  // namespace
+}   // namespace
 
 SkeletonPose::SkeletonPose(SkeletonDataPtr data) : data_(std::move(data)) {
     if (!data_) data_ = std::make_shared<SkeletonData>();
@@ -107,18 +107,18 @@ void SkeletonPose::updateWorldTransforms() {
     for (const ConstraintRef& ref : data_->constraintOrder) {
         const auto i = static_cast<std::size_t>(ref.index);
         switch (ref.kind) {
-        case ConstraintKind::Ik:
-            if (!constraintActive(ref, data_->ikConstraints[i].skinRequired)) continue;
-            applyIk(*this, data_->ikConstraints[i], iks_[i]);
-            break;
-        case ConstraintKind::Transform:
-            if (!constraintActive(ref, data_->transformConstraints[i].skinRequired)) continue;
-            applyTransform(*this, data_->transformConstraints[i], transforms_[i]);
-            break;
-        case ConstraintKind::Path:
-            if (!constraintActive(ref, data_->pathConstraints[i].skinRequired)) continue;
-            applyPath(*this, data_->pathConstraints[i], paths_[i]);
-            break;
+            case ConstraintKind::Ik:
+                if (!constraintActive(ref, data_->ikConstraints[i].skinRequired)) continue;
+                applyIk(*this, data_->ikConstraints[i], iks_[i]);
+                break;
+            case ConstraintKind::Transform:
+                if (!constraintActive(ref, data_->transformConstraints[i].skinRequired)) continue;
+                applyTransform(*this, data_->transformConstraints[i], transforms_[i]);
+                break;
+            case ConstraintKind::Path:
+                if (!constraintActive(ref, data_->pathConstraints[i].skinRequired)) continue;
+                applyPath(*this, data_->pathConstraints[i], paths_[i]);
+                break;
         }
         computeWorld();
     }
@@ -207,7 +207,8 @@ int SkeletonPose::findAttachment(int slot, int placeholder) const {
         if (found >= 0) return found;
     }
     const int fallback = data_->defaultSkin();
-    if (fallback >= 0 && fallback != skin_) return data_->skins[static_cast<std::size_t>(fallback)].find(slot, placeholder);
+    if (fallback >= 0 && fallback != skin_)
+        return data_->skins[static_cast<std::size_t>(fallback)].find(slot, placeholder);
     return -1;
 }
 
@@ -221,7 +222,8 @@ void SkeletonPose::setSkin(int skin) {
             int wanted;
             if (old >= 0) {
                 // Only what the old skin itself supplied is swapped.
-                if (attachment < 0 || data_->skins[static_cast<std::size_t>(old)].find(s, placeholder) != attachment) return;
+                if (attachment < 0 || data_->skins[static_cast<std::size_t>(old)].find(s, placeholder) != attachment)
+                    return;
                 wanted = placeholder;
             } else {
                 wanted = data_->slots[i].setupPlaceholder;
@@ -256,4 +258,4 @@ void SkeletonPose::setSlotColor(int slot, Color4f color) {
     s.restColor = color;
 }
 
-}  // namespace skel
+}   // namespace skel

@@ -117,4 +117,4 @@ private:
     bool constraintActive(const ConstraintRef& ref, bool skinRequired) const;
 };
 
-}  // namespace skel
+}   // namespace skel

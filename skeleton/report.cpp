@@ -18,4 +18,4 @@ void LoadReport::problem(std::string_view message) {
     }
 }
 
-}  // namespace skel
+}   // namespace skel

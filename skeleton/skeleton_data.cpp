@@ -15,7 +15,7 @@ int lookUp(const std::unordered_map<std::string, int>& index, std::string_view n
     return it == index.end() ? -1 : it->second;
 }
 
-}  // namespace
+}   // namespace
 
 int SkeletonData::findBone(std::string_view name) const { return lookUp(boneIds_, name); }
 int SkeletonData::findSlot(std::string_view name) const { return lookUp(slotIds_, name); }
@@ -46,4 +46,4 @@ void SkeletonData::finishLoading() {
     defaultSkin_ = findSkin("default");
 }
 
-}  // namespace skel
+}   // namespace skel

@@ -74,8 +74,8 @@ struct Sequence {
 struct AttachmentImage {
     std::string regionName;
     bool linked = false;
-    int page = -1;                    // atlas page index
-    bool premultipliedAlpha = false;  // the page's colours are multiplied by alpha
+    int page = -1;                     // atlas page index
+    bool premultipliedAlpha = false;   // the page's colours are multiplied by alpha
     // Regions: the quad in bone space (bottom-left, bottom-right, top-right, top-left) and the
     // texture coordinates of the same corners (v = 0 at the top).
     eng::Vec2 corners[4];
@@ -90,10 +90,10 @@ struct AttachmentImage {
 // A deform key holds one x, y offset per vertex (unweighted) or per influence (weighted).
 struct VertexData {
     int vertexCount = 0;
-    std::vector<float> positions;        // unweighted: 2 per vertex
-    std::vector<int> influenceCounts;    // weighted: 1 per vertex
-    std::vector<int> influenceBones;     // weighted: 1 per influence
-    std::vector<float> influences;       // weighted: bindX, bindY, weight per influence
+    std::vector<float> positions;       // unweighted: 2 per vertex
+    std::vector<int> influenceCounts;   // weighted: 1 per vertex
+    std::vector<int> influenceBones;    // weighted: 1 per influence
+    std::vector<float> influences;      // weighted: bindX, bindY, weight per influence
     bool weighted() const { return !influenceCounts.empty(); }
     // The length of a full deform key.
     std::size_t deformLength() const { return weighted() ? 2 * influenceBones.size() : positions.size(); }
@@ -107,16 +107,16 @@ struct Attachment {
     std::string regionName;   // the atlas region to draw (`path`, else the name); a sequence's base name
     Color4f color;
     // Regions.
-    float x = 0, y = 0;       // centre of the image, bone space
+    float x = 0, y = 0;   // centre of the image, bone space
     float scaleX = 1, scaleY = 1;
-    float rotation = 0;       // degrees, counter-clockwise, relative to the bone
+    float rotation = 0;            // degrees, counter-clockwise, relative to the bone
     float width = 0, height = 0;   // 0 when the file gives none: the region's original size is used
     // Meshes and paths.
     VertexData vertices;
-    std::vector<float> uvs;                // meshes: 2 per vertex, 0..1 over the untrimmed image, v down
-    std::vector<std::uint16_t> triangles;  // meshes: vertex indices, three per triangle
-    int hull = 0;                          // meshes: vertices 0 .. hull - 1 are the outline
-    bool closed = false;                   // paths
+    std::vector<float> uvs;                 // meshes: 2 per vertex, 0..1 over the untrimmed image, v down
+    std::vector<std::uint16_t> triangles;   // meshes: vertex indices, three per triangle
+    int hull = 0;                           // meshes: vertices 0 .. hull - 1 are the outline
+    bool closed = false;                    // paths
     // The attachment whose deform and sequence keys act on this one: itself, or, for a linked
     // mesh that inherits them, its parent.
     int timelineSource = -1;
@@ -152,7 +152,7 @@ struct IkConstraintData {
     int target = 0;
     float mix = 1;
     float softness = 0;
-    int bendDirection = 1;    // +1 bends counter-clockwise, -1 clockwise
+    int bendDirection = 1;   // +1 bends counter-clockwise, -1 clockwise
     bool compress = false, stretch = false, uniform = false;
 };
 
@@ -197,7 +197,7 @@ struct EventData {
 // A named set of attachments keyed by (slot, placeholder id).
 struct Skin {
     std::string name;
-    std::vector<ConstraintRef> constraints;   // the skin-bound constraints it switches on
+    std::vector<ConstraintRef> constraints;               // the skin-bound constraints it switches on
     std::unordered_map<std::uint64_t, int> attachments;   // key → index into SkeletonData::attachments
 
     static std::uint64_t key(int slot, int placeholder) {
@@ -213,18 +213,18 @@ struct Skin {
 
 // The skeleton's `skeleton` block.
 struct SkeletonMetadata {
-    std::string version;            // the exporter's version string ("3.8.99", "4.1.17"), may be empty
-    bool hasBounds = false;         // x, y, width and height were all given, with a positive size
+    std::string version;      // the exporter's version string ("3.8.99", "4.1.17"), may be empty
+    bool hasBounds = false;   // x, y, width and height were all given, with a positive size
     float x = 0, y = 0, width = 0, height = 0;
     float fps = 30;
-    float loadScale = 1;            // the scale every length was multiplied by
+    float loadScale = 1;   // the scale every length was multiplied by
 };
 
 class SkeletonData {
 public:
     SkeletonMetadata metadata;
-    std::vector<BoneData> bones;           // parents before children
-    std::vector<SlotData> slots;           // setup draw order
+    std::vector<BoneData> bones;   // parents before children
+    std::vector<SlotData> slots;   // setup draw order
     std::vector<Attachment> attachments;
     std::vector<Skin> skins;
     std::vector<IkConstraintData> ikConstraints;
@@ -254,4 +254,4 @@ private:
 
 using SkeletonDataPtr = std::shared_ptr<const SkeletonData>;
 
-}  // namespace skel
+}   // namespace skel

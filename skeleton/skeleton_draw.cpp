@@ -39,10 +39,10 @@ Scratch& scratch() {
 
 constexpr std::uint16_t kQuadTriangles[] = {0, 1, 2, 0, 2, 3};
 
-}  // namespace
+}   // namespace
 
-void appendQuads(const SkeletonPose& pose, std::span<const eng::Texture* const> pageTextures,
-                 const eng::Affine& m, eng::Color4B tint, eng::DrawList& out) {
+void appendQuads(const SkeletonPose& pose, std::span<const eng::Texture* const> pageTextures, const eng::Affine& m,
+                 eng::Color4B tint, eng::DrawList& out) {
     const SkeletonData& data = pose.data();
     const float tintR = tint.r / 255.0f, tintG = tint.g / 255.0f, tintB = tint.b / 255.0f, tintA = tint.a / 255.0f;
     eng::DrawCommand command;
@@ -74,8 +74,8 @@ void appendQuads(const SkeletonPose& pose, std::span<const eng::Texture* const> 
             work.vertices.resize(n);
             for (std::size_t i = 0; i < n && 2 * i + 1 < work.world.size(); ++i) {
                 const float x = work.world[2 * i], y = work.world[2 * i + 1];
-                work.vertices[i] = {{m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}, image->meshUvs[i].x,
-                                    image->meshUvs[i].y};
+                work.vertices[i] = {
+                    {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}, image->meshUvs[i].x, image->meshUvs[i].y};
             }
             out.addTriangles(texture, work.vertices, a.triangles, color, slotData.blend, premultiplied);
             continue;
@@ -145,4 +145,4 @@ eng::Rect setupBounds(const SkeletonDataPtr& data) {
     return {{minX, minY}, {maxX - minX, maxY - minY}};
 }
 
-}  // namespace skel
+}   // namespace skel

@@ -26,4 +26,4 @@ void appendQuads(const SkeletonPose& pose, std::span<const eng::Texture* const> 
 // skeleton space; an empty rectangle at the origin when nothing is drawn.
 eng::Rect setupBounds(const SkeletonDataPtr& data);
 
-}  // namespace skel
+}   // namespace skel

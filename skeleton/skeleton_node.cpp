@@ -44,7 +44,7 @@ std::string folderOf(const std::string& file) {
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-}  // namespace
+}   // namespace
 
 std::shared_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
                                                    float scale) {
@@ -216,4 +216,4 @@ void SkeletonNode::draw(eng::DrawList& out, const eng::Affine& world, eng::Color
     appendQuads(*pose_, pages_, m, color, out);
 }
 
-}  // namespace skel
+}   // namespace skel

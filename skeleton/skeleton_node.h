@@ -70,9 +70,9 @@ public:
     // track time reaches the delay; with delay <= 0 at the previous entry's end plus the delay
     // (behind a looping entry: at the end of its current cycle).
     bool addAnimation(int track, const std::string& name, bool loop, float delay = 0);
-    void clearTracks();                       // the current pose stays
+    void clearTracks();   // the current pose stays
     bool setSkin(const std::string& name);
-    void setToSetupPose();                    // bones and slots (draw order, attachments, colours)
+    void setToSetupPose();   // bones and slots (draw order, attachments, colours)
     // The animation playing now on `track` (empty when none).
     std::string currentAnimation(int track) const;
     bool hasAnimation(const std::string& name) const;
@@ -102,11 +102,11 @@ private:
     std::shared_ptr<SkeletonData> data_;
     std::unique_ptr<SkeletonPose> pose_;
     std::unique_ptr<AnimationState> state_;
-    std::vector<eng::TexturePtr> textures_;        // keeps the atlas pages alive
-    std::vector<const eng::Texture*> pages_;       // page index → texture (null when missing)
+    std::vector<eng::TexturePtr> textures_;    // keeps the atlas pages alive
+    std::vector<const eng::Texture*> pages_;   // page index → texture (null when missing)
     eng::Vec2 offset_;
     mutable bool poseStale_ = true;
 };
 using SkeletonNodePtr = std::shared_ptr<SkeletonNode>;
 
-}  // namespace skel
+}   // namespace skel

@@ -9,7 +9,8 @@ void worldVertices(const SkeletonPose& pose, int slot, const Attachment& attachm
     const bool deformed = slotPose.deform.size() == v.deformLength() && !slotPose.deform.empty();
     out.resize(2 * static_cast<std::size_t>(v.vertexCount));
     if (!v.weighted()) {
-        const BonePose& bone = pose.bones()[static_cast<std::size_t>(pose.data().slots[static_cast<std::size_t>(slot)].bone)];
+        const BonePose& bone =
+            pose.bones()[static_cast<std::size_t>(pose.data().slots[static_cast<std::size_t>(slot)].bone)];
         for (std::size_t i = 0; i + 1 < v.positions.size() && i + 1 < out.size(); i += 2) {
             float x = v.positions[i], y = v.positions[i + 1];
             if (deformed) {
@@ -40,4 +41,4 @@ void worldVertices(const SkeletonPose& pose, int slot, const Attachment& attachm
     }
 }
 
-}  // namespace skel
+}   // namespace skel

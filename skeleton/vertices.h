@@ -13,4 +13,4 @@ namespace skel {
 // Two floats a vertex, x then y; `out` is resized to fit.
 void worldVertices(const SkeletonPose& pose, int slot, const Attachment& attachment, std::vector<float>& out);
 
-}  // namespace skel
+}   // namespace skel

@@ -44,7 +44,7 @@ void logMissingOnce(const std::string& file, const std::string& instead) {
                          (instead.empty() ? std::string("no fallback face either") : "using " + instead));
 }
 
-}  // namespace
+}   // namespace
 
 std::string normalisedFace(const std::string& face) {
     std::string out;
@@ -127,7 +127,7 @@ std::string FontTable::locate(const std::string& face, bool bold, const std::vec
 }
 
 std::function<std::string(const std::string&, bool)> tableFontFinder(const std::string& resourceDir,
-                                                                      const std::string& systemFolder) {
+                                                                     const std::string& systemFolder) {
     auto table = std::make_shared<FontTable>();
     std::vector<std::string> problems;
     const std::string path = resourceDir + "/fonts/font_table.txt";
@@ -137,4 +137,4 @@ std::function<std::string(const std::string&, bool)> tableFontFinder(const std::
     return [table, folders](const std::string& face, bool bold) { return table->locate(face, bold, folders); };
 }
 
-}  // namespace eng::decode
+}   // namespace eng::decode

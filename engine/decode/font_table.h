@@ -53,4 +53,4 @@ std::string normalisedFace(const std::string& face);
 std::function<std::string(const std::string& face, bool bold)> tableFontFinder(
     const std::string& resourceDir, const std::string& systemFolder = "/usr/share/fonts/truetype");
 
-}  // namespace eng::decode
+}   // namespace eng::decode

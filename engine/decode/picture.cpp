@@ -54,8 +54,8 @@ void* guardedRealloc(void* p, std::size_t size) {
     return grown;
 }
 
-}  // namespace
-}  // namespace eng::decode
+}   // namespace
+}   // namespace eng::decode
 
 #define STBI_MALLOC(size) eng::decode::guardedAlloc(size)
 #define STBI_REALLOC(p, size) eng::decode::guardedRealloc(p, size)
@@ -94,7 +94,7 @@ constexpr std::string_view kDecodable[] = {"PNG", "BMP", "GIF"};
 
 std::string sizeText(std::int64_t w, std::int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
 
-}  // namespace
+}   // namespace
 
 bool decodableKind(std::string_view kind) {
     return std::find(std::begin(kDecodable), std::end(kDecodable), kind) != std::end(kDecodable);
@@ -149,8 +149,8 @@ bool pictureSize(std::span<const std::uint8_t> bytes, std::string_view name, int
         return false;
     }
     if (w != header.width || h != header.height) {
-        why = header.kind + " says " + sizeText(header.width, header.height) + " in one reading and " +
-              sizeText(w, h) + " in the decoder's";
+        why = header.kind + " says " + sizeText(header.width, header.height) + " in one reading and " + sizeText(w, h) +
+              " in the decoder's";
         return false;
     }
     if (w <= 0 || h <= 0) {
@@ -198,7 +198,8 @@ bool decodePictureFile(const std::string& path, Pixels& out, std::string& why) {
     }
     const std::streamoff size = in.tellg();
     if (size <= 0 || static_cast<std::uint64_t>(size) > kMaxFileBytes) {
-        why = size <= 0 ? "the file is empty" : "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        why = size <= 0 ? "the file is empty"
+                        : "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
         return false;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
@@ -211,4 +212,4 @@ bool decodePictureFile(const std::string& path, Pixels& out, std::string& why) {
     return decodePicture(bytes, path, out, why);
 }
 
-}  // namespace eng::decode
+}   // namespace eng::decode

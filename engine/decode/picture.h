@@ -39,8 +39,7 @@ bool decodableKind(std::string_view kind);
 // What decodePicture would allocate for: the size both header readers agree on; false, with
 // `why`, when it would refuse the picture before decoding (unknown or undecodable kind, sizes
 // that disagree, over the budget). `name` is the file name (its extension can decide the kind).
-bool pictureSize(std::span<const std::uint8_t> bytes, std::string_view name, int& width, int& height,
-                 std::string& why);
+bool pictureSize(std::span<const std::uint8_t> bytes, std::string_view name, int& width, int& height, std::string& why);
 
 // Decodes a whole encoded picture; false, with `why`, when it is refused or does not decode.
 bool decodePicture(std::span<const std::uint8_t> bytes, std::string_view name, Pixels& out, std::string& why);
@@ -58,4 +57,4 @@ std::size_t decodeCeiling(int width, int height, std::size_t encodedBytes);
 // target and the tests).
 std::size_t lastDecodePeak();
 
-}  // namespace eng::decode
+}   // namespace eng::decode

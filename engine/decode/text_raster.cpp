@@ -33,7 +33,7 @@ struct Line {
     std::vector<Placed> glyphs;
 };
 
-}  // namespace
+}   // namespace
 
 struct TextRasteriser::Face {
     FT_Face face = nullptr;
@@ -149,13 +149,13 @@ struct TextRasteriser::Face {
                     if (x < 0 || x >= w) continue;
                     std::uint8_t coverage = 0;
                     switch (bitmap.pixel_mode) {
-                    case FT_PIXEL_MODE_GRAY: coverage = src[col]; break;
-                    case FT_PIXEL_MODE_MONO: coverage = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0; break;
-                    case FT_PIXEL_MODE_BGRA: coverage = src[col * 4 + 3]; break;
-                    default: break;
+                        case FT_PIXEL_MODE_GRAY: coverage = src[col]; break;
+                        case FT_PIXEL_MODE_MONO: coverage = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0; break;
+                        case FT_PIXEL_MODE_BGRA: coverage = src[col * 4 + 3]; break;
+                        default: break;
                     }
-                    into[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] |=
-                        coverage;
+                    into[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
+                         3] |= coverage;
                 }
             }
         }
@@ -216,7 +216,7 @@ bool layoutText(TextRasteriser::Face& face, const std::string& text, Layout& out
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 TextRasteriser::TextRasteriser(FontFinder finder) : finder_(std::move(finder)) {
     FT_Library library = nullptr;
@@ -317,4 +317,4 @@ bool TextRasteriser::render(const std::string& text, const TextStyle& style, Pix
     return true;
 }
 
-}  // namespace eng::decode
+}   // namespace eng::decode

@@ -66,4 +66,4 @@ private:
     std::uint64_t uses_ = 0;
 };
 
-}  // namespace eng::decode
+}   // namespace eng::decode

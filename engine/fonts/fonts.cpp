@@ -94,7 +94,7 @@ FontResolver& resolver() {
     static FontResolver instance;
     return instance;
 }
-}  // namespace
+}   // namespace
 
 std::string fontConfigPath() {
     if (Engine* engine = Engine::current()) {
@@ -109,4 +109,4 @@ std::string fontConfigPath() {
 
 std::string resolveFontFile(const std::string& name, bool bold) { return resolver().resolve(name, bold); }
 
-}  // namespace eng
+}   // namespace eng

@@ -17,4 +17,4 @@ std::string resolveFontFile(const std::string& name, bool bold);
 // The fonts.conf that resolveFontFile loads now.
 std::string fontConfigPath();
 
-}  // namespace eng
+}   // namespace eng

@@ -56,7 +56,7 @@ GLuint compile(GLenum kind, const char* source) {
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 unsigned makeQuadProgram() {
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
@@ -84,4 +84,4 @@ unsigned makeQuadProgram() {
     return program;
 }
 
-}  // namespace eng::gles
+}   // namespace eng::gles

@@ -11,4 +11,4 @@ enum : unsigned { kPositionAttribute = 0, kTexCoordAttribute = 1, kColorAttribut
 // Compiles and links the program; 0, with a log line, when GL refuses it.
 unsigned makeQuadProgram();
 
-}  // namespace eng::gles
+}   // namespace eng::gles

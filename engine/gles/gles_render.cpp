@@ -35,7 +35,7 @@ decode::Pixels irisMaskPixels() {
 }
 
 std::shared_ptr<GlesTexture> keptTexture(const std::weak_ptr<GlesState>& state, const char* key,
-                                          decode::Pixels pixels) {
+                                         decode::Pixels pixels) {
     auto t = std::make_shared<GlesTexture>(state);
     t->key = key;
     t->width = pixels.width;
@@ -55,7 +55,9 @@ void setBlend(BlendMode blend, bool premultiplied, GLint premultiplyUniform) {
         return;
     }
     switch (blend) {
-        case BlendMode::Normal: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::Normal:
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
         case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
         case BlendMode::Multiply: glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE); break;
         // a + b − ab, from the colour premultiplied by its alpha.
@@ -71,7 +73,7 @@ void pointAttributes(std::uint32_t firstVertex) {
     glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex), at(offsetof(GlVertex, r)));
 }
 
-}  // namespace
+}   // namespace
 
 GlesRender::GlesRender(Size designSize, decode::TextRasteriser::FontFinder fonts)
     : designSize_(designSize), text_(std::move(fonts)) {
@@ -161,7 +163,7 @@ std::shared_ptr<GlesTexture> pictureTexture(const std::weak_ptr<GlesState>& stat
     return texture;
 }
 
-}  // namespace
+}   // namespace
 
 TexturePtr GlesRender::loadTexture(const std::string& path) {
     decode::Pixels pixels;
@@ -227,13 +229,14 @@ GLuint newTexture(int width, int height, const void* pixels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     std::vector<std::uint8_t> clear;
     if (!pixels) clear.assign(static_cast<std::size_t>(width) * height * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels ? pixels : clear.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels ? pixels : clear.data());
     if (glGetError() == GL_NO_ERROR) return name;
     glDeleteTextures(1, &name);
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 bool GlesRender::makePage(GlesTexture& page) {
     if (page.name()) return true;
@@ -268,8 +271,8 @@ bool GlesRender::upload(GlesTexture& texture) {
             name = texture.page->name();
             glBindTexture(GL_TEXTURE_2D, name);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, texture.pageX, texture.pageY, texture.pending.width, texture.pending.height,
-                            GL_RGBA, GL_UNSIGNED_BYTE, texture.pending.rgba.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, texture.pageX, texture.pageY, texture.pending.width,
+                            texture.pending.height, GL_RGBA, GL_UNSIGNED_BYTE, texture.pending.rgba.data());
             if (glGetError() != GL_NO_ERROR) name = 0;
         }
     } else {
@@ -293,7 +296,8 @@ void GlesRender::present(const DrawList& list) {
     // The view on the surface (GL counts rows from the bottom); clearing ignores it, so bars stay black.
     int viewX = 0, viewY = 0, viewWidth = width_, viewHeight = height_;
     if (letterboxed_) {
-        const ExactFit fit = ExactFit::letterboxed(designSize_, static_cast<float>(width_), static_cast<float>(height_));
+        const ExactFit fit =
+            ExactFit::letterboxed(designSize_, static_cast<float>(width_), static_cast<float>(height_));
         viewWidth = static_cast<int>(fit.viewWidth());
         viewHeight = static_cast<int>(fit.viewHeight());
         viewX = static_cast<int>(fit.viewOrigin.x);
@@ -307,8 +311,8 @@ void GlesRender::present(const DrawList& list) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    batch_.build(list, designSize_, static_cast<float>(viewWidth), static_cast<float>(viewHeight), white_.get(), irisMask_.get(),
-                 *this);
+    batch_.build(list, designSize_, static_cast<float>(viewWidth), static_cast<float>(viewHeight), white_.get(),
+                 irisMask_.get(), *this);
     stats_.triangles = static_cast<int>(batch_.triangles());
     stats_.culled = batch_.culled();
     if (batch_.vertices().empty()) return;
@@ -327,7 +331,7 @@ void fill(GLenum target, GLuint buffer, std::size_t& capacity, const void* data,
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-}  // namespace
+}   // namespace
 
 void GlesRender::drawRuns() {
     fill(GL_ARRAY_BUFFER, vertexBuffer_, vertexCapacity_, batch_.vertices().data(),
@@ -354,10 +358,11 @@ void GlesRender::drawRuns() {
         blend = run.blend;
         premultiplied = run.premultiplied;
         pointAttributes(run.firstVertex);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint16_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint16_t)));
         ++stats_.drawCalls;
     }
 }
 
-}  // namespace eng::gles
+}   // namespace eng::gles

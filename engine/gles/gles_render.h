@@ -97,4 +97,4 @@ private:
     Stats stats_;
 };
 
-}  // namespace eng::gles
+}   // namespace eng::gles

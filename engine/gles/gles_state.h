@@ -8,8 +8,8 @@
 namespace eng::gles {
 
 struct GlesState {
-    bool ready = false;            // a context is current and the renderer's program is made
-    std::uint64_t generation = 1;  // counts the contexts; a name is good in the one it was made in
+    bool ready = false;             // a context is current and the renderer's program is made
+    std::uint64_t generation = 1;   // counts the contexts; a name is good in the one it was made in
 };
 
-}  // namespace eng::gles
+}   // namespace eng::gles

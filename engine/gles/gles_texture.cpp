@@ -22,4 +22,4 @@ void GlesTexture::setName(unsigned name) {
     generation_ = state ? state->generation : 0;
 }
 
-}  // namespace eng::gles
+}   // namespace eng::gles

@@ -40,7 +40,7 @@ public:
     bool keepPixels = false;   // `pending` stays after the upload
     // Pixels decoded but not uploaded yet (dropped after the upload unless kept).
     decode::Pixels pending;
-    bool failed = false;        // could not be uploaded again: not drawn, logged once
+    bool failed = false;                 // could not be uploaded again: not drawn, logged once
     std::shared_ptr<GlesTexture> page;   // the shared page it lives on, if any
     int pageX = 0, pageY = 0;
 
@@ -50,4 +50,4 @@ private:
     std::uint64_t generation_ = 0;
 };
 
-}  // namespace eng::gles
+}   // namespace eng::gles

@@ -85,8 +85,8 @@ std::uint16_t QuadBatch::join(const Texture* texture, BlendMode blend, bool prem
 }
 
 void QuadBatch::push(const Placed& texture, const Vertex& v, Color4B color) {
-    vertices_.push_back({v.pos.x, v.pos.y, texture.u0 + v.u * texture.uScale, texture.v0 + v.v * texture.vScale, color.r,
-                         color.g, color.b, color.a});
+    vertices_.push_back({v.pos.x, v.pos.y, texture.u0 + v.u * texture.uScale, texture.v0 + v.v * texture.vScale,
+                         color.r, color.g, color.b, color.a});
 }
 
 void QuadBatch::addQuad(const Placed& texture, BlendMode blend, const Vertex (&corners)[4], Color4B color) {
@@ -103,7 +103,8 @@ void QuadBatch::addTriangles(const DrawList& list, const DrawCommand& c, const P
     if (vertices.empty() || indices.empty() || vertices.size() > kMostVerticesPerRun) return;
     const bool premultiplied = c.premultipliedAlpha && c.texture &&
                                (c.blend == BlendMode::Normal || c.blend == BlendMode::Additive);
-    const std::uint16_t base = join(texture.texture, c.blend, premultiplied, static_cast<std::uint32_t>(vertices.size()));
+    const std::uint16_t base =
+        join(texture.texture, c.blend, premultiplied, static_cast<std::uint32_t>(vertices.size()));
     for (const Vertex& v : vertices) push(texture, v, c.color);
     for (const std::uint16_t i : indices) indices_.push_back(static_cast<std::uint16_t>(base + i));
     runs_.back().indexCount += static_cast<std::uint32_t>(indices.size());
@@ -115,7 +116,8 @@ void QuadBatch::addRect(const Placed& texture, BlendMode blend, float x0, float 
     const float sx = surfaceWidth_ / design_.width, sy = surfaceHeight_ / design_.height;
     const float left = x0 / sx, right = x1 / sx;
     const float bottom = design_.height - y1 / sy, top = design_.height - y0 / sy;
-    const Vertex corners[4] = {{{left, bottom}, 0, 1}, {{right, bottom}, 1, 1}, {{right, top}, 1, 0}, {{left, top}, 0, 0}};
+    const Vertex corners[4] = {
+        {{left, bottom}, 0, 1}, {{right, bottom}, 1, 1}, {{right, top}, 1, 0}, {{left, top}, 0, 0}};
     addQuad(texture, blend, corners, color);
 }
 
@@ -129,7 +131,8 @@ void QuadBatch::addIris(const DrawCommand& c, const Placed& white, const Placed&
         return;
     }
     float farthest = 0;
-    for (Vec2 corner : {Vec2{0, 0}, Vec2{design_.width, 0}, Vec2{0, design_.height}, Vec2{design_.width, design_.height}}) {
+    for (Vec2 corner :
+         {Vec2{0, 0}, Vec2{design_.width, 0}, Vec2{0, design_.height}, Vec2{design_.width, design_.height}}) {
         const float dx = corner.x - c.center.x, dy = corner.y - c.center.y;
         farthest = std::max(farthest, dx * dx + dy * dy);
     }
@@ -143,8 +146,9 @@ void QuadBatch::addIris(const DrawCommand& c, const Placed& white, const Placed&
     addRect(white, BlendMode::Normal, 0, 0, width, std::min(top, height), kBlack);
     addRect(white, BlendMode::Normal, 0, std::max(bottom, 0.0f), width, height, kBlack);
     addRect(white, BlendMode::Normal, 0, std::max(top, 0.0f), std::min(left, width), std::min(bottom, height), kBlack);
-    addRect(white, BlendMode::Normal, std::max(right, 0.0f), std::max(top, 0.0f), width, std::min(bottom, height), kBlack);
+    addRect(white, BlendMode::Normal, std::max(right, 0.0f), std::max(top, 0.0f), width, std::min(bottom, height),
+            kBlack);
     addRect(irisMask, BlendMode::Normal, left, top, right, bottom, {255, 255, 255, 255});
 }
 
-}  // namespace eng::gles
+}   // namespace eng::gles

@@ -84,4 +84,4 @@ private:
     int culled_ = 0;
 };
 
-}  // namespace eng::gles
+}   // namespace eng::gles

@@ -6,7 +6,8 @@ namespace eng::gles {
 
 void SharedPages::place(GlesTexture& picture) {
     const int w = picture.width + 1, h = picture.height + 1;   // with a clear pixel after it
-    if (picture.width <= 0 || picture.height <= 0 || picture.width > kLargestShared || picture.height > kLargestShared) return;
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > kLargestShared || picture.height > kLargestShared)
+        return;
     std::erase_if(pages_, [](const Page& p) { return p.texture.expired(); });
     for (Page& page : pages_) {
         if (page.x + w > kPageSide) {   // the next row
@@ -30,4 +31,4 @@ void SharedPages::place(GlesTexture& picture) {
     picture.pageX = picture.pageY = 0;
 }
 
-}  // namespace eng::gles
+}   // namespace eng::gles

@@ -31,4 +31,4 @@ private:
     std::vector<Page> pages_;
 };
 
-}  // namespace eng::gles
+}   // namespace eng::gles

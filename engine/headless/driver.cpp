@@ -94,9 +94,8 @@ private:
             }
             if (seconds > kMaxAdvanceSeconds) {
                 // Said first, so the line stands where the long advance was asked for.
-                error(number_, "advance: " + t[1] + " s is more than the limit of " +
-                                   trace::real(kMaxAdvanceSeconds) + " s; advancing " +
-                                   trace::real(kMaxAdvanceSeconds) + " s");
+                error(number_, "advance: " + t[1] + " s is more than the limit of " + trace::real(kMaxAdvanceSeconds) +
+                                   " s; advancing " + trace::real(kMaxAdvanceSeconds) + " s");
                 seconds = kMaxAdvanceSeconds;
             }
             harness_.advance(seconds);
@@ -167,7 +166,7 @@ private:
     std::size_t number_ = 0;   // the line being run
 };
 
-}  // namespace
+}   // namespace
 
 struct ScriptRunner::Impl : LineRunner {
     using LineRunner::LineRunner;
@@ -215,8 +214,7 @@ int runScript(const HarnessOptions& harnessOptions, EntryPoint entryPoint, Nativ
             harness.note("error", std::to_string(number) + " " +
                                       trace::quoted("the line is longer than the limit of " +
                                                     std::to_string(kMaxScriptLineBytes) + " bytes; not run"));
-        else
-            goOn = runner.run(line, number);
+        else goOn = runner.run(line, number);
         out.flush();
         harness.clearLines();   // the log already went to `out`; keep a long run's memory flat
         if (!out) {
@@ -286,7 +284,7 @@ int openScript(const std::string& path, std::string& first, std::string& why) {
     return fd;
 }
 
-}  // namespace
+}   // namespace
 
 bool parseScriptNumber(const std::string& token, double& out) {
     const char* first = token.data();
@@ -335,7 +333,8 @@ int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatc
               std::ostream& out) {
     // A reader that goes away (the far end of a pipe closed) shows as a failed stream rather
     // than a SIGPIPE, so the run still ends through its destructors and removes its store.
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, nullptr, &previous);
@@ -348,8 +347,8 @@ int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatc
     return status;
 }
 
-int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, NativeDispatch dispatch,
-               std::ostream& out, std::ostream& err) {
+int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, NativeDispatch dispatch, std::ostream& out,
+               std::ostream& err) {
     DriverOptions options;
     std::string problem;
     if (!parseDriverArgs(args, options, problem)) {
@@ -399,4 +398,4 @@ bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& option
     return true;
 }
 
-}  // namespace eng::headless
+}   // namespace eng::headless

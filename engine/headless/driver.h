@@ -63,8 +63,8 @@ bool parseScriptNumber(const std::string& token, double& out);
 
 // Runs the whole script; returns the exit status (0 after quit or end of input, 1 when `out`
 // can no longer be written, e.g. the reader of a pipe went away).
-int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatch dispatch,
-              std::istream& script, std::ostream& out);
+int runDriver(const DriverOptions& options, EntryPoint entryPoint, NativeDispatch dispatch, std::istream& script,
+              std::ostream& out);
 
 // Parses `tumbleroot --headless ...` arguments (argv after the program name). Returns false with
 // a message for a bad command line (exit status 2).
@@ -74,7 +74,7 @@ bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& option
 // --script or with "-") and runs it. A bad command line or an unreadable script writes a message
 // to `err` and returns 2; so does a script that is neither a regular file nor a pipe (a folder,
 // a device such as /dev/zero), or a FIFO nobody opens for writing within kScriptWriterWaitSeconds.
-int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, NativeDispatch dispatch,
-               std::ostream& out, std::ostream& err);
+int driverMain(const std::vector<std::string>& args, EntryPoint entryPoint, NativeDispatch dispatch, std::ostream& out,
+               std::ostream& err);
 
-}  // namespace eng::headless
+}   // namespace eng::headless

@@ -10,7 +10,7 @@ namespace eng::headless {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-}  // namespace
+}   // namespace
 
 std::string defaultResourceDir() { return TUMBLEROOT_DEFAULT_RESOURCES; }
 
@@ -97,4 +97,4 @@ void Harness::traceLine(std::string_view line) {
     lines_.push_back(std::move(full));
 }
 
-}  // namespace eng::headless
+}   // namespace eng::headless

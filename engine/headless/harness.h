@@ -58,11 +58,11 @@ public:
 
 struct HarnessOptions {
     std::uint32_t seed = 1;
-    std::string storePath;     // empty: a store kept in memory (flushes still logged), so a killed
-                               // or aborted run leaves no file behind
-    std::string resourceDir;   // empty: the resources the build produced
-    Size designSize;           // the design window until the application sets its own at launch
-    std::ostream* echo = nullptr;  // also write every log line here as it happens (flushed)
+    std::string storePath;             // empty: a store kept in memory (flushes still logged), so a killed
+                                       // or aborted run leaves no file behind
+    std::string resourceDir;           // empty: the resources the build produced
+    Size designSize;                   // the design window until the application sets its own at launch
+    std::ostream* echo = nullptr;      // also write every log line here as it happens (flushed)
     RenderBackend* render = nullptr;   // draws (and sizes) in place of the counting renderer, which
                                        // then sees nothing: a test of a real renderer on the harness
 };
@@ -75,23 +75,23 @@ public:
     // --- time --------------------------------------------------------------------------------------
     void advance(double seconds);   // runs round(seconds · 60) frames
     void frames(int count);
-    double now() const;              // virtual seconds since launch
+    double now() const;   // virtual seconds since launch
 
     // --- input (delivered at the start of the next frame) --------------------------------------------
-    void tap(Vec2 p);                // began then ended, one after the other
+    void tap(Vec2 p);   // began then ended, one after the other
     void down(Vec2 p);
     void move(Vec2 p);
     void up(Vec2 p);
-    void back();                     // a release of the back key
-    void background();               // the application's enteredBackground()
-    void foreground();               // the application's willEnterForeground()
+    void back();         // a release of the back key
+    void background();   // the application's enteredBackground()
+    void foreground();   // the application's willEnterForeground()
     void injectRandom(const std::vector<std::uint32_t>& values);
 
     // --- reading ---------------------------------------------------------------------------------------
-    std::string dump() const;        // "dump begin" … "dump end", driver format
+    std::string dump() const;           // "dump begin" … "dump end", driver format
     std::string storeListing() const;   // "store KEY TYPE VALUE" lines, keys sorted
     const std::vector<std::string>& lines() const { return lines_; }
-    bool hasLine(std::string_view needle) const;          // some line contains needle
+    bool hasLine(std::string_view needle) const;   // some line contains needle
     std::size_t countLines(std::string_view needle) const;
     void clearLines() { lines_.clear(); }
     // Writes a line of the given kind at the current time (used for `host`, `result`, `error`).
@@ -118,4 +118,4 @@ private:
 // The resource folder the build produced (compiled in), used when none is given.
 std::string defaultResourceDir();
 
-}  // namespace eng::headless
+}   // namespace eng::headless

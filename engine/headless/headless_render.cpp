@@ -30,7 +30,7 @@ TexturePtr sizedTexture(const std::string& key, std::span<const unsigned char> h
     return makeTexture(key, w, h);
 }
 
-}  // namespace
+}   // namespace
 
 struct HeadlessRender::Fonts {
     decode::TextRasteriser raster{[](const std::string& face, bool bold) { return resolveFontFile(face, bold); }};
@@ -66,4 +66,4 @@ void HeadlessRender::present(const DrawList& list) {
 
 void HeadlessPlatform::openUrl(const std::string& address) { trace::emit("url", trace::quoted(address)); }
 
-}  // namespace eng::headless
+}   // namespace eng::headless

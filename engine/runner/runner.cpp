@@ -14,7 +14,7 @@ EngineConfig engineConfig(const RunnerOptions& options, const Backends& backends
     config.trace = backends.trace;
     return config;
 }
-}  // namespace
+}   // namespace
 
 Runner::Runner(const RunnerOptions& options, const Backends& backends, const EntryPoint& entry)
     : render_(backends.render), engine_(std::make_unique<Engine>(engineConfig(options, backends))) {
@@ -50,4 +50,4 @@ void Runner::enterForeground() {
     if (app_) app_->willEnterForeground();
 }
 
-}  // namespace eng
+}   // namespace eng

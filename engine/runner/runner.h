@@ -33,7 +33,7 @@ struct RunnerOptions {
     std::string resourceDir;   // where pictures, sounds, particles and skeletons are looked up
     std::string storePath;     // the settings-store file; empty keeps it in memory
     std::uint32_t seed = 1;
-    Size designSize;           // the design window until the application sets its own at launch
+    Size designSize;   // the design window until the application sets its own at launch
 };
 
 using EntryPoint = std::function<std::unique_ptr<Application>()>;
@@ -72,4 +72,4 @@ private:
     std::uint64_t frames_ = 0;
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -46,7 +46,7 @@ void dumpNode(const Node& node, int depth, std::string& out) {
     out += '\n';
     for (const Node* child : node.sortedChildren()) dumpNode(*child, depth + 1, out);
 }
-}  // namespace
+}   // namespace
 
 std::string dumpTree(const Node& root) {
     std::string out;
@@ -70,4 +70,4 @@ std::string storeListing(const SettingsStore& store) {
     return out;
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -18,4 +18,4 @@ std::string dumpScene(Engine& engine);
 // One line "store KEY TYPE VALUE" per entry, keys sorted.
 std::string storeListing(const SettingsStore& store);
 
-}  // namespace eng
+}   // namespace eng

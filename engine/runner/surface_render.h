@@ -19,4 +19,4 @@ public:
     static constexpr int kLargestSurface = 16384;
 };
 
-}  // namespace eng
+}   // namespace eng

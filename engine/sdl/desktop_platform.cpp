@@ -56,4 +56,4 @@ void DesktopPlatform::reap() {
     });
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -71,7 +71,9 @@ bool plainTextureMapping(const DrawCommand& c) {
 class Charge {
 public:
     Charge() = default;
-    Charge(std::shared_ptr<std::size_t> pool, std::size_t bytes) : pool_(std::move(pool)), bytes_(bytes) { *pool_ += bytes_; }
+    Charge(std::shared_ptr<std::size_t> pool, std::size_t bytes) : pool_(std::move(pool)), bytes_(bytes) {
+        *pool_ += bytes_;
+    }
     Charge(Charge&& o) noexcept : pool_(std::move(o.pool_)), bytes_(o.bytes_) { o.bytes_ = 0; }
     Charge& operator=(Charge&& o) noexcept {
         if (this != &o) {
@@ -101,7 +103,7 @@ SDL_Rect regionOf(const SdlTexture& texture, const SDL_Rect& src, bool wholeImag
     return wholeImage ? SDL_Rect{0, 0, texture.pixelWidth(), texture.pixelHeight()} : src;
 }
 
-}  // namespace
+}   // namespace
 
 // What the painter keeps for one picture: its copy at the scale it keeps being drawn at, with the
 // last scales asked for and the number of frames in a row each was asked in (the parts of one
@@ -158,12 +160,9 @@ void DrawListPainter::forgetCopies(SdlTexture& texture) {
 
 SDL_BlendMode blendModeFor(BlendMode mode, bool opaqueImage, std::uint8_t alpha) {
     switch (mode) {
-        case BlendMode::Normal:
-            return opaqueImage && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        case BlendMode::Additive:
-            return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply:
-            return SDL_BLENDMODE_MUL;
+        case BlendMode::Normal: return opaqueImage && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
         case BlendMode::Screen:
             // The software renderer has no custom blend factors; adding is the near match
             // (screen is a + b − ab) for the light effects that use it.
@@ -216,10 +215,10 @@ void DrawListPainter::clearArea(const SDL_Rect* area, const DrawList& list) {
         return;
     }
     const SDL_Rect around[4] = {
-        {area->x, area->y, area->w, covered.y - area->y},                                              // above
-        {area->x, covered.y + covered.h, area->w, area->y + area->h - covered.y - covered.h},          // below
-        {area->x, covered.y, covered.x - area->x, covered.h},                                          // left
-        {covered.x + covered.w, covered.y, area->x + area->w - covered.x - covered.w, covered.h},      // right
+        {area->x, area->y, area->w, covered.y - area->y},                                           // above
+        {area->x, covered.y + covered.h, area->w, area->y + area->h - covered.y - covered.h},       // below
+        {area->x, covered.y, covered.x - area->x, covered.h},                                       // left
+        {covered.x + covered.w, covered.y, area->x + area->w - covered.x - covered.w, covered.h},   // right
     };
     for (const SDL_Rect& r : around) {
         if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
@@ -238,10 +237,13 @@ bool DrawListPainter::opaqueCover(const DrawCommand& c, SDL_Rect& covered) const
     // However the copy rounds its edges (truncated when scaled, rounded when unscaled), it covers
     // these pixels.
     const float limit = 1 << 24;
-    const float x0 = std::clamp(std::floor(topLeft.x) + 2, -limit, limit), x1 = std::clamp(std::floor(bottomRight.x) - 2, -limit, limit);
-    const float y0 = std::clamp(std::floor(topLeft.y) + 2, -limit, limit), y1 = std::clamp(std::floor(bottomRight.y) - 2, -limit, limit);
+    const float x0 = std::clamp(std::floor(topLeft.x) + 2, -limit, limit),
+                x1 = std::clamp(std::floor(bottomRight.x) - 2, -limit, limit);
+    const float y0 = std::clamp(std::floor(topLeft.y) + 2, -limit, limit),
+                y1 = std::clamp(std::floor(bottomRight.y) - 2, -limit, limit);
     if (!(x0 < x1 && y0 < y1)) return false;
-    covered = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    covered =
+        SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     return true;
 }
 
@@ -315,8 +317,8 @@ void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, cons
 }
 
 bool DrawListPainter::coversOutput(const DrawCommand& c) const {
-    if (c.kind != DrawCommand::Kind::Quad || !c.texture || !c.texture->opaque || !c.axisAligned ||
-        c.color.a != 255 || c.blend != BlendMode::Normal || !plainTextureMapping(c)) {
+    if (c.kind != DrawCommand::Kind::Quad || !c.texture || !c.texture->opaque || !c.axisAligned || c.color.a != 255 ||
+        c.blend != BlendMode::Normal || !plainTextureMapping(c)) {
         return false;
     }
     const Vec2 topLeft = fit_.toSurface(c.corners[3].pos);
@@ -350,15 +352,12 @@ DrawListPainter::Way DrawListPainter::wayOf(const DrawCommand& c, const ExactFit
 HowDrawn DrawListPainter::howDrawnOf(const DrawCommand& c, const ExactFit& fit) const {
     HowDrawn how;
     switch (wayOf(c, fit)) {
-        case Way::TurnedCopy:
-            how.whole = WholeDraw::TurnedCopy;
-            break;
+        case Way::TurnedCopy: how.whole = WholeDraw::TurnedCopy; break;
         case Way::UprightCopy:
             how.unscaled = unscaledPlaceOf(c, static_cast<const SdlTexture&>(*c.texture), fit);
             if (!how.unscaled) how.whole = WholeDraw::ScaledCopy;
             break;
-        default:
-            break;
+        default: break;
     }
     return how;
 }
@@ -374,23 +373,27 @@ std::optional<UnscaledPlace> DrawListPainter::unscaledPlaceOf(const DrawCommand&
     const SDL_Rect src = sourceRect(c, texture, wholeImage);
     const float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
     const float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
-    if (std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f) return UnscaledPlace{&texture, x, y, src.w, src.h};
+    if (std::abs(width - fromW) < 0.5f && std::abs(height - fromH) < 0.5f)
+        return UnscaledPlace{&texture, x, y, src.w, src.h};
     // A picture that holds a smaller copy and is drawn larger gets its own pixels back first.
     if (texture.reduced() && (width > fromW + 0.5f || height > fromH + 0.5f)) return std::nullopt;
     if (!resizeCopies_ || plain_ || fromW <= 0 || fromH <= 0) return std::nullopt;
     if (const Copies* copies = existingCopiesOf(texture)) {
         if (wholeImage && copies->resized && near(copies->resizedScaleX, width / fromW) &&
             near(copies->resizedScaleY, height / fromH)) {
-            return UnscaledPlace{copies->resized.get(), x, y, copies->resized->pixelWidth(), copies->resized->pixelHeight()};
+            return UnscaledPlace{copies->resized.get(), x, y, copies->resized->pixelWidth(),
+                                 copies->resized->pixelHeight()};
         }
         const int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
         if (!wholeImage || smallPicture(w, h)) {
             const Copies::Part* part = copies->partAt(regionOf(texture, src, wholeImage), w, h);
-            if (part && part->copy) return UnscaledPlace{part->copy.get(), x, y, part->copy->pixelWidth(), part->copy->pixelHeight()};
+            if (part && part->copy)
+                return UnscaledPlace{part->copy.get(), x, y, part->copy->pixelWidth(), part->copy->pixelHeight()};
         }
     }
     if (scalesIntoScratch(blendModeFor(c.blend, texture.opaque, c.color.a), width, height)) {
-        return UnscaledPlace{&scratch_, x, y, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+        return UnscaledPlace{&scratch_, x, y, static_cast<int>(std::lround(width)),
+                             static_cast<int>(std::lround(height))};
     }
     return std::nullopt;
 }
@@ -414,8 +417,7 @@ void DrawListPainter::drawCommand(const DrawCommand& c) {
         if (c.color.a != 0 && !texture->handle() && !(restorer_ && restorer_(*texture))) return;
     }
     switch (wayOf(c, fit_)) {
-        case Way::Skip:
-            return;
+        case Way::Skip: return;
         case Way::Iris:
             flushBatch();
             drawIris(c);
@@ -430,12 +432,8 @@ void DrawListPainter::drawCommand(const DrawCommand& c) {
         case Way::TurnedCopy:
             if (!drawTurnedCopy(c, *texture, true)) addToBatch(c, texture);
             return;
-        case Way::Triangles:
-            addToBatch(c, texture);
-            return;
-        case Way::Mesh:
-            addTrianglesToBatch(c, texture);
-            return;
+        case Way::Triangles: addToBatch(c, texture); return;
+        case Way::Mesh: addTrianglesToBatch(c, texture); return;
     }
 }
 
@@ -454,7 +452,7 @@ SDL_Rect DrawListPainter::sourceRect(const DrawCommand& c, const SdlTexture& tex
 }
 
 SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& texture, float width, float height,
-                                       SDL_Rect& src, bool& wholeImage, bool& unscaled) {
+                                        SDL_Rect& src, bool& wholeImage, bool& unscaled) {
     src = sourceRect(c, texture, wholeImage);
     float fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
     float fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
@@ -472,7 +470,8 @@ SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& textur
     // several sizes at once (a shower of bubbles) also gets copies at each, as regions do.
     SdlTexture* copy = wholeImage ? scaledCopy(texture, width / fromW, height / fromH) : nullptr;
     const int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
-    if (!copy && (!wholeImage || smallPicture(w, h))) copy = partCopy(texture, regionOf(texture, src, wholeImage), w, h);
+    if (!copy && (!wholeImage || smallPicture(w, h)))
+        copy = partCopy(texture, regionOf(texture, src, wholeImage), w, h);
     if (!copy) return &texture;
     src = SDL_Rect{0, 0, copy->pixelWidth(), copy->pixelHeight()};
     wholeImage = true;
@@ -502,7 +501,8 @@ bool DrawListPainter::drawTurnedCopy(const DrawCommand& c, SdlTexture& texture, 
     if (unscaled) {
         // Exactly the source's size, so SDL turns the pixels without scaling them first.
         const float cx = turned->dst.x + turned->dst.w / 2, cy = turned->dst.y + turned->dst.h / 2;
-        turned->dst = SDL_FRect{cx - src.w / 2.0f, cy - src.h / 2.0f, static_cast<float>(src.w), static_cast<float>(src.h)};
+        turned->dst =
+            SDL_FRect{cx - src.w / 2.0f, cy - src.h / 2.0f, static_cast<float>(src.w), static_cast<float>(src.h)};
     }
     flushBatch();
     from->setState(c.color, blendModeFor(c.blend, from->opaque, c.color.a));
@@ -516,7 +516,8 @@ bool DrawListPainter::sampleable(const DrawCommand& c, const SdlTexture& texture
     if (!texture.readable() || texture.reduced() || c.blend == BlendMode::Multiply) return false;
     bool wholeImage = false;
     const SDL_Rect src = sourceRect(c, texture, wholeImage);
-    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.pixelWidth() || src.y + src.h > texture.pixelHeight()) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.pixelWidth() || src.y + src.h > texture.pixelHeight())
+        return false;
     if (!quadSamplingOf(points, src)) return false;
     const float size = std::abs((points[1].x - points[0].x) * (points[3].y - points[0].y) -
                                 (points[1].y - points[0].y) * (points[3].x - points[0].x));
@@ -652,8 +653,8 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
     // One copy a picture: while the one there is still in use, other scales are drawn scaled, and
     // a picture whose parts keep changing scale stops getting copies.
     const bool copyInUse = copies.resized && copies.resizedLastFrame + kAsksBeforeResizing >= frame_;
-    if (asksInARow < kAsksBeforeResizing || copyInUse || copies.copiesMade >= kMostCopies || width <= 0 || height <= 0 ||
-        static_cast<long long>(width) * height > kLargestResizedPixels) {
+    if (asksInARow < kAsksBeforeResizing || copyInUse || copies.copiesMade >= kMostCopies || width <= 0 ||
+        height <= 0 || static_cast<long long>(width) * height > kLargestResizedPixels) {
         return nullptr;
     }
     SDL_Texture* handle = makeCopy(texture, nullptr, width, height);
@@ -700,7 +701,8 @@ void DrawListPainter::copyInto(SDL_Texture* target, SdlTexture& texture, const S
 SdlTexture* DrawListPainter::partCopy(SdlTexture& texture, const SDL_Rect& src, int width, int height) {
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestResizedPixels) return nullptr;
     auto& parts = copiesOf(texture).parts;
-    auto it = std::find_if(parts.begin(), parts.end(), [&](const Copies::Part& p) { return p.isOf(src, width, height); });
+    auto it =
+        std::find_if(parts.begin(), parts.end(), [&](const Copies::Part& p) { return p.isOf(src, width, height); });
     if (it == parts.end()) {
         // Parts not drawn for a while, then the one drawn longest ago, make room.
         std::erase_if(parts, [&](const Copies::Part& p) { return p.lastFrame + kIdlePartFrames < frame_; });
@@ -760,7 +762,8 @@ SDL_BlendMode DrawListPainter::trianglesBlend(const DrawCommand& c, const SdlTex
     if (!c.premultipliedAlpha || !texture || (c.blend != BlendMode::Normal && c.blend != BlendMode::Additive)) {
         return straight;
     }
-    const SDL_BlendFactor dst = c.blend == BlendMode::Normal ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_ONE;
+    const SDL_BlendFactor dst = c.blend == BlendMode::Normal ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA
+                                                             : SDL_BLENDFACTOR_ONE;
     const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, dst, SDL_BLENDOPERATION_ADD,
                                                                    SDL_BLENDFACTOR_ONE, dst, SDL_BLENDOPERATION_ADD);
     if (!premultipliedBlends_) {
@@ -867,7 +870,8 @@ void DrawListPainter::drawIris(const DrawCommand& c) {
 
 SDL_Texture* DrawListPainter::irisMask() {
     if (irisMask_ || irisMaskFailed_) return irisMask_;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kIrisMaskSize, kIrisMaskSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kIrisMaskSize, kIrisMaskSize, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         irisMaskFailed_ = true;
         logLine("engine", std::string("cannot make the round-fade mask: ") + SDL_GetError());
@@ -895,4 +899,4 @@ SDL_Texture* DrawListPainter::irisMask() {
     return irisMask_;
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

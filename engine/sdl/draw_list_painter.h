@@ -102,7 +102,7 @@ public:
     // What the last paint sent to SDL, for benchmarks and tests.
     struct Stats {
         int plainCopies = 0;
-        int turnedCopies = 0;    // rotated copies (SDL_RenderCopyExF)
+        int turnedCopies = 0;   // rotated copies (SDL_RenderCopyExF)
         int geometryCalls = 0;
         int fills = 0;
         int culled = 0;
@@ -117,7 +117,8 @@ private:
     static const Copies* existingCopiesOf(const SdlTexture& texture);
     // Where an upright copy of `texture` is copied unscaled (from the picture at its own size, a
     // copy at the drawn size or the scratch); none when SDL scales it as it draws it.
-    std::optional<UnscaledPlace> unscaledPlaceOf(const DrawCommand& c, const SdlTexture& texture, const ExactFit& fit) const;
+    std::optional<UnscaledPlace> unscaledPlaceOf(const DrawCommand& c, const SdlTexture& texture,
+                                                 const ExactFit& fit) const;
     // Whether a scaled picture of this blending and drawn size is scaled whole into the scratch.
     bool scalesIntoScratch(SDL_BlendMode blend, float width, float height) const;
     // Whether a turned picture can be sampled by the painter.
@@ -191,11 +192,12 @@ private:
         std::unique_ptr<SdlTexture> texture;
         int neededWidth = 0, neededHeight = 0;
         // The texture, at least width × height; null when it cannot be made.
-        SdlTexture* atLeast(SDL_Renderer* renderer, int access, int width, int height, const std::weak_ptr<void>& alive);
+        SdlTexture* atLeast(SDL_Renderer* renderer, int access, int width, int height,
+                            const std::weak_ptr<void>& alive);
         void settle();
     };
-    Scratch scratch_;          // a target: scaled pictures with transparency are scaled into it
-    Scratch turnedScratch_;    // streaming: turned pictures are sampled into it
+    Scratch scratch_;         // a target: scaled pictures with transparency are scaled into it
+    Scratch turnedScratch_;   // streaming: turned pictures are sampled into it
     std::shared_ptr<std::size_t> partBytes_ = std::make_shared<std::size_t>(0);   // held by region copies
     std::uint64_t frame_ = 0;
     std::optional<SDL_Rect> viewClip() const;
@@ -209,4 +211,4 @@ private:
 // The SDL blend mode for a quad: none for an opaque image drawn at full opacity.
 SDL_BlendMode blendModeFor(BlendMode mode, bool opaqueImage, std::uint8_t alpha);
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

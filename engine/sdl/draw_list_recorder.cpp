@@ -39,7 +39,7 @@ std::string textureFile(const Texture& texture, SdlRender& render, const std::st
     return file;
 }
 
-}  // namespace
+}   // namespace
 
 bool recordDrawList(const DrawList& list, Size design, SdlRender& render, const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "w"));
@@ -65,9 +65,10 @@ bool recordDrawList(const DrawList& list, Size design, SdlRender& render, const 
             }
         }
         if (c.kind == DrawCommand::Kind::Triangles) {
-            std::fprintf(f, "triangles %d %d %d %d %d %d %d %u", index, static_cast<int>(c.blend), c.premultipliedAlpha ? 1 : 0,
-                         c.color.r, c.color.g, c.color.b, c.color.a, c.vertexCount);
-            for (const Vertex& v : list.verticesOf(c)) std::fprintf(f, " %.9g %.9g %.9g %.9g", v.pos.x, v.pos.y, v.u, v.v);
+            std::fprintf(f, "triangles %d %d %d %d %d %d %d %u", index, static_cast<int>(c.blend),
+                         c.premultipliedAlpha ? 1 : 0, c.color.r, c.color.g, c.color.b, c.color.a, c.vertexCount);
+            for (const Vertex& v : list.verticesOf(c))
+                std::fprintf(f, " %.9g %.9g %.9g %.9g", v.pos.x, v.pos.y, v.u, v.v);
             std::fprintf(f, " %u", c.indexCount);
             for (const std::uint16_t i : list.indicesOf(c)) std::fprintf(f, " %u", static_cast<unsigned>(i));
             std::fputc('\n', f);
@@ -85,4 +86,4 @@ bool recordDrawList(const DrawList& list, Size design, SdlRender& render, const 
     return true;
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

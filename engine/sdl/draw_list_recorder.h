@@ -28,4 +28,4 @@ class SdlRender;
 // False (and a log line) when the file cannot be written.
 bool recordDrawList(const DrawList& list, Size design, SdlRender& render, const std::string& path);
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

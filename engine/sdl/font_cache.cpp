@@ -39,8 +39,9 @@ TTF_Font* FontCache::get(const TextStyle& style) {
         return nullptr;
     }
     if (fonts_.size() >= kMostOpen) {
-        auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
         TTF_CloseFont(oldest->second.font);
         fonts_.erase(oldest);
     }
@@ -48,4 +49,4 @@ TTF_Font* FontCache::get(const TextStyle& style) {
     return font;
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

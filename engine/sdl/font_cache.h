@@ -45,4 +45,4 @@ private:
     std::uint64_t uses_ = 0;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

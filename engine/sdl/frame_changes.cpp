@@ -15,7 +15,9 @@ constexpr float kPadding = 2;
 // Past this share of the output, one pass over everything is cheaper than many clipped ones.
 constexpr double kWholeShare = 0.85;
 
-bool sameVertex(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v;
+}
 
 bool sameCommand(const DrawCommand& a, std::uint64_t serialA, const HowDrawn& howA, const DrawCommand& b,
                  std::uint64_t serialB, const HowDrawn& howB) {
@@ -54,7 +56,8 @@ bool sameFit(const ExactFit& a, const ExactFit& b) {
 }
 
 PixelBox wholeOutput(const ExactFit& fit) {
-    return PixelBox{0, 0, static_cast<int>(std::ceil(fit.surfaceWidth)), static_cast<int>(std::ceil(fit.surfaceHeight))};
+    return PixelBox{0, 0, static_cast<int>(std::ceil(fit.surfaceWidth)),
+                    static_cast<int>(std::ceil(fit.surfaceHeight))};
 }
 
 bool contains(const PixelBox& outer, const PixelBox& inner) {
@@ -101,7 +104,7 @@ std::vector<PixelBox> settleAroundWholeDraws(std::vector<PixelBox> boxes, const 
     return boxes;
 }
 
-}  // namespace
+}   // namespace
 
 PixelBox PixelBox::unite(const PixelBox& o) const {
     if (empty()) return o;
@@ -167,7 +170,7 @@ std::vector<PixelBox> joinByGrid(const std::vector<PixelBox>& boxes, std::size_t
     return joined;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, std::size_t most) {
     std::erase_if(boxes, [](const PixelBox& b) { return b.empty(); });
@@ -252,7 +255,8 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
         };
         auto pair = [&](std::size_t oldIndex, std::size_t newIndex) {
             if (same(oldIndex, newIndex)) return;
-            const PixelBox before = outputBoxOf(last_[oldIndex].command, fit), after = outputBoxOf(commands[newIndex], fit);
+            const PixelBox before = outputBoxOf(last_[oldIndex].command, fit),
+                           after = outputBoxOf(commands[newIndex], fit);
             if (before.unite(after).area() <= before.area() + after.area()) {
                 changed.push_back(before.unite(after));
             } else {
@@ -263,7 +267,8 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
         std::size_t head = 0;
         while (head < oldCount && head < newCount && same(head, head)) ++head;
         std::size_t tail = 0;
-        while (tail < oldCount - head && tail < newCount - head && same(oldCount - 1 - tail, newCount - 1 - tail)) ++tail;
+        while (tail < oldCount - head && tail < newCount - head && same(oldCount - 1 - tail, newCount - 1 - tail))
+            ++tail;
         std::size_t i = head, j = head;
         const std::size_t oldEnd = oldCount - tail, newEnd = newCount - tail;
         while (i < oldEnd && j < newEnd) {
@@ -306,4 +311,4 @@ FrameChanges::Result FrameChanges::compare(const DrawList& list, const ExactFit&
     return result;
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -65,8 +65,8 @@ public:
     static constexpr std::size_t kMostBoxes = 16;
 
     struct Result {
-        bool whole = false;               // draw everything
-        std::vector<PixelBox> boxes;      // else: draw these (none: nothing changed)
+        bool whole = false;            // draw everything
+        std::vector<PixelBox> boxes;   // else: draw these (none: nothing changed)
         bool unchanged() const { return !whole && boxes.empty(); }
     };
 
@@ -85,7 +85,7 @@ private:
     };
     std::vector<Drawn> last_;
     std::vector<HowDrawn> how_;   // of the list being compared (kept for its capacity)
-    DrawList lastTriangles_;   // the last frame's triangles, their places in last_'s commands
+    DrawList lastTriangles_;      // the last frame's triangles, their places in last_'s commands
     ExactFit lastFit_;
     bool remembered_ = false;
 };
@@ -93,4 +93,4 @@ private:
 // The serial of a command's texture as the desktop backend made it (0 for none or a foreign one).
 std::uint64_t textureSerialOf(const DrawCommand& c);
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

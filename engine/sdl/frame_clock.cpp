@@ -17,7 +17,7 @@ timespec toTimespec(double seconds) {
     return ts;
 }
 
-}  // namespace
+}   // namespace
 
 double FrameClock::now() {
     timespec ts{};
@@ -53,4 +53,4 @@ void FrameClock::waitForNextFrame() {
     }
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -34,4 +34,4 @@ private:
     double deadline_ = 0;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -90,4 +90,4 @@ bool GlWindowRender::saveScreenshot(const std::string& path) {
     return ok;
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

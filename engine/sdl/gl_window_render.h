@@ -43,4 +43,4 @@ private:
 // Asks SDL for OpenGL ES 2.0 contexts; call before the window is made.
 void requestGlesContexts();
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -9,14 +9,12 @@ bool isChordKey(SDL_Keycode key) {
         case SDLK_LCTRL:
         case SDLK_RCTRL:
         case SDLK_LALT:
-        case SDLK_RALT:
-            return true;
-        default:
-            return false;
+        case SDLK_RALT: return true;
+        default: return false;
     }
 }
 
-}  // namespace
+}   // namespace
 
 void KioskExit::observe(const SDL_Event& event, std::uint64_t nowMs) {
     switch (event.type) {
@@ -37,9 +35,8 @@ void KioskExit::observe(const SDL_Event& event, std::uint64_t nowMs) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) since_.reset();
             return;
-        default:
-            return;
+        default: return;
     }
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -24,4 +24,4 @@ private:
     std::optional<std::uint64_t> since_;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

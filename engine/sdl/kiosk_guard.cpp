@@ -43,7 +43,7 @@ bool bringBackOnX11(SDL_Window* window) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool KioskGuard::inForeground(SDL_Window* window) {
     const Uint32 flags = SDL_GetWindowFlags(window);
@@ -81,4 +81,4 @@ void KioskGuard::keep(std::uint64_t nowMs) {
     SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

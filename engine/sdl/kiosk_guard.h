@@ -31,4 +31,4 @@ private:
     int reclaimed_ = 0;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -11,15 +11,16 @@ namespace {
 // Frames per mixing buffer: about 23 ms at 44.1 kHz, short enough that a tap sounds at once.
 constexpr int kMixerChunkFrames = 1 << 10;
 
-}  // namespace
+}   // namespace
 
 SdlAudio::SdlAudio(bool openNow, std::size_t decodedBudget) : MixedAudio(kMixRate, decodedBudget) {
     if (openNow) openDevice();
 }
 
 void SdlAudio::fill(void* self, Uint8* stream, int length) {
-    static_cast<SdlAudio*>(self)->mixer().mix(reinterpret_cast<std::int16_t*>(stream),
-                                              static_cast<std::size_t>(std::max(length, 0)) / (2 * sizeof(std::int16_t)));
+    static_cast<SdlAudio*>(self)->mixer().mix(
+        reinterpret_cast<std::int16_t*>(stream),
+        static_cast<std::size_t>(std::max(length, 0)) / (2 * sizeof(std::int16_t)));
 }
 
 void SdlAudio::openDevice() {
@@ -53,4 +54,4 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

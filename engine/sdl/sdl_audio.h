@@ -41,4 +41,4 @@ private:
     bool triedOpen_ = false;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

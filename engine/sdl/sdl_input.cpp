@@ -6,10 +6,8 @@ std::optional<KeyCode> gameKeyFor(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return KeyCode::Back;
-        default:
-            return std::nullopt;
+        case SDLK_AC_BACK: return KeyCode::Back;
+        default: return std::nullopt;
     }
 }
 
@@ -50,8 +48,7 @@ WindowRequest InputTranslator::handle(const SDL_Event& event, const ExactFit& po
         return pointsFit.toUnits(x * pointsFit.surfaceWidth, y * pointsFit.surfaceHeight);
     };
     switch (event.type) {
-        case SDL_QUIT:
-            return WindowRequest::Quit;
+        case SDL_QUIT: return WindowRequest::Quit;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowRequest::Quit;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelTouch();
@@ -70,7 +67,8 @@ WindowRequest InputTranslator::handle(const SDL_Event& event, const ExactFit& po
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
                 source_ == Source::None &&
                 pointsFit.inView(static_cast<float>(event.button.x), static_cast<float>(event.button.y))) {
-                begin(Source::Mouse, pointsFit.toUnits(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                begin(Source::Mouse,
+                      pointsFit.toUnits(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             }
             return WindowRequest::None;
         case SDL_MOUSEMOTION:
@@ -85,8 +83,8 @@ WindowRequest InputTranslator::handle(const SDL_Event& event, const ExactFit& po
             }
             return WindowRequest::None;
         case SDL_FINGERDOWN:
-            if (source_ == Source::None && pointsFit.inView(event.tfinger.x * pointsFit.surfaceWidth,
-                                                            event.tfinger.y * pointsFit.surfaceHeight)) {
+            if (source_ == Source::None &&
+                pointsFit.inView(event.tfinger.x * pointsFit.surfaceWidth, event.tfinger.y * pointsFit.surfaceHeight)) {
                 finger_ = event.tfinger.fingerId;
                 begin(Source::Finger, fingerAt(event.tfinger.x, event.tfinger.y));
             }
@@ -101,9 +99,8 @@ WindowRequest InputTranslator::handle(const SDL_Event& event, const ExactFit& po
                 end(fingerAt(event.tfinger.x, event.tfinger.y));
             }
             return WindowRequest::None;
-        default:
-            return WindowRequest::None;
+        default: return WindowRequest::None;
     }
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

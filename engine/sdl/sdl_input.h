@@ -51,4 +51,4 @@ private:
     std::optional<Vec2> pendingMove_;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -50,7 +50,7 @@ SDL_Surface* surfaceOf(decode::Pixels& pixels) {
                                               SDL_PIXELFORMAT_RGBA32);
 }
 
-}  // namespace
+}   // namespace
 
 SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize)
     : renderer_(renderer),
@@ -149,7 +149,7 @@ bool headerStillMatches(const SdlTexture& texture) {
            header.height == texture.height;
 }
 
-}  // namespace
+}   // namespace
 
 bool SdlRender::restorePicture(SdlTexture& texture) {
     if (texture.file.empty()) return false;
@@ -215,7 +215,8 @@ SDL_Surface* SdlRender::renderTextSurface(const std::string& text, const TextSty
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < pixels.width; ++x, from += 4)
-            row[x] = (std::uint32_t{from[3]} << 24) | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | from[2];
+            row[x] = (std::uint32_t{from[3]} << 24) | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) |
+                     from[2];
     }
     return surface;
 }
@@ -303,7 +304,8 @@ bool SdlRender::saveScreenshot(const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (ok) {
         // The window has no transparency: store the picture opaque.
         SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
@@ -319,4 +321,4 @@ bool SdlRender::saveScreenshot(const std::string& path) {
     return ok;
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -95,4 +95,4 @@ private:
     std::uint64_t framesSkipped_ = 0;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -74,7 +74,7 @@ bool startVideo(const SessionOptions& options, std::string& error) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 struct Session::Loop {
     explicit Loop(Director& director) : input(director) {}
@@ -123,9 +123,7 @@ void Session::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    enterBackground();
-                    return;
+                case SDL_WINDOWEVENT_HIDDEN: enterBackground(); return;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -135,25 +133,15 @@ void Session::handleEvent(const SDL_Event& event) {
                     enterForeground();
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    invalidate();
-                    return;
-                default:
-                    break;
+                case SDL_WINDOWEVENT_RESIZED: invalidate(); return;
+                default: break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            enterBackground();
-            return;
-        case SDL_APP_DIDENTERFOREGROUND:
-            enterForeground();
-            return;
+        case SDL_APP_WILLENTERBACKGROUND: enterBackground(); return;
+        case SDL_APP_DIDENTERFOREGROUND: enterForeground(); return;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            invalidate();
-            return;
-        default:
-            break;
+        case SDL_RENDER_DEVICE_RESET: invalidate(); return;
+        default: break;
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->window(), &w, &h);
@@ -174,8 +162,7 @@ void Session::handleEvent(const SDL_Event& event) {
                 invalidate();
             }
             break;
-        case WindowRequest::None:
-            break;
+        case WindowRequest::None: break;
     }
 }
 
@@ -274,7 +261,8 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, const Entr
         }
         logLine("engine", "renderer: " + session->gl_->description() + " (video: " + (video ? video : "none") + ")");
     } else {
-        logLine("engine", "renderer: " + session->window_->description() + " (video: " + (video ? video : "none") + ")");
+        logLine("engine",
+                "renderer: " + session->window_->description() + " (video: " + (video ? video : "none") + ")");
         session->render_ = std::make_unique<SdlRender>(session->window_->renderer(), options.window.design);
     }
     session->audio_ = std::make_unique<SdlAudio>(false);   // opened once the first frame shows
@@ -289,8 +277,8 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, const Entr
     runner.seed = options.seed;
     runner.designSize = options.window.design;
     RenderBackend& render = session->gl_ ? static_cast<RenderBackend&>(session->gl_->backend()) : *session->render_;
-    session->runner_ = std::make_unique<Runner>(
-        runner, Backends{render, *session->audio_, *session->platform_, options.trace}, entry);
+    session->runner_ =
+        std::make_unique<Runner>(runner, Backends{render, *session->audio_, *session->platform_, options.trace}, entry);
     session->loop_ = std::make_unique<Session::Loop>(session->runner_->director());
     if (!session->runner_->launched()) {
         result.error = "the application did not start";
@@ -357,4 +345,4 @@ SessionResult runSession(const SessionOptions& options, const EntryPoint& entry,
     return Session::finish(std::move(session), result);
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

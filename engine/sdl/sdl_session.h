@@ -49,11 +49,11 @@ struct SessionOptions {
     std::uint32_t seed = 1;
     TraceSink* trace = nullptr;
 
-    double fixedSeconds = 0;        // > 0: a fixed-step run of this much game time, then the end
-    bool paceFixedSteps = false;    // fixed steps at real-time speed (so audio keeps up)
-    std::string screenshotPath;     // fixed-step run: the last frame as a PNG
+    double fixedSeconds = 0;       // > 0: a fixed-step run of this much game time, then the end
+    bool paceFixedSteps = false;   // fixed steps at real-time speed (so audio keeps up)
+    std::string screenshotPath;    // fixed-step run: the last frame as a PNG
 
-    std::string recordDrawListPath; // the first frame at or after recordAt seconds of game time
+    std::string recordDrawListPath;   // the first frame at or after recordAt seconds of game time
     double recordAt = 0;
     bool printFirstFrame = false;   // a line `first-frame EPOCH_SECONDS` on stdout at the first show
     bool printFrames = false;       // a line `frame EPOCH_SECONDS BUSY_SECONDS` on stdout every frame
@@ -71,7 +71,7 @@ using eng::EntryPoint;
 
 struct SessionResult {
     int status = 0;
-    bool noDisplay = false;   // no display to open a window on (see above)
+    bool noDisplay = false;           // no display to open a window on (see above)
     bool restartOnSoftware = false;   // the GL probe found a CPU rasteriser: start again with software
     bool screenshotFailed = false;    // the run's end came but its screenshot could not be written
     std::string error;
@@ -88,8 +88,7 @@ public:
     // Starts SDL's video, the window, the backends and the application on the runner. Null when
     // there is no display or no window (the reason in `result`); a session whose application did
     // not start is returned with result.status set, and its first turn ends the run.
-    static std::unique_ptr<Session> open(const SessionOptions& options, const EntryPoint& entry,
-                                         SessionResult& result);
+    static std::unique_ptr<Session> open(const SessionOptions& options, const EntryPoint& entry, SessionResult& result);
     // One turn of the loop (see above). False when the run is over: quit, the end of a
     // fixed-step run, or an application that did not start.
     bool turn(const LoopHook& hook = {});
@@ -131,7 +130,7 @@ private:
     std::unique_ptr<Loop> loop_;
     bool background_ = false;
     bool quit_ = false;
-    std::unique_ptr<KioskExit> kioskExit_;   // in kiosk mode only
+    std::unique_ptr<KioskExit> kioskExit_;     // in kiosk mode only
     std::unique_ptr<KioskGuard> kioskGuard_;   // in kiosk mode on a display only
     bool quitIgnoredLogged_ = false;
     bool recorded_ = false;
@@ -147,4 +146,4 @@ private:
 // ends).
 SessionResult runSession(const SessionOptions& options, const EntryPoint& entry, const LoopHook& hook = {});
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -121,4 +121,4 @@ private:
     bool readable_ = false;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

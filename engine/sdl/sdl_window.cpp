@@ -23,7 +23,7 @@ std::string glRendererString() {
     return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
-}  // namespace
+}   // namespace
 
 bool SdlWindow::isSoftwareRasterizer(const std::string& glRenderer) {
     std::string lower = glRenderer;
@@ -50,7 +50,8 @@ bool SdlWindow::hasGpuDevice(const std::string& devFolder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(devFolder + "/dri", ec)) {
         const std::string name = entry.path().filename().string();
-        if ((name.starts_with("renderD") || name.starts_with("card")) && ::access(entry.path().c_str(), R_OK | W_OK) == 0) {
+        if ((name.starts_with("renderD") || name.starts_with("card")) &&
+            ::access(entry.path().c_str(), R_OK | W_OK) == 0) {
             return true;
         }
     }
@@ -58,7 +59,8 @@ bool SdlWindow::hasGpuDevice(const std::string& devFolder) {
     return ::access(nvidia.c_str(), R_OK | W_OK) == 0;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string& error, bool* restartOnSoftware) {
+std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string& error,
+                                             bool* restartOnSoftware) {
     if (restartOnSoftware) *restartOnSoftware = false;
     std::unique_ptr<SdlWindow> made(new SdlWindow());
     if (options.renderer == RendererChoice::Gles) {
@@ -66,8 +68,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         if (!made->open(options, false, error)) return nullptr;
         return made;
     }
-    bool wantSoftware =
-        options.renderer == RendererChoice::Software || (options.offscreen && options.renderer != RendererChoice::Accelerated);
+    bool wantSoftware = options.renderer == RendererChoice::Software ||
+                        (options.offscreen && options.renderer != RendererChoice::Accelerated);
     if (!wantSoftware && options.renderer == RendererChoice::Automatic && !hasGpuDevice()) {
         logLine("engine", "no GPU device: using the software renderer");
         wantSoftware = true;
@@ -128,7 +130,8 @@ bool SdlWindow::open(const WindowOptions& options, bool software, std::string& e
         flags |= SDL_WINDOW_OPENGL;
         requestGlesContexts();
     }
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -137,7 +140,8 @@ bool SdlWindow::open(const WindowOptions& options, bool software, std::string& e
         description_ = "gl";
         return true;
     }
-    const Uint32 rendererFlags = software ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const Uint32 rendererFlags = software ? SDL_RENDERER_SOFTWARE
+                                          : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
     if (!renderer_) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -167,7 +171,9 @@ SdlWindow::~SdlWindow() { close(); }
 
 bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-void SdlWindow::toggleFullscreen() { SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void SdlWindow::toggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 void SdlWindow::raise() {
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
@@ -177,4 +183,4 @@ void SdlWindow::raise() {
 
 void SdlWindow::resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -66,4 +66,4 @@ private:
     std::string description_;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

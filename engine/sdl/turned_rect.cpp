@@ -21,8 +21,8 @@ std::optional<TurnedRect> turnedRectOf(const SDL_FPoint (&p)[4], float tolerance
     const double angle = std::atan2(mirrored ? -uy : uy, mirrored ? -ux : ux);
     r.degrees = angle * 180.0 / M_PI;
     const double cx = (p[0].x + p[1].x + p[2].x + p[3].x) / 4, cy = (p[0].y + p[1].y + p[2].y + p[3].y) / 4;
-    r.dst = SDL_FRect{static_cast<float>(cx - width / 2), static_cast<float>(cy - height / 2), static_cast<float>(width),
-                      static_cast<float>(height)};
+    r.dst = SDL_FRect{static_cast<float>(cx - width / 2), static_cast<float>(cy - height / 2),
+                      static_cast<float>(width), static_cast<float>(height)};
 
     // The corners of that rectangle, turned, must lie within the tolerance of the quad's own.
     const double ax = std::cos(angle), ay = std::sin(angle);   // along the width
@@ -39,7 +39,7 @@ std::optional<TurnedRect> turnedRectOf(const SDL_FPoint (&p)[4], float tolerance
     return r;
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl
 
 namespace eng::sdl {
 
@@ -63,7 +63,8 @@ std::optional<QuadSampling> quadSamplingOf(const SDL_FPoint (&p)[4], const SDL_R
     // Bounds that keep the fixed-point source coordinates of sampleQuad far inside 64 bits.
     constexpr double kFarthest = 1 << 15, kLargestStep = 1 << 12;
     if (minX < -kFarthest || minY < -kFarthest || maxX > kFarthest || maxY > kFarthest) return std::nullopt;
-    if (region.x < 0 || region.y < 0 || region.x + region.w > (1 << 16) || region.y + region.h > (1 << 16)) return std::nullopt;
+    if (region.x < 0 || region.y < 0 || region.x + region.w > (1 << 16) || region.y + region.h > (1 << 16))
+        return std::nullopt;
 
     // Output point = centre + (a − ½)·u + (b − ½)·v, a and b in [0, 1) across and down the region.
     QuadSampling q;
@@ -105,7 +106,7 @@ void narrowToRange(std::int64_t start, std::int64_t step, std::int64_t lo, std::
     to = std::max(from, std::min(to, last + 1));
 }
 
-}  // namespace
+}   // namespace
 
 void sampleQuad(const QuadSampling& q, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
                 int outPitch) {
@@ -113,13 +114,15 @@ void sampleQuad(const QuadSampling& q, const void* source, int pitch, bool opaqu
     // plus x steps, exact in integers, so the pixels shown are the same whichever box draws them.
     constexpr double kOne = 4294967296.0;
     const std::int64_t stepS = std::llround(q.sx * kOne), stepT = std::llround(q.tx * kOne);
-    const std::int64_t sLo = static_cast<std::int64_t>(q.region.x) << 32, tLo = static_cast<std::int64_t>(q.region.y) << 32;
+    const std::int64_t sLo = static_cast<std::int64_t>(q.region.x) << 32, tLo = static_cast<std::int64_t>(q.region.y)
+                                                                                << 32;
     const std::int64_t sHi = static_cast<std::int64_t>(q.region.x + q.region.w) << 32;
     const std::int64_t tHi = static_cast<std::int64_t>(q.region.y + q.region.h) << 32;
     const std::uint32_t fill = opaque ? 0xff000000u : 0;
     const auto* pixels = static_cast<const std::uint8_t*>(source);
     for (int row = 0; row < box.h; ++row) {
-        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) + static_cast<std::ptrdiff_t>(row) * outPitch);
+        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) +
+                                                      static_cast<std::ptrdiff_t>(row) * outPitch);
         const double yc = box.y + row + 0.5;
         const std::int64_t rowS = std::llround((q.s0 + q.sy * yc + q.sx * 0.5) * kOne);
         const std::int64_t rowT = std::llround((q.t0 + q.ty * yc + q.tx * 0.5) * kOne);
@@ -130,11 +133,12 @@ void sampleQuad(const QuadSampling& q, const void* source, int pitch, bool opaqu
         std::fill(line, line + first, 0u);
         std::int64_t s = rowS + stepS * from, t = rowT + stepT * from;
         for (int i = first; i < end; ++i, s += stepS, t += stepT) {
-            const auto* src = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(t >> 32) * pitch);
+            const auto* src =
+                reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(t >> 32) * pitch);
             line[i] = src[s >> 32] | fill;
         }
         std::fill(line + end, line + box.w, 0u);
     }
 }
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

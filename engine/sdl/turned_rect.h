@@ -13,9 +13,9 @@ namespace eng::sdl {
 inline constexpr float kTurnedRectTolerance = 0.75f;
 
 struct TurnedRect {
-    SDL_FRect dst;                          // the unturned rectangle, centred where the quad is
-    double degrees = 0;                     // clockwise on the output, as SDL turns it
-    SDL_RendererFlip flip = SDL_FLIP_NONE;  // a mirrored image is flipped, then turned
+    SDL_FRect dst;                           // the unturned rectangle, centred where the quad is
+    double degrees = 0;                      // clockwise on the output, as SDL turns it
+    SDL_RendererFlip flip = SDL_FLIP_NONE;   // a mirrored image is flipped, then turned
 };
 
 // `corners` are the image's bottom-left, bottom-right, top-right and top-left on the output
@@ -25,7 +25,7 @@ struct TurnedRect {
 // anyway, while a visibly sheared or bent quad stays with the triangles.
 std::optional<TurnedRect> turnedRectOf(const SDL_FPoint (&corners)[4], float tolerance = kTurnedRectTolerance);
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl
 
 namespace eng::sdl {
 
@@ -54,4 +54,4 @@ std::optional<QuadSampling> quadSamplingOf(const SDL_FPoint (&corners)[4], const
 void sampleQuad(const QuadSampling& quad, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
                 int outPitch);
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

@@ -13,8 +13,8 @@ enum class RendererChoice { Automatic, Software, Accelerated, Gles };
 
 struct WindowOptions {
     std::string title = "Tumbleroot";
-    Size design;   // the application's design window (window units); the host fills it in
-    int width = 0;    // 0: fit the display at the design aspect
+    Size design;     // the application's design window (window units); the host fills it in
+    int width = 0;   // 0: fit the display at the design aspect
     int height = 0;
     bool fullscreen = false;
     // Kiosk mode: fullscreen with the keyboard (and pointer) grabbed, so the desktop's shortcuts
@@ -27,4 +27,4 @@ struct WindowOptions {
     RendererChoice renderer = RendererChoice::Automatic;
 };
 
-}  // namespace eng::sdl
+}   // namespace eng::sdl

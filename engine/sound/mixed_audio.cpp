@@ -11,7 +11,7 @@ namespace {
 
 float panLevel(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-}  // namespace
+}   // namespace
 
 std::string resolveSoundPath(const std::string& file) {
     if (Engine* engine = Engine::current()) return engine->files().fullPath(file);
@@ -232,4 +232,4 @@ bool MixedAudio::musicSounding() const {
     return mixer_.musicPlaying();
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -85,7 +85,7 @@ protected:
 
 private:
     struct Channel {
-        unsigned id = 0;          // 0: free
+        unsigned id = 0;   // 0: free
         float gain = 1;
         std::uint64_t started = 0;
     };
@@ -133,4 +133,4 @@ private:
 // engine runs).
 std::string resolveSoundPath(const std::string& file);
 
-}  // namespace eng
+}   // namespace eng

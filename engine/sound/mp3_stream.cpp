@@ -24,7 +24,7 @@ void initialiseOnce() {
 
 bool decodedOk(int result) { return result == MPG123_OK || result == MPG123_NEW_FORMAT; }
 
-}  // namespace
+}   // namespace
 
 std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string& why, int rate) {
     initialiseOnce();
@@ -110,12 +110,12 @@ std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& why, 
     if (pcm->frames() >= longest) {
         std::int16_t probe[2];
         if (stream->read(probe, 1) == 1) {
-            logLine("engine", "the sound " + path + " is longer than " + std::to_string(static_cast<int>(longestSeconds)) +
-                                  " s; only its beginning is kept");
+            logLine("engine", "the sound " + path + " is longer than " +
+                                  std::to_string(static_cast<int>(longestSeconds)) + " s; only its beginning is kept");
         }
     }
     pcm->samples.shrink_to_fit();
     return pcm;
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -44,4 +44,4 @@ private:
 std::shared_ptr<const Pcm> decodeMp3(const std::string& path, std::string& why, double longestSeconds = 120,
                                      int rate = kMixRate);
 
-}  // namespace eng
+}   // namespace eng

@@ -26,4 +26,4 @@ public:
     virtual bool rewind() = 0;
 };
 
-}  // namespace eng
+}   // namespace eng

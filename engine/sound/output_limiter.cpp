@@ -24,4 +24,4 @@ void OutputLimiter::process(float* stereo, std::size_t frames) {
     }
 }
 
-}  // namespace eng
+}   // namespace eng

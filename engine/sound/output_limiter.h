@@ -28,4 +28,4 @@ private:
     float release_;   // gain regained per frame
 };
 
-}  // namespace eng
+}   // namespace eng

@@ -32,4 +32,4 @@ void AudioOutlet::connect(PulledAudio* audio) {
     audio_ = audio;
 }
 
-}  // namespace eng
+}   // namespace eng

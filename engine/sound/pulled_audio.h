@@ -55,4 +55,4 @@ private:
     std::atomic<bool> held_{false};
 };
 
-}  // namespace eng
+}   // namespace eng

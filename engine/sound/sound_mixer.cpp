@@ -8,7 +8,7 @@ namespace {
 
 float level(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
-}  // namespace
+}   // namespace
 
 void SoundMixer::play(int channel, std::shared_ptr<const Pcm> sound, bool loop, float volume, float left, float right) {
     if (!valid(channel)) return;
@@ -32,7 +32,9 @@ void SoundMixer::halt(int channel) {
 
 void SoundMixer::haltAll() { voices_.fill(Voice{}); }
 
-bool SoundMixer::playing(int channel) const { return valid(channel) && voices_[static_cast<std::size_t>(channel)].active; }
+bool SoundMixer::playing(int channel) const {
+    return valid(channel) && voices_[static_cast<std::size_t>(channel)].active;
+}
 
 const Pcm* SoundMixer::soundOn(int channel) const {
     return playing(channel) ? voices_[static_cast<std::size_t>(channel)].sound.get() : nullptr;
@@ -42,7 +44,9 @@ void SoundMixer::setVolume(int channel, float volume) {
     if (valid(channel)) voices_[static_cast<std::size_t>(channel)].volume = level(volume);
 }
 
-float SoundMixer::volume(int channel) const { return valid(channel) ? voices_[static_cast<std::size_t>(channel)].volume : 0; }
+float SoundMixer::volume(int channel) const {
+    return valid(channel) ? voices_[static_cast<std::size_t>(channel)].volume : 0;
+}
 
 void SoundMixer::pauseAll() {
     for (Voice& v : voices_) v.paused = v.active;
@@ -101,7 +105,8 @@ void SoundMixer::mixMusic(float* into, std::size_t frames) {
     bool rewound = false;   // a source that gives nothing right after a rewind has nothing to loop
     while (done < frames && music_) {
         const std::size_t got = music_->read(musicPiece_.data(), frames - done);
-        for (std::size_t i = 0; i < got * 2; ++i) into[done * 2 + i] += static_cast<float>(musicPiece_[i]) * musicVolume_;
+        for (std::size_t i = 0; i < got * 2; ++i)
+            into[done * 2 + i] += static_cast<float>(musicPiece_[i]) * musicVolume_;
         done += got;
         if (got > 0) rewound = false;
         if (done < frames) {
@@ -132,4 +137,4 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) {
     }
 }
 
-}  // namespace eng
+}   // namespace eng

@@ -30,7 +30,7 @@ public:
     void play(int channel, std::shared_ptr<const Pcm> sound, bool loop, float volume, float left, float right);
     void halt(int channel);
     void haltAll();
-    bool playing(int channel) const;   // paused counts as playing
+    bool playing(int channel) const;         // paused counts as playing
     const Pcm* soundOn(int channel) const;   // while playing, else null
     void setVolume(int channel, float volume);
     float volume(int channel) const;
@@ -78,4 +78,4 @@ private:
     OutputLimiter limiter_;
 };
 
-}  // namespace eng
+}   // namespace eng

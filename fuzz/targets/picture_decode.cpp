@@ -18,7 +18,7 @@ namespace {
     std::fprintf(stderr, "picture_decode: %s (name \"%s\")\n", what, name);
     std::abort();
 }
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > eng::kImageHeadBytes) return 0;

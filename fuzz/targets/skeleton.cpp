@@ -36,7 +36,8 @@ skel::Atlas atlasFor(const skel::SkeletonData& data) {
     };
     for (const auto& a : data.attachments) {
         if (a.sequence.count > 0) {
-            for (int f = 0; f < a.sequence.count && f < 16; ++f) add(skel::sequenceRegionName(a.regionName, a.sequence, f));
+            for (int f = 0; f < a.sequence.count && f < 16; ++f)
+                add(skel::sequenceRegionName(a.regionName, a.sequence, f));
         } else {
             add(a.regionName);
         }
@@ -44,7 +45,7 @@ skel::Atlas atlasFor(const skel::SkeletonData& data) {
     return atlas;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     skel::LoadReport report("fuzz.json");

@@ -37,7 +37,7 @@ skel::SkeletonNodePtr loadSkeleton(const std::string& name) {
     return skel::SkeletonNode::create(name + ".json", name + ".atlas", 1.0f);
 }
 
-}  // namespace
+}   // namespace
 
 std::shared_ptr<Animation_Common_Class> Animation_Common_Class::create() {
     return eng::create<Animation_Common_Class>();

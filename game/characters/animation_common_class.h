@@ -26,9 +26,9 @@
 class Animation_Common_Class : public eng::Layer {
 public:
     // Timer keys, for the scenes that cancel one of the layer's timers.
-    static constexpr const char* kReactionTimer = "Random_Animation_Play";   // every 10 s
-    static constexpr const char* kSunGestureTimer = "Sun_Animation_Play";    // every 20 s
-    static constexpr const char* kSunIdleTimer = "Sun_idealAnim";            // once, after a looping gesture
+    static constexpr const char* kReactionTimer = "Random_Animation_Play";          // every 10 s
+    static constexpr const char* kSunGestureTimer = "Sun_Animation_Play";           // every 20 s
+    static constexpr const char* kSunIdleTimer = "Sun_idealAnim";                   // once, after a looping gesture
     static constexpr const char* kSunResetTimer = "Sun_Animation_Position_Reset";   // once, after a celebration
     static constexpr float kReactionInterval = 10;
     static constexpr float kSunGestureInterval = 20;

@@ -25,7 +25,7 @@ constexpr std::array<Character, kCharacterCount> kCharacters{{
     {{"lion", 190, 188, 0, 40, 0.75f, 0.75f, "Idle"}, {2, {quiet("Tap1"), sound("Tap2")}}},
 }};
 
-}  // namespace
+}   // namespace
 
 int checkedCharacter(int index) {
     if (index >= 1 && index <= kCharacterCount) return index;
@@ -45,4 +45,4 @@ std::string reactionSound(int index) {
     return "animal_" + std::to_string(checkedCharacter(index)) + "_animation_sound.mp3";
 }
 
-}  // namespace characters
+}   // namespace characters

@@ -53,4 +53,4 @@ const Reaction& reactionFor(int index, std::uint32_t r);
 // The Character's reaction sound, "animal_N_animation_sound.mp3".
 std::string reactionSound(int index);
 
-}  // namespace characters
+}   // namespace characters

@@ -7,8 +7,8 @@
 
 class Animation_Common_Class;
 
-extern std::weak_ptr<Animation_Common_Class> anim_subLevel;    // mode selection
-extern std::weak_ptr<Animation_Common_Class> animView1;        // Learn
-extern std::weak_ptr<Animation_Common_Class> animView1_count;  // Count
-extern std::weak_ptr<Animation_Common_Class> animView2;        // Play
-extern std::weak_ptr<Animation_Common_Class> animView3;        // Pop
+extern std::weak_ptr<Animation_Common_Class> anim_subLevel;     // mode selection
+extern std::weak_ptr<Animation_Common_Class> animView1;         // Learn
+extern std::weak_ptr<Animation_Common_Class> animView1_count;   // Count
+extern std::weak_ptr<Animation_Common_Class> animView2;         // Play
+extern std::weak_ptr<Animation_Common_Class> animView3;         // Pop

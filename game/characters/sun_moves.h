@@ -12,7 +12,7 @@
 namespace characters::sun {
 
 inline constexpr const char* kSkeleton = "sun";
-inline constexpr float kScale = 0.45f;        // times the design scale
+inline constexpr float kScale = 0.45f;   // times the design scale
 inline constexpr float kHomeX = 168, kHomeY = 780;
 inline constexpr float kStageX = 250, kStageY = 549;   // where it celebrates
 
@@ -49,4 +49,4 @@ inline constexpr std::array<std::span<const TrackStep>, 2> kWaves{{kWaveFrontHan
 inline constexpr const char* kCelebrationSound = "congratulations.mp3";
 inline constexpr float kCelebrationLength = 3.5f;   // seconds until the sun goes home
 
-}  // namespace characters::sun
+}   // namespace characters::sun

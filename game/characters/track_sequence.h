@@ -26,4 +26,4 @@ enum class RunStart {
 // Plays `steps` on kTrack of `skeleton`; a null skeleton is skipped.
 void playRun(skel::SkeletonNode* skeleton, std::span<const TrackStep> steps, RunStart start = RunStart::Replace);
 
-}  // namespace characters
+}   // namespace characters

@@ -36,7 +36,7 @@ void addIndexed(AssetGroup& group, IndexName name, int last) {
 constexpr std::array<int, kCategoryCount> kAllCategories{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr std::array<int, 2> kAnimalCategories{kFarmAnimals, kZooAnimals};
 
-}  // namespace
+}   // namespace
 
 std::vector<AssetGroup> assetGroups() {
     std::vector<AssetGroup> groups;
@@ -77,4 +77,4 @@ std::vector<std::string> allAssetFiles(bool includeOptional) {
     return files;
 }
 
-}  // namespace content
+}   // namespace content

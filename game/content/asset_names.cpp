@@ -27,7 +27,7 @@ constexpr int tapAllRecordingItem(int category, int item) {
     return item;
 }
 
-}  // namespace
+}   // namespace
 
 std::string itemPicture(int category, int item) {
     if (!detail::checkItem("itemPicture", category, item)) return {};
@@ -105,4 +105,4 @@ std::string tapAllRequestSound(int category, int item) {
     return printed("sndall_level%d_%d.mp3", category, tapAllRecordingItem(category, item));
 }
 
-}  // namespace content
+}   // namespace content

@@ -39,11 +39,11 @@ constexpr int kCountObjectPictures = 26;   // "obj1.png" … "obj26.png"
 // Which Learn mode scene teaches a Category.
 enum class LearnScene { None, View1, View1Count };
 
-bool isCategory(int category);                  // 1 … 10; silent
-bool isItem(int category, int item);            // a Category and 1 … N; silent
-bool isLetterCategory(int category);            // Categories 1 and 2; silent
+bool isCategory(int category);         // 1 … 10; silent
+bool isItem(int category, int item);   // a Category and 1 … N; silent
+bool isLetterCategory(int category);   // Categories 1 and 2; silent
 
-int itemCount(int category);                    // N, 0 when out of range
+int itemCount(int category);                   // N, 0 when out of range
 std::string_view categoryName(int category);   // "Uppercase Letters" … (the score screen's label)
 std::string_view nameVoice(int category);      // spoken when the category tile is tapped
 LearnScene learnScene(int category);
@@ -163,9 +163,9 @@ std::string tapAllRequestSound(int category, int item);
 // --- Every asset file the catalogue implies -----------------------------------------------------
 
 struct AssetGroup {
-    std::string_view use;            // what the files are for, e.g. "item pictures"
-    bool required = true;            // false: the game plays on without them
-    std::vector<std::string> files;  // in catalogue order, no duplicates within the group
+    std::string_view use;             // what the files are for, e.g. "item pictures"
+    bool required = true;             // false: the game plays on without them
+    std::vector<std::string> files;   // in catalogue order, no duplicates within the group
 };
 
 // Every pattern expanded for every Category and Item it applies to, with the data exceptions
@@ -175,4 +175,4 @@ std::vector<AssetGroup> assetGroups();
 // The union of the groups' files, sorted, without duplicates.
 std::vector<std::string> allAssetFiles(bool includeOptional = false);
 
-}  // namespace content
+}   // namespace content

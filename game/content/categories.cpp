@@ -42,21 +42,15 @@ static_assert(slotsArePermutation(), "every tile slot belongs to exactly one Cat
 
 constexpr const CategoryInfo& info(int category) { return kCategories[category - 1]; }
 
-}  // namespace
+}   // namespace
 
 bool isCategory(int category) { return category >= 1 && category <= kCategoryCount; }
 
-bool isItem(int category, int item) {
-    return isCategory(category) && item >= 1 && item <= info(category).itemCount;
-}
+bool isItem(int category, int item) { return isCategory(category) && item >= 1 && item <= info(category).itemCount; }
 
-bool isLetterCategory(int category) {
-    return category == kUppercaseLetters || category == kLowercaseLetters;
-}
+bool isLetterCategory(int category) { return category == kUppercaseLetters || category == kLowercaseLetters; }
 
-int itemCount(int category) {
-    return detail::checkCategory("itemCount", category) ? info(category).itemCount : 0;
-}
+int itemCount(int category) { return detail::checkCategory("itemCount", category) ? info(category).itemCount : 0; }
 
 std::string_view categoryName(int category) {
     return detail::checkCategory("categoryName", category) ? info(category).name : std::string_view{};
@@ -82,4 +76,4 @@ int categoryForSlot(int slot) {
     return 0;   // unreachable: the slots are a permutation (checked at compile time)
 }
 
-}  // namespace content
+}   // namespace content

@@ -13,15 +13,15 @@ constexpr std::string_view kUpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kLowerLetters = "abcdefghijklmnopqrstuvwxyz";
 
 constexpr std::array<std::string_view, kLetterCount> kUpperWords{
-    "Apple", "Ball",   "Car",   "Duck",     "Elephant", "Fish",   "Gift",      "Helicopter", "Ice cream",
-    "Jacket", "Kite",  "Lemon", "Mouse",    "Note book", "Octopus", "Panda",   "Quail",      "Robot",
-    "Ship",  "Turtle", "Umbrella", "Van",   "Watch",    "Xylophone", "Yo yo",  "Zebra",
+    "Apple",  "Ball",   "Car",      "Duck",  "Elephant",  "Fish",      "Gift",  "Helicopter", "Ice cream",
+    "Jacket", "Kite",   "Lemon",    "Mouse", "Note book", "Octopus",   "Panda", "Quail",      "Robot",
+    "Ship",   "Turtle", "Umbrella", "Van",   "Watch",     "Xylophone", "Yo yo", "Zebra",
 };
 
 constexpr std::array<std::string_view, kLetterCount> kLowerWords{
-    "apple", "ball",   "car",   "duck",     "elephant", "fish",   "gift",      "helicopter", "ice cream",
-    "jacket", "kite",  "lemon", "mouse",    "note book", "octopus", "panda",   "quail",      "robot",
-    "ship",  "turtle", "umbrella", "van",   "watch",    "xylophone", "yo yo",  "zebra",
+    "apple",  "ball",   "car",      "duck",  "elephant",  "fish",      "gift",  "helicopter", "ice cream",
+    "jacket", "kite",   "lemon",    "mouse", "note book", "octopus",   "panda", "quail",      "robot",
+    "ship",   "turtle", "umbrella", "van",   "watch",     "xylophone", "yo yo", "zebra",
 };
 
 constexpr std::array<std::string_view, 10> kNumberWords{
@@ -32,18 +32,17 @@ constexpr std::array<std::string_view, 10> kNumberWords{
 constexpr int kNamedFirst = kColors;
 constexpr std::array<std::array<std::string_view, 15>, 7> kNamedItems{{
     {"Black", "Blue", "Brown", "Gray", "Green", "Orange", "Pink", "Purple", "Red", "White", "Yellow"},
-    {"Circle", "Diamond", "Heart", "Hexagon", "Oval", "Pentagon", "Rectangle", "Square", "Star",
-     "Triangle"},
-    {"Air balloon", "Ball", "Blocks", "Bucket", "Bus", "Car", "Drum", "Helicopter", "Rocket",
-     "Rocking horse", "Ship", "Space machine", "Sports car", "Train", "Windmill"},
-    {"Bee", "Butterfly", "Camel", "Cat", "Chameleon", "Cow", "Dog", "Donkey", "Duck", "Goat",
-     "Squirrel", "Mouse", "Owl", "Rooster", "Weasel"},
-    {"Brontosaurus", "Deer", "Elephant", "Giraffe", "Gorilla", "Hippo", "Kangaroo", "Leopard",
-     "Lion", "Monkey", "Pig", "Rhino", "Turtle", "Walrus", "Zebra"},
-    {"Apple", "Banana", "Cherry", "Dragon fruit", "Grapes", "Kiwi", "Mango", "Orange", "Papaya",
-     "Peach", "Pineapple", "Rasberry", "Star fruit", "Strawberry", "Watermelon"},
-    {"Broccoli", "Carrot", "Cauliflower", "Eggplant", "Garlic", "Ginger", "Lemon", "Onion",
-     "Pumpkin", "Purple cabbage", "Red chilli", "Red pepper", "Spinach", "Sweet potato", "Tomato"},
+    {"Circle", "Diamond", "Heart", "Hexagon", "Oval", "Pentagon", "Rectangle", "Square", "Star", "Triangle"},
+    {"Air balloon", "Ball", "Blocks", "Bucket", "Bus", "Car", "Drum", "Helicopter", "Rocket", "Rocking horse", "Ship",
+     "Space machine", "Sports car", "Train", "Windmill"},
+    {"Bee", "Butterfly", "Camel", "Cat", "Chameleon", "Cow", "Dog", "Donkey", "Duck", "Goat", "Squirrel", "Mouse",
+     "Owl", "Rooster", "Weasel"},
+    {"Brontosaurus", "Deer", "Elephant", "Giraffe", "Gorilla", "Hippo", "Kangaroo", "Leopard", "Lion", "Monkey", "Pig",
+     "Rhino", "Turtle", "Walrus", "Zebra"},
+    {"Apple", "Banana", "Cherry", "Dragon fruit", "Grapes", "Kiwi", "Mango", "Orange", "Papaya", "Peach", "Pineapple",
+     "Rasberry", "Star fruit", "Strawberry", "Watermelon"},
+    {"Broccoli", "Carrot", "Cauliflower", "Eggplant", "Garlic", "Ginger", "Lemon", "Onion", "Pumpkin", "Purple cabbage",
+     "Red chilli", "Red pepper", "Spinach", "Sweet potato", "Tomato"},
 }};
 
 // The Play scene's own list spells this one Item differently; everything else is shared.
@@ -51,7 +50,7 @@ constexpr int kPlaySpellingCategory = kFruits;
 constexpr int kPlaySpellingItem = 15;
 constexpr std::string_view kPlaySpelling = "Watermellon";
 
-}  // namespace
+}   // namespace
 
 std::string_view letterText(int category, int item) {
     if (!detail::checkLetterItem("letterText", category, item)) return {};
@@ -79,4 +78,4 @@ std::string_view itemName(int category, int item, NameList list) {
     return kNamedItems[static_cast<std::size_t>(category - kNamedFirst)][index];
 }
 
-}  // namespace content
+}   // namespace content

@@ -14,7 +14,7 @@ namespace {
 // from hanging the game; the scan that follows still gives a free Item.
 constexpr int kTriesPerItem = 64;
 
-}  // namespace
+}   // namespace
 
 RandomDraw::RandomDraw(int itemCount, Source source) : source_(std::move(source)) { reset(itemCount); }
 
@@ -56,4 +56,4 @@ bool RandomDraw::isUsed(int item) const {
     return item >= 0 && item <= itemCount_ && usedItems_[static_cast<std::size_t>(item)];
 }
 
-}  // namespace content
+}   // namespace content

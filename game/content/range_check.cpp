@@ -17,11 +17,11 @@ void reject(std::string_view lookup, std::string_view problem) {
 }
 
 std::string outOfRange(std::string_view what, int value, int first, int last) {
-    return std::string(what) + " " + std::to_string(value) + " is out of range " +
-           std::to_string(first) + "-" + std::to_string(last);
+    return std::string(what) + " " + std::to_string(value) + " is out of range " + std::to_string(first) + "-" +
+           std::to_string(last);
 }
 
-}  // namespace
+}   // namespace
 
 bool checkRange(std::string_view lookup, std::string_view what, int value, int first, int last) {
     if (value >= first && value <= last) return true;
@@ -37,8 +37,8 @@ bool checkItem(std::string_view lookup, int category, int item) {
     if (!checkCategory(lookup, category)) return false;
     const int count = itemCount(category);
     if (item >= 1 && item <= count) return true;
-    reject(lookup, "item " + std::to_string(item) + " of category " + std::to_string(category) +
-                       " is out of range 1-" + std::to_string(count));
+    reject(lookup, "item " + std::to_string(item) + " of category " + std::to_string(category) + " is out of range 1-" +
+                       std::to_string(count));
     return false;
 }
 
@@ -51,4 +51,4 @@ bool checkLetterItem(std::string_view lookup, int category, int item) {
     return checkRange(lookup, "letter", item, 1, kLetterCount);
 }
 
-}  // namespace content::detail
+}   // namespace content::detail

@@ -17,4 +17,4 @@ bool checkLetterItem(std::string_view lookup, int category, int item);
 // first … last.
 bool checkRange(std::string_view lookup, std::string_view what, int value, int first, int last);
 
-}  // namespace content::detail
+}   // namespace content::detail

@@ -6,4 +6,4 @@ namespace content {
 
 std::string VexMultiLanguageString(std::string_view text) { return std::string(text); }
 
-}  // namespace content
+}   // namespace content

@@ -13,4 +13,4 @@ std::shared_ptr<eng::KeyListener> addBackKey(eng::Node& owner, std::function<voi
     return listener;
 }
 
-}  // namespace kit
+}   // namespace kit

@@ -23,4 +23,4 @@ void scheduleBackKey(eng::Node& owner, float seconds, std::function<void()> enab
 // Binds to `owner` a key listener that runs `onBack` at every key release, and returns it.
 std::shared_ptr<eng::KeyListener> addBackKey(eng::Node& owner, std::function<void()> onBack);
 
-}  // namespace kit
+}   // namespace kit

@@ -24,4 +24,4 @@ void fitOnBoard(eng::Node& label, const eng::Node& board, eng::Vec2 restScale) {
     label.setPosition(at.x + centre.x - moved.x, at.y + centre.y - moved.y);
 }
 
-}  // namespace kit
+}   // namespace kit

@@ -17,4 +17,4 @@ inline constexpr float kBoardRim = 0.15f;
 // Sets the label's scale to `restScale` and then shrinks it, both axes alike, as far as needed.
 void fitOnBoard(eng::Node& label, const eng::Node& board, eng::Vec2 restScale);
 
-}  // namespace kit
+}   // namespace kit

@@ -10,4 +10,4 @@ void markBusy(eng::Node& mark, double seconds) { mark.runAction(eng::act::delay(
 
 void markLeaving(eng::Node& mark) { mark.runAction(eng::act::repeatForever(eng::act::delay(1.0))); }
 
-}  // namespace kit
+}   // namespace kit

@@ -19,4 +19,4 @@ void markBusy(eng::Node& mark, double seconds);
 // later tap or key that tests the mark is ignored.
 void markLeaving(eng::Node& mark);
 
-}  // namespace kit
+}   // namespace kit

@@ -30,4 +30,4 @@ void pressBackButton(eng::Node& owner, eng::Node& button, std::function<void()> 
     owner.scheduleOnce([redirect = std::move(redirect)](float) { redirect(); }, "redirectScene", kBackButtonLeaveDelay);
 }
 
-}  // namespace kit
+}   // namespace kit

@@ -39,4 +39,4 @@ inline constexpr float kBackButtonLeaveDelay = 0.5f;
 // later as `owner`'s one-shot timer "redirectScene".
 void pressBackButton(eng::Node& owner, eng::Node& button, std::function<void()> redirect);
 
-}  // namespace kit
+}   // namespace kit

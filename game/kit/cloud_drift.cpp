@@ -15,9 +15,11 @@ double realIn(double low, double high) {
 }
 
 // Uniform in [low, high], both ends included.
-int wholeIn(int low, int high) { return low + static_cast<int>(eng::randomBelow(static_cast<std::uint32_t>(high - low + 1))); }
+int wholeIn(int low, int high) {
+    return low + static_cast<int>(eng::randomBelow(static_cast<std::uint32_t>(high - low + 1)));
+}
 
-}  // namespace
+}   // namespace
 
 CloudDrifts drawCloudDrifts() {
     CloudDrifts drifts;
@@ -29,9 +31,9 @@ CloudDrifts drawCloudDrifts() {
 }
 
 eng::ActionPtr cloudDrift(CloudDrift drift, eng::Vec2 returnTo) {
-    return act::repeatForever(act::sequence({act::delay(drift.delay),
-                                             act::moveBy(drift.seconds, {-1200 * designScaleX(), 0}),
-                                             act::moveTo(0, shell::designPoint(returnTo.x, returnTo.y))}));
+    return act::repeatForever(
+        act::sequence({act::delay(drift.delay), act::moveBy(drift.seconds, {-1200 * designScaleX(), 0}),
+                       act::moveTo(0, shell::designPoint(returnTo.x, returnTo.y))}));
 }
 
-}  // namespace kit
+}   // namespace kit

@@ -30,4 +30,4 @@ CloudDrifts drawCloudDrifts();
 // `returnTo` (design units).
 eng::ActionPtr cloudDrift(CloudDrift drift, eng::Vec2 returnTo);
 
-}  // namespace kit
+}   // namespace kit

@@ -19,4 +19,4 @@ bool takeExit(eng::Node& anyNodeOfTheScene) {
     return true;
 }
 
-}  // namespace kit
+}   // namespace kit

@@ -22,4 +22,4 @@ void leaveTo(shell::Screen screen, eng::Transition transition = eng::Transition:
 // scene, false once any exit of that scene was taken.
 bool takeExit(eng::Node& anyNodeOfTheScene);
 
-}  // namespace kit
+}   // namespace kit

@@ -35,7 +35,7 @@ eng::Vec2 raised(eng::Vec2 designPos) {
     return shell::designPoint(designPos.x, designPos.y + static_cast<float>(I5_Height));
 }
 
-}  // namespace
+}   // namespace
 
 // --- themes --------------------------------------------------------------------------------------
 
@@ -235,4 +235,4 @@ void ModeBackdrop::backKey() {
     leaveTo(shell::Screen::ModeSelection);
 }
 
-}  // namespace kit
+}   // namespace kit

@@ -68,16 +68,16 @@ enum class Opening {
 // One mode scene's row of the backdrop table. Positions are design units (the back button's y
 // gets `I5_Height` added).
 struct BackdropRow {
-    int viewNo = 0;                    // `VIEW_NO` while the scene runs
-    bool hidesHomeScreenPopup = true;  // also asks the host to keep its home-screen promotion away
+    int viewNo = 0;                     // `VIEW_NO` while the scene runs
+    bool hidesHomeScreenPopup = true;   // also asks the host to keep its home-screen promotion away
     Opening opening = Opening::StripFirst;
     eng::Vec2 backButton{60, 965};
-    eng::Vec2 cloud2Theme1{1200, 627}; // where cloud 2 starts in theme 1 (themes 2 to 6: (1200, 750))
+    eng::Vec2 cloud2Theme1{1200, 627};   // where cloud 2 starts in theme 1 (themes 2 to 6: (1200, 750))
     bool thinkCloud = true;
     int frontLayer2Z = 0;
-    int ownZ = 0;                      // z-order of the back button, the think cloud and the scene's sprites
-    bool ambientOnTimer = true;        // Bubble_Particle_Play every 8 s (false: the scene calls it itself)
-    bool backKeyStopsFirst = false;    // the back key stops all effects before it checks the leaving mark too
+    int ownZ = 0;                     // z-order of the back button, the think cloud and the scene's sprites
+    bool ambientOnTimer = true;       // Bubble_Particle_Play every 8 s (false: the scene calls it itself)
+    bool backKeyStopsFirst = false;   // the back key stops all effects before it checks the leaving mark too
 };
 
 // The rows name what sets a scene apart; every other field keeps the default above.
@@ -123,8 +123,8 @@ BackdropLayers layersInto(std::weak_ptr<Panel>& panelReference, std::weak_ptr<Ch
 struct BackdropDef {
     BackdropRow row{};
     BackdropLayers layers{};
-    std::function<void()> content{};                    // the scene's own build, between the backdrop and its finish
-    std::function<bool(eng::Vec2)> touchBegan{};        // layer coordinates; whether the touch is claimed (none: claimed)
+    std::function<void()> content{};               // the scene's own build, between the backdrop and its finish
+    std::function<bool(eng::Vec2)> touchBegan{};   // layer coordinates; whether the touch is claimed (none: claimed)
     std::function<void(eng::Vec2)> touchMoved{}, touchEnded{};   // after the touch point is stored
 };
 
@@ -174,7 +174,7 @@ public:
     eng::Sprite* cloud2() const { return cloud2_.get(); }
     eng::Sprite* cloudShadow() const { return cloudShadow_.get(); }
     eng::Sprite* backButton() const { return backButton_.get(); }
-    eng::Sprite* thinkCloud() const { return thinkCloud_.get(); }     // null in the Pop scene
+    eng::Sprite* thinkCloud() const { return thinkCloud_.get(); }   // null in the Pop scene
     eng::Layer* panel() const { return panel_.get(); }
     eng::Layer* characters() const { return characters_.get(); }
     BlackStrip* strip() const { return strip_.get(); }
@@ -207,4 +207,4 @@ private:
     eng::Vec2 touchPoint_;
 };
 
-}  // namespace kit
+}   // namespace kit

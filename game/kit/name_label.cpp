@@ -24,4 +24,4 @@ void convertCase(eng::Label& label) {
     label.setColor(kNameRed);
 }
 
-}  // namespace kit
+}   // namespace kit

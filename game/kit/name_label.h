@@ -19,4 +19,4 @@ void writeName(eng::Label& label, std::string_view text);
 // Only the letter-case step, on the label's current text (a no-op in other languages).
 void convertCase(eng::Label& label);
 
-}  // namespace kit
+}   // namespace kit

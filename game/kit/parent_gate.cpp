@@ -18,9 +18,9 @@ namespace {
 
 constexpr const char* kFont = "Arial Rounded MT Bold";
 constexpr const char* kDigitWords[] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-constexpr float kPanelScale = 1.5f;    // the score screen's popup picture, large enough for a row of nine keys
-constexpr float kKeySpacing = 70;      // design units between the keys' centres
-constexpr float kKeyReach = 34;        // half a key's width and height that a tap may land in
+constexpr float kPanelScale = 1.5f;   // the score screen's popup picture, large enough for a row of nine keys
+constexpr float kKeySpacing = 70;     // design units between the keys' centres
+constexpr float kKeyReach = 34;       // half a key's width and height that a tap may land in
 constexpr eng::Color3B kInk{60, 60, 60};
 
 bool settingsGated = false;
@@ -43,7 +43,7 @@ std::shared_ptr<eng::Label> addText(eng::Node& gate, const std::string& text, fl
     return label;
 }
 
-}  // namespace
+}   // namespace
 
 eng::Vec2 ParentGate::keyPlace(int digit) const {
     const eng::Vec2 c = centre();
@@ -58,8 +58,8 @@ eng::Vec2 ParentGate::closePlace() const {
 void ParentGate::build(std::function<void()> passed) {
     passed_ = std::move(passed);
     for (int& digit : question_) digit = static_cast<int>(eng::randomBelow(9)) + 1;
-    eng::logLine("main", "parent gate open, asking " + std::to_string(question_[0]) + " " + std::to_string(question_[1]) +
-                                    " " + std::to_string(question_[2]));
+    eng::logLine("main", "parent gate open, asking " + std::to_string(question_[0]) + " " +
+                             std::to_string(question_[1]) + " " + std::to_string(question_[2]));
 
     const eng::Vec2 c = centre();
     if (auto panel = eng::Sprite::create("Reset_Popup.png")) {
@@ -68,8 +68,9 @@ void ParentGate::build(std::function<void()> passed) {
         addChild(panel, 0);
     }
     addText(*this, "For grown-ups", 36, {c.x, c.y + 150});
-    addText(*this, std::string("Tap ") + kDigitWords[question_[0]] + ", " + kDigitWords[question_[1]] + ", " +
-                       kDigitWords[question_[2]],
+    addText(*this,
+            std::string("Tap ") + kDigitWords[question_[0]] + ", " + kDigitWords[question_[1]] + ", " +
+                kDigitWords[question_[2]],
             32, {c.x, c.y + 85});
     for (int digit = 1; digit <= 9; ++digit) addText(*this, std::to_string(digit), 56, keyPlace(digit));
     if (auto close = eng::Sprite::create("Setting_close.png")) {
@@ -142,4 +143,4 @@ ParentGate* openParentGate(eng::Node& parent, std::function<void()> passed) {
     return gate.get();
 }
 
-}  // namespace kit
+}   // namespace kit

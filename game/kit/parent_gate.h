@@ -47,4 +47,4 @@ bool settingsBehindGate();
 // the right digits are tapped, after the gate has gone. Returns the gate (null when one was open).
 ParentGate* openParentGate(eng::Node& parent, std::function<void()> passed);
 
-}  // namespace kit
+}   // namespace kit

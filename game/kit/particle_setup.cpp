@@ -16,7 +16,7 @@ void addBurst(eng::Node& layer, const char* sound, const char* plist, eng::Vec2 
     layer.addChild(emitter, z);
 }
 
-}  // namespace
+}   // namespace
 
 std::shared_ptr<ParticleSetup> ParticleSetup::create() { return eng::create<ParticleSetup>(); }
 

@@ -10,11 +10,13 @@ std::shared_ptr<eng::TouchListener> listenForTouches(eng::Node& layer, std::func
                                                      eng::Vec2& lastTouch) {
     auto listener = std::make_shared<eng::TouchListener>();
     listener->onBegan = std::move(onBegan);
-    listener->onMoved = [&layer, &lastTouch](const eng::Touch& t) { lastTouch = layer.convertToNodeSpace(t.getLocation()); };
+    listener->onMoved = [&layer, &lastTouch](const eng::Touch& t) {
+        lastTouch = layer.convertToNodeSpace(t.getLocation());
+    };
     listener->onEnded = listener->onMoved;
     layer.addTouchListener(listener);
     eng::director().setDispatchEnabled(true);
     return listener;
 }
 
-}  // namespace kit
+}   // namespace kit

@@ -15,4 +15,4 @@ namespace kit {
 std::shared_ptr<eng::TouchListener> listenForTouches(eng::Node& layer, std::function<bool(const eng::Touch&)> onBegan,
                                                      eng::Vec2& lastTouch);
 
-}  // namespace kit
+}   // namespace kit

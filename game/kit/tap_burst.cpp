@@ -13,4 +13,4 @@ void addTapBurst(eng::Node& layer, eng::Vec2 at) {
     layer.addChild(burst, kTapBurstZOrder);
 }
 
-}  // namespace kit
+}   // namespace kit

@@ -14,4 +14,4 @@ inline constexpr int kTapBurstZOrder = 50;
 // Adds the burst to `layer` at `at` (the layer's space), at the uniform design scale.
 void addTapBurst(eng::Node& layer, eng::Vec2 at);
 
-}  // namespace kit
+}   // namespace kit

@@ -27,7 +27,7 @@ constexpr int kCloudPopUpTag = 4103;
 
 constexpr std::array<eng::Vec2, 4> kWobbleOffsets{{{45, 35}, {-45, 35}, {-45, 0}, {0, 35}}};
 
-}  // namespace
+}   // namespace
 
 eng::SpritePtr addBubble(eng::Node& layer, eng::Vec2 at) {
     auto bubble = eng::Sprite::create(kBubblePicture);
@@ -56,15 +56,15 @@ eng::SpritePtr addSpinningCopy(eng::Node& layer, const std::string& file, eng::V
 
 void popUpThinkCloud(eng::Node& cloud) {
     cloud.setVisible(true);
-    eng::Action* popUp = cloud.runAction(act::sequence(
-        {act::delay(kCloudPopUpDelay), act::scaleTo(0.001, designScaleX(), 0.9f * designScaleY())}));
+    eng::Action* popUp = cloud.runAction(
+        act::sequence({act::delay(kCloudPopUpDelay), act::scaleTo(0.001, designScaleX(), 0.9f * designScaleY())}));
     if (popUp != nullptr) popUp->setTag(kCloudPopUpTag);
     cloud.setPosition(shell::designPoint(kThinkCloudPlace.x, kThinkCloudPlace.y + static_cast<float>(I5_Height)));
 }
 
 void playThinkPopUpSound(eng::Node& layer) {
-    eng::Action* sound =
-        layer.runAction(act::sequence({act::delay(kCloudPopUpDelay), SoundAction::create(kThinkSound, kThinkSoundSeconds, 0)}));
+    eng::Action* sound = layer.runAction(
+        act::sequence({act::delay(kCloudPopUpDelay), SoundAction::create(kThinkSound, kThinkSoundSeconds, 0)}));
     if (sound != nullptr) sound->setTag(kThinkSoundTag);
 }
 
@@ -86,8 +86,8 @@ eng::Vec2 wobbleOffset(int moveDirection) {
 
 void shuttle(eng::Node& node, eng::Vec2 target, double seconds) {
     const eng::Vec2 from = node.getPosition();
-    node.runAction(act::repeatForever(
-        act::sequence({act::delay(0.1), act::moveTo(seconds, target), act::moveTo(seconds, from)})));
+    node.runAction(
+        act::repeatForever(act::sequence({act::delay(0.1), act::moveTo(seconds, target), act::moveTo(seconds, from)})));
 }
 
 void wobble(eng::Node& node, eng::Vec2 designOffset) {
@@ -122,4 +122,4 @@ void cancelUnderWay(eng::Node& layer, std::initializer_list<const char*> timers,
     for (eng::Node* sprite : sprites) sprite->stopAllActions();
 }
 
-}  // namespace learn
+}   // namespace learn

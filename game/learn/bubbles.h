@@ -89,4 +89,4 @@ inline constexpr const char* kNextItemTimer = "displayNextObj";   // the next It
 void cancelUnderWay(eng::Node& layer, std::initializer_list<const char*> timers,
                     std::initializer_list<eng::Node*> sprites);
 
-}  // namespace learn
+}   // namespace learn

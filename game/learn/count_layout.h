@@ -16,4 +16,4 @@ std::span<const eng::Vec2> countObjectPositions(int n);
 // The factor of designScaleMean the n objects grow to; 0 (and a log line) when n is not 1 … 10.
 float countObjectGrowth(int n);
 
-}  // namespace learn
+}   // namespace learn

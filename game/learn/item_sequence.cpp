@@ -6,10 +6,11 @@ namespace {
 
 bool takesRandomOrder(int category) { return category >= content::kColors && category <= content::kVegetables; }
 
-}  // namespace
+}   // namespace
 
 ItemSequence::ItemSequence(int category, bool catalogueOrder)
-    : category_(category), randomOrder_(!catalogueOrder && takesRandomOrder(category)),
+    : category_(category),
+      randomOrder_(!catalogueOrder && takesRandomOrder(category)),
       draw_(content::itemCount(category)) {}
 
 void ItemSequence::drawRandomItem() { randomItem_ = draw_.draw(); }
@@ -22,4 +23,4 @@ bool ItemSequence::step(int direction) {
     return true;
 }
 
-}  // namespace learn
+}   // namespace learn

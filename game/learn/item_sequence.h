@@ -53,4 +53,4 @@ private:
     content::RandomDraw draw_;
 };
 
-}  // namespace learn
+}   // namespace learn

@@ -13,7 +13,7 @@ void setText(eng::Label* label, std::string_view text) {
     if (label != nullptr) label->setString(content::VexMultiLanguageString(text));
 }
 
-}  // namespace
+}   // namespace
 
 eng::LabelPtr addCloudLabel(eng::Node& cloud, float fontSize, eng::Color3B color, float xDivisor, float yDivisor) {
     eng::TextStyle style;
@@ -56,4 +56,4 @@ void LearnLabels::clear() {
         if (label != nullptr) label->setString({});
 }
 
-}  // namespace learn
+}   // namespace learn

@@ -37,4 +37,4 @@ private:
     eng::LabelPtr letter_, isFor_, name_;
 };
 
-}  // namespace learn
+}   // namespace learn

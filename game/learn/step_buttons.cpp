@@ -36,4 +36,4 @@ void StepButtons::showStep(int direction, bool reachedEnd) {
     if (reachedEnd) pressed.setOpacity(kDimmed);
 }
 
-}  // namespace learn
+}   // namespace learn

@@ -39,4 +39,4 @@ private:
     eng::SpritePtr next_, previous_;
 };
 
-}  // namespace learn
+}   // namespace learn

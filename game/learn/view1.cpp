@@ -33,7 +33,7 @@ constexpr int kWanderStarted = kPopsBeforeWander + 1;
 eng::Vec2 builtAt(eng::Vec2 p) { return shell::designPoint(p.x, p.y + static_cast<float>(I5_Height)); }
 eng::Vec2 placedAt(eng::Vec2 p) { return shell::designPoint(p.x, p.y); }
 
-}  // namespace
+}   // namespace
 
 eng::ScenePtr view1::scene() { return shell::sceneWith<view1>(); }
 
@@ -157,7 +157,8 @@ void view1::sndName() {
     // Also cuts a tap sound still playing, so the name is heard on its own.
     eng::audio().stopAllEffects();
     if (!is_sndON) return;
-    eng::audio().playEffect(content::narrationSound(sequence_.category(), sequence_.shownItem()), false, 1.0f, 0.0f, 1.0f);
+    eng::audio().playEffect(content::narrationSound(sequence_.category(), sequence_.shownItem()), false, 1.0f, 0.0f,
+                            1.0f);
 }
 
 void view1::changeBubbleEff() {
@@ -198,8 +199,8 @@ bool view1::tapStepButton(eng::Vec2 p) {
     labels_.clear();
     if (eng::Sprite* cloud = backdrop_.thinkCloud()) learn::putAwayThinkCloud(*cloud);
     learn::cancelUnderWay(*this,
-                          {learn::kEntryTimer, learn::kMoveTimer, learn::kNameTimer, learn::kWordTapTimer, learn::kItemTapTimer,
-                           learn::kSwapTimer},
+                          {learn::kEntryTimer, learn::kMoveTimer, learn::kNameTimer, learn::kWordTapTimer,
+                           learn::kItemTapTimer, learn::kSwapTimer},
                           {itemBubble_.get(), wordBubble_.get(), itemCopy_.get(), wordCopy_.get()});
     itemBubble_->setScale(0);
     wordBubble_->setScale(0);

@@ -33,7 +33,7 @@ eng::Vec2 placedAt(eng::Vec2 p) { return shell::designPoint(p.x, p.y); }
 
 unsigned playOnce(const std::string& file) { return eng::audio().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
-}  // namespace
+}   // namespace
 
 eng::ScenePtr view1_count::scene() { return shell::sceneWith<view1_count>(); }
 
@@ -58,7 +58,8 @@ bool view1_count::init() {
 }
 
 void view1_count::addContent() {
-    if (eng::Sprite* cloud = backdrop_.thinkCloud()) numberLabel_ = learn::addCloudLabel(*cloud, 40, learn::kLabelRed, 2, 2);
+    if (eng::Sprite* cloud = backdrop_.thinkCloud())
+        numberLabel_ = learn::addCloudLabel(*cloud, 40, learn::kLabelRed, 2, 2);
     addBubble();
     buttons_.addTo(*this);
     addObjects();
@@ -69,7 +70,8 @@ void view1_count::addContent() {
 
 void view1_count::addBubble() {
     const std::string numeral = content::itemPicture(content::kNumbers, 1);
-    bubble_ = learn::addBubble(*this, shell::designPoint(kBubbleBuild.x, kBubbleBuild.y + static_cast<float>(I5_Height)));
+    bubble_ =
+        learn::addBubble(*this, shell::designPoint(kBubbleBuild.x, kBubbleBuild.y + static_cast<float>(I5_Height)));
     numeral_ = learn::addPictureInside(*bubble_, numeral);
     numeralCopy_ = learn::addSpinningCopy(*this, numeral, placedAt(kCopyPlace));
 }
@@ -140,8 +142,7 @@ void view1_count::bubbleMoveEffect() {
 
 void view1_count::generateLabel() {
     if (numberLabel_) {
-        numberLabel_->setString(
-            content::VexMultiLanguageString(content::itemName(content::kNumbers, shownNumber())));
+        numberLabel_->setString(content::VexMultiLanguageString(content::itemName(content::kNumbers, shownNumber())));
     }
     if (is_sndON) playOnce(content::narrationSound(content::kNumbers, shownNumber()));
 }

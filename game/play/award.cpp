@@ -5,12 +5,12 @@ namespace play {
 namespace {
 
 constexpr const char* kPraise[kPraiseCount] = {
-    "Sun_Claver.mp3",    "Sun_Correct.mp3",  "Sun_Fantastic.mp3",  "Sun_Good Job.mp3",
-    "Sun_Intaligent.mp3", "Sun_Perfect.mp3",  "Sun_Smart.mp3",      "Sun_Superb.mp3",
-    "Sun_To Good.mp3",   "Sun_Very Good.mp3", "Sun_Very Quick.mp3", "Sun_Well Done.mp3",
+    "Sun_Claver.mp3",     "Sun_Correct.mp3",   "Sun_Fantastic.mp3",  "Sun_Good Job.mp3",
+    "Sun_Intaligent.mp3", "Sun_Perfect.mp3",   "Sun_Smart.mp3",      "Sun_Superb.mp3",
+    "Sun_To Good.mp3",    "Sun_Very Good.mp3", "Sun_Very Quick.mp3", "Sun_Well Done.mp3",
 };
 
-}  // namespace
+}   // namespace
 
 int AwardStreak::take() {
     if (streakReset) {
@@ -36,4 +36,4 @@ std::string praiseSound(int praiseNumber) {
     return kPraise[praiseNumber - 1];
 }
 
-}  // namespace play
+}   // namespace play

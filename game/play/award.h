@@ -26,4 +26,4 @@ inline constexpr int kPraiseCount = 12;
 // any other number.
 std::string praiseSound(int praiseNumber);
 
-}  // namespace play
+}   // namespace play

@@ -11,7 +11,8 @@ eng::SpritePtr designSprite(const std::string& file, eng::Vec2 designPos) {
     return sprite;
 }
 
-eng::LabelPtr designLabel(const std::string& text, const char* font, float size, eng::Color3B color, eng::Vec2 designPos) {
+eng::LabelPtr designLabel(const std::string& text, const char* font, float size, eng::Color3B color,
+                          eng::Vec2 designPos) {
     eng::TextStyle style;
     style.font = font;
     style.size = size;
@@ -22,4 +23,4 @@ eng::LabelPtr designLabel(const std::string& text, const char* font, float size,
     return label;
 }
 
-}  // namespace play
+}   // namespace play

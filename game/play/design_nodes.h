@@ -10,6 +10,7 @@
 namespace play {
 
 eng::SpritePtr designSprite(const std::string& file, eng::Vec2 designPos);
-eng::LabelPtr designLabel(const std::string& text, const char* font, float size, eng::Color3B color, eng::Vec2 designPos);
+eng::LabelPtr designLabel(const std::string& text, const char* font, float size, eng::Color3B color,
+                          eng::Vec2 designPos);
 
-}  // namespace play
+}   // namespace play

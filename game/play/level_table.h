@@ -19,12 +19,12 @@ inline constexpr int kBubbleCount = 6;
 inline constexpr int kFirstLevel = 1;
 inline constexpr int kLastLevel = 9;
 inline constexpr int kWaypointCount = 7;
-inline constexpr int kPictureWaypoint = 2;      // the bubble asks for the pictures once here
-inline constexpr int kFirstLateBubble = 4;      // bubbles 4 … 6 start late when used
-inline constexpr double kLateStart = 3.0;       // seconds the late bubbles wait before they show
-inline constexpr double kShowDelay = 0.1;       // between a bubble's show and its first move
-inline constexpr double kStreakLimit = 10.0;    // after the pictures are asked for: the award falls back
-inline constexpr double kTurnLimit = 14.0;      // after the pictures are asked for: the turn times out
+inline constexpr int kPictureWaypoint = 2;     // the bubble asks for the pictures once here
+inline constexpr int kFirstLateBubble = 4;     // bubbles 4 … 6 start late when used
+inline constexpr double kLateStart = 3.0;      // seconds the late bubbles wait before they show
+inline constexpr double kShowDelay = 0.1;      // between a bubble's show and its first move
+inline constexpr double kStreakLimit = 10.0;   // after the pictures are asked for: the award falls back
+inline constexpr double kTurnLimit = 14.0;     // after the pictures are asked for: the turn times out
 
 struct BubblePath {
     eng::Vec2 start;
@@ -40,11 +40,11 @@ struct BubbleRun {
 };
 
 struct LevelPlan {
-    std::vector<BubbleRun> bubbles;                // bubbles 1 … n come out, in this order
-    int goal;                                      // correct taps that finish the level
-    std::vector<std::vector<int>> carrierSets;     // one is drawn by r mod size (none when single)
-    std::vector<double> pictureDelays;             // showObjInsideBubble: pictures 1, 2, 3 after these
-    bool lateBubblesAskForPictures = false;        // late bubbles also re-arm the time-out
+    std::vector<BubbleRun> bubbles;              // bubbles 1 … n come out, in this order
+    int goal;                                    // correct taps that finish the level
+    std::vector<std::vector<int>> carrierSets;   // one is drawn by r mod size (none when single)
+    std::vector<double> pictureDelays;           // showObjInsideBubble: pictures 1, 2, 3 after these
+    bool lateBubblesAskForPictures = false;      // late bubbles also re-arm the time-out
 
     int bubblesUsed() const { return static_cast<int>(bubbles.size()); }
     // Correct taps that complete one turn: the size of a carrier set.
@@ -60,4 +60,4 @@ const BubblePath& bubblePath(int bubble);
 // last level (a carrier still on screen when level 9's goal was reached mid-turn).
 int carriersPerTurn(int level);
 
-}  // namespace play
+}   // namespace play

@@ -14,7 +14,7 @@ namespace {
 
 eng::Vec2 at(eng::Vec2 designPos) { return shell::designPoint(designPos.x, designPos.y); }
 
-}  // namespace
+}   // namespace
 
 void view2_LetsPlay::comeOutBubble() {
     // Past the last level no turn is played: there is no bubble set to send.

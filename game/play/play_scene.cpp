@@ -43,7 +43,7 @@ bool asksForOne(int level) { return play::isPlayLevel(level) && play::carriersPe
 
 eng::Vec2 at(eng::Vec2 designPos) { return shell::designPoint(designPos.x, designPos.y); }
 
-}  // namespace
+}   // namespace
 
 eng::ScenePtr view2_LetsPlay::scene() { return shell::sceneWith<view2_LetsPlay>(); }
 
@@ -53,7 +53,8 @@ bool view2_LetsPlay::init() {
     if (!Layer::init()) return false;
     if (!content::isCategory(which_Level)) {
         // Only a broken run gets here; the letters give it a game that works.
-        eng::logLine("main", "view2_LetsPlay: Category " + std::to_string(which_Level) + " unknown, playing Category 1");
+        eng::logLine("main",
+                     "view2_LetsPlay: Category " + std::to_string(which_Level) + " unknown, playing Category 1");
         which_Level = content::kUppercaseLetters;
     }
     levelUpPending_ = false;
@@ -122,8 +123,8 @@ void view2_LetsPlay::addCaptions() {
 
 void view2_LetsPlay::addFlowers() {
     for (int k = 1; k <= kFlowerCount; ++k) {
-        flowers_[slot(k)] = addSprite(k == 1 ? kLitFlower : kDarkFlower, {190.0f + 62.0f * static_cast<float>(k - 1), 994},
-                                      kit::kPlayBackdrop.ownZ);
+        flowers_[slot(k)] = addSprite(k == 1 ? kLitFlower : kDarkFlower,
+                                      {190.0f + 62.0f * static_cast<float>(k - 1), 994}, kit::kPlayBackdrop.ownZ);
     }
 }
 
@@ -232,7 +233,8 @@ void view2_LetsPlay::TapAllSnd() {
 void view2_LetsPlay::generateLabel2() {
     nameLabel_->setVisible(true);
     // The letters have no written name here: they are asked for aloud only.
-    nameLabel_->setString(content::VexMultiLanguageString(content::itemName(which_Level, targetItem_, content::NameList::Play)));
+    nameLabel_->setString(
+        content::VexMultiLanguageString(content::itemName(which_Level, targetItem_, content::NameList::Play)));
 }
 
 void view2_LetsPlay::convertCase() { kit::convertCase(*nameLabel_); }

@@ -40,20 +40,19 @@ public:
     static constexpr float kBubbleScaleX = 1.2f, kBubbleScaleY = 0.9f;   // × the design scale
     static constexpr int kCelebrationZ = 200000;   // the character layer's depth while the sun celebrates a level
     // Timer keys of a turn and of the award after it (all one-shot), and the list that cancels them.
-    static constexpr const char* kTurnTimer = "genRandmObj";                 // starts the next turn
-    static constexpr const char* kRequestTimer = "playTapObjSnd";            // the spoken request
-    static constexpr const char* kTapAllTimer = "TapAllSnd";                 // the request's second half
-    static constexpr const char* kPromptTimer = "AnimalSnd";                 // the Character's prompt, while a turn waits
-    static constexpr const char* kStreakTimer = "resetScore";                // ends the quick-answer streak
-    static constexpr const char* kPraiseTimer = "AppreciationSnd";           // the praise after a right tap
-    static constexpr const char* kScoreTimer = "displayScore";               // the score's count-up
-    static constexpr const char* kNextObjectTimer = "nextObj";               // after the award: the next turn or the panel
-    static constexpr const char* kNextLevelTimer = "NextDiffLevel";          // the next-level panel
+    static constexpr const char* kTurnTimer = "genRandmObj";          // starts the next turn
+    static constexpr const char* kRequestTimer = "playTapObjSnd";     // the spoken request
+    static constexpr const char* kTapAllTimer = "TapAllSnd";          // the request's second half
+    static constexpr const char* kPromptTimer = "AnimalSnd";          // the Character's prompt, while a turn waits
+    static constexpr const char* kStreakTimer = "resetScore";         // ends the quick-answer streak
+    static constexpr const char* kPraiseTimer = "AppreciationSnd";    // the praise after a right tap
+    static constexpr const char* kScoreTimer = "displayScore";        // the score's count-up
+    static constexpr const char* kNextObjectTimer = "nextObj";        // after the award: the next turn or the panel
+    static constexpr const char* kNextLevelTimer = "NextDiffLevel";   // the next-level panel
     static constexpr const char* kScoreScreenTimer = "DisplayScoreScreen";   // the leave for the score screen
-    static constexpr std::array<const char*, 10> kTurnTimers = {kTurnTimer,   kRequestTimer,    kTapAllTimer,
-                                                                kPromptTimer, kStreakTimer,     kPraiseTimer,
-                                                                kScoreTimer,  kNextObjectTimer, kNextLevelTimer,
-                                                                kScoreScreenTimer};
+    static constexpr std::array<const char*, 10> kTurnTimers = {
+        kTurnTimer,   kRequestTimer, kTapAllTimer,     kPromptTimer,    kStreakTimer,
+        kPraiseTimer, kScoreTimer,   kNextObjectTimer, kNextLevelTimer, kScoreScreenTimer};
 
     static eng::ScenePtr scene();
     bool init() override;
@@ -105,7 +104,8 @@ private:
     void addFlowers();
     void addBubbles();
     void addNextLevelPanel();
-    eng::LabelPtr addLabel(const std::string& text, const char* font, float size, eng::Color3B color, eng::Vec2 designPos, int z);
+    eng::LabelPtr addLabel(const std::string& text, const char* font, float size, eng::Color3B color,
+                           eng::Vec2 designPos, int z);
     eng::SpritePtr addSprite(const std::string& file, eng::Vec2 designPos, int z);
 
     // Turn helpers.

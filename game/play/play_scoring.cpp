@@ -18,7 +18,7 @@ namespace {
 
 eng::Vec2 at(float x, float y) { return shell::designPoint(x, y); }
 
-}  // namespace
+}   // namespace
 
 void view2_LetsPlay::AppreciationSnd() {
     eng::audio().stopEffect(praiseId_);
@@ -33,17 +33,17 @@ void view2_LetsPlay::displayScore() {
     if (Animation_Common_Class* layer = characters()) layer->Sun_OnScoreAnim();
     const int award = streak_.take();
     awardLabel_->setString(play::awardText(award));
-    awardLabel_->runAction(act::sequence({act::spawn({act::scaleTo(0.4, designScaleX(), designScaleY()),
-                                                      act::moveTo(0.6, at(389, 783))}),
-                                          act::delay(0.5), act::call([this] { incremntScore(); })}));
+    awardLabel_->runAction(
+        act::sequence({act::spawn({act::scaleTo(0.4, designScaleX(), designScaleY()), act::moveTo(0.6, at(389, 783))}),
+                       act::delay(0.5), act::call([this] { incremntScore(); })}));
     score_ += award;
 }
 
 void view2_LetsPlay::incremntScore() {
     awardLabel_->stopAllActions();
-    awardLabel_->runAction(act::sequence({act::spawn({act::scaleTo(0.4, designScaleX() * 0.5f, designScaleY() * 0.5f),
-                                                      act::moveTo(0.6, at(104, 969))}),
-                                          act::moveTo(0.00001, at(385, 1100))}));
+    awardLabel_->runAction(act::sequence(
+        {act::spawn({act::scaleTo(0.4, designScaleX() * 0.5f, designScaleY() * 0.5f), act::moveTo(0.6, at(104, 969))}),
+         act::moveTo(0.00001, at(385, 1100))}));
     scheduleOnce([this](float) { nextObj(); }, kNextObjectTimer, 0.5f);
 }
 

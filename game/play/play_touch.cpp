@@ -63,8 +63,9 @@ view2_LetsPlay::BubbleTap view2_LetsPlay::tapBubble(int number, eng::Vec2 p) {
     eng::Sprite* cooldown = backdrop_.frontLayer1();
     if (cooldown != nullptr && kit::isBusy(*cooldown)) return BubbleTap::StopUnclaimed;
     if (cooldown != nullptr) kit::markBusy(*cooldown, kWrongTapCooldown);
-    bubble.runAction(act::easeBackOut(act::sequence(
-        {act::scaleTo(0.15, designScaleMean() * 1.2f), act::scaleTo(0.15, designScaleX() * kBubbleScaleX, designScaleY() * kBubbleScaleY)})));
+    bubble.runAction(act::easeBackOut(
+        act::sequence({act::scaleTo(0.15, designScaleMean() * 1.2f),
+                       act::scaleTo(0.15, designScaleX() * kBubbleScaleX, designScaleY() * kBubbleScaleY)})));
     scheduleOnce([this](float) { playTapObjSnd(); }, kRequestTimer, 0.0f);
     return BubbleTap::Continue;
 }

@@ -67,7 +67,7 @@ act::IntervalPtr press(double seconds, float up, float rest) {
     return act::sequence({act::scaleTo(seconds, mean * up), act::scaleTo(seconds, mean * rest)});
 }
 
-}  // namespace
+}   // namespace
 
 eng::ScenePtr Score_Screen::scene() { return shell::sceneWith<Score_Screen>(); }
 
@@ -75,7 +75,8 @@ eng::ScenePtr Score_Screen::scene() { return shell::sceneWith<Score_Screen>(); }
 
 bool Score_Screen::init() {
     if (!Layer::init()) return false;
-    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, touchPoint_);
+    touchListener_ = kit::listenForTouches(
+        *this, [this](const eng::Touch& t) { return onTouchBegan(t); }, touchPoint_);
 
     demoClass::VexPromotion_ShowHomeScreenPopup(false);
     demoClass::VexPromotion_HideMoreButton();
@@ -140,7 +141,8 @@ void Score_Screen::addTitle() {
 void Score_Screen::addCategoryNames() {
     for (int category = 1; category <= content::kCategoryCount; ++category) {
         const float size = content::isLetterCategory(category) ? 30 : 45;
-        auto label = play::designLabel(content::VexMultiLanguageString(content::categoryName(category)), kFont, size, kBlue, {466, 834});
+        auto label = play::designLabel(content::VexMultiLanguageString(content::categoryName(category)), kFont, size,
+                                       kBlue, {466, 834});
         label->setVisible(false);
         addChild(label);
         names_[static_cast<std::size_t>(category - 1)] = std::move(label);
@@ -191,7 +193,8 @@ void Score_Screen::addCornerButtons() {
 
 void Score_Screen::changeLevelScore() {
     const play::ScoreTable& table = play::loadScores(category_);
-    for (int j = 0; j < kCellCount; ++j) showEntry(j, table[static_cast<std::size_t>(j)].character, table[static_cast<std::size_t>(j)].score);
+    for (int j = 0; j < kCellCount; ++j)
+        showEntry(j, table[static_cast<std::size_t>(j)].character, table[static_cast<std::size_t>(j)].score);
 }
 
 void Score_Screen::showEntry(int cell, int character, int score) {

@@ -36,7 +36,7 @@ void writeTable(int category, const ScoreTable& table) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::string scoreKey(int category, int rank, int field) {
     if (!content::isCategory(category) || rank < 0 || rank >= kScoreRanks ||
@@ -86,4 +86,4 @@ void resetScores(int category) {
     writeTable(category, *table);
 }
 
-}  // namespace play
+}   // namespace play

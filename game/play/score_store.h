@@ -51,7 +51,7 @@ void enterFinishedGame(int score, int character, int category);
 // Empties the Category's table in memory and in the store (twenty writes, each flushed).
 void resetScores(int category);
 
-}  // namespace play
+}   // namespace play
 
 // The memory tables, one per Category, rank 0 the best.
 extern play::ScoreTable ScoreLvl1, ScoreLvl2, ScoreLvl3, ScoreLvl4, ScoreLvl5, ScoreLvl6, ScoreLvl7, ScoreLvl8,

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kPopBurst = "Bubble_Particle.plist";
 constexpr int kPopBurstZOrder = 100;
 
-}  // namespace
+}   // namespace
 
 eng::ScenePtr Bubble_Pop::scene() { return shell::sceneWith<Bubble_Pop>(); }
 

@@ -18,8 +18,8 @@ enum class TrackId { Right, Middle, Left };
 inline constexpr int kTrackCount = 3;
 
 struct TrackStep {
-    double seconds;      // nominal, before the speed factor
-    eng::Vec2 to;        // design units; the last way point also gets I5_Height on y
+    double seconds;   // nominal, before the speed factor
+    eng::Vec2 to;     // design units; the last way point also gets I5_Height on y
     bool fadesIn = false;
 };
 
@@ -46,4 +46,4 @@ eng::ActionPtr makeFlight(const Track& track);
 double fadeInEndSeconds(const Track& track);
 double flightSeconds(const Track& track);
 
-}  // namespace pop
+}   // namespace pop

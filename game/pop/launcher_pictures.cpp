@@ -18,7 +18,7 @@ void centreBubble(eng::Sprite& item, eng::Sprite& bubble) {
     bubble.setPosition(size.width / 2, size.height / 2);
 }
 
-}  // namespace
+}   // namespace
 
 LauncherPictures::Picture& LauncherPictures::makePicture(int category, int slot) {
     Picture& picture = pictures_[static_cast<std::size_t>((current_ + 1) % 2)];
@@ -74,4 +74,4 @@ bool isPoppable(const eng::Sprite& picture, eng::Vec2 point) {
 
 void popPicture(eng::Sprite& picture) { picture.runAction(eng::act::easeBackIn(eng::act::scaleTo(0, 0))); }
 
-}  // namespace pop
+}   // namespace pop

@@ -26,7 +26,7 @@ public:
     // at the track's z-order, drawn above the bubbles of the track sent before it. Returns it.
     eng::Sprite& send(eng::Node& layer, int category, int slot, const Track& track);
 
-    eng::Sprite* current() const;   // the picture sent last; null before the first launch
+    eng::Sprite* current() const;                      // the picture sent last; null before the first launch
     int currentSlot() const { return currentSlot_; }   // 0 before the first launch
     // How many pictures this launcher has made (two at most).
     int pictureCount() const;
@@ -54,4 +54,4 @@ bool isPoppable(const eng::Sprite& picture, eng::Vec2 point);
 // Pops the picture: it shrinks to nothing at once while its flight goes on unseen.
 void popPicture(eng::Sprite& picture);
 
-}  // namespace pop
+}   // namespace pop

@@ -9,12 +9,18 @@ namespace {
 using enum TrackId;
 
 const std::array<Launcher, kLauncherCount> kLaunchers = {{
-    {"Column_Bubbles_Right_1", Right, 1},  {"Column_Bubbles_Right_2", Right, 2},
-    {"Column_Bubbles_Right_3", Right, 3},  {"Column_Bubbles_Right_4", Right, 4},
-    {"Column_Bubbles_Middle_1", Middle, 1}, {"Column_Bubbles_Middle_2", Middle, 2},
-    {"Column_Bubbles_Middle_3", Middle, 3}, {"Column_Bubbles_Middle_4", Middle, 4},
-    {"Column_Bubbles_Left_1", Left, 1},    {"Column_Bubbles_Left_2", Left, 2},
-    {"Column_Bubbles_Left_3", Left, 3},    {"Column_Bubbles_Left_4", Left, 4},
+    {"Column_Bubbles_Right_1", Right, 1},
+    {"Column_Bubbles_Right_2", Right, 2},
+    {"Column_Bubbles_Right_3", Right, 3},
+    {"Column_Bubbles_Right_4", Right, 4},
+    {"Column_Bubbles_Middle_1", Middle, 1},
+    {"Column_Bubbles_Middle_2", Middle, 2},
+    {"Column_Bubbles_Middle_3", Middle, 3},
+    {"Column_Bubbles_Middle_4", Middle, 4},
+    {"Column_Bubbles_Left_1", Left, 1},
+    {"Column_Bubbles_Left_2", Left, 2},
+    {"Column_Bubbles_Left_3", Left, 3},
+    {"Column_Bubbles_Left_4", Left, 4},
 }};
 
 // After a right launcher of wave w: the middle and left launchers of wave w, the right one of w + 1.
@@ -40,7 +46,7 @@ const std::array<std::vector<FollowUp>, kWaveCount>& rightFollowUps() {
     return table;
 }
 
-}  // namespace
+}   // namespace
 
 const Launcher& launcher(int index) { return kLaunchers.at(static_cast<std::size_t>(index)); }
 
@@ -55,4 +61,4 @@ std::span<const FollowUp> followUps(int index) {
     return rightFollowUps()[static_cast<std::size_t>(l.wave - 1)];
 }
 
-}  // namespace pop
+}   // namespace pop

@@ -25,7 +25,7 @@ inline constexpr float kCycleSeconds = 15;
 struct Launcher {
     std::string_view name;   // also the key of its timer
     TrackId track;
-    int wave;                // 1 … 4
+    int wave;   // 1 … 4
 };
 
 const Launcher& launcher(int index);
@@ -39,4 +39,4 @@ struct FollowUp {
 // What the right launcher of `wave` schedules; empty for any other launcher.
 std::span<const FollowUp> followUps(int launcher);
 
-}  // namespace pop
+}   // namespace pop

@@ -32,9 +32,8 @@ struct AnimalHome {
     double legSeconds;
 };
 constexpr AnimalHome kHomes[Animal_Selection_Screen::kAnimalCount] = {
-    {157, 647, 2.0}, {380, 697, 1.0}, {605, 647, 1.5},
-    {157, 425, 1.3}, {380, 475, 1.1}, {605, 425, 1.6},
-    {157, 208, 1.8}, {380, 258, 1.7}, {605, 208, 1.9},
+    {157, 647, 2.0}, {380, 697, 1.0}, {605, 647, 1.5}, {157, 425, 1.3}, {380, 475, 1.1},
+    {605, 425, 1.6}, {157, 208, 1.8}, {380, 258, 1.7}, {605, 208, 1.9},
 };
 
 // One drift cycle, relative to the home: the second leg passes through the home itself.
@@ -42,7 +41,7 @@ constexpr eng::Vec2 kDriftLegs[] = {{10, 10}, {0, 0}, {-10, -10}, {10, -20}, {15
 
 eng::Vec2 animalRestScale() { return {designScaleX() * 1.1f, designScaleY() * 0.8f}; }
 
-}  // namespace
+}   // namespace
 
 eng::ScenePtr Animal_Selection_Screen::scene() { return shell::sceneWith<Animal_Selection_Screen>(); }
 
@@ -70,7 +69,8 @@ bool Animal_Selection_Screen::init() {
     eng::audio().playEffect(kPrompt, false, 1.0f, 0.0f, 1.0f);
 
     kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
-    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
+    touchListener_ = kit::listenForTouches(
+        *this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
     return true;
 }
 
@@ -113,7 +113,8 @@ void Animal_Selection_Screen::Ideal_Effect() {
     for (std::size_t i = 0; i < animals_.size(); ++i) {
         std::vector<eng::ActionPtr> legs;
         for (const eng::Vec2 leg : kDriftLegs)
-            legs.push_back(act::moveTo(kHomes[i].legSeconds, shell::designPoint(kHomes[i].x + leg.x, kHomes[i].y + leg.y)));
+            legs.push_back(
+                act::moveTo(kHomes[i].legSeconds, shell::designPoint(kHomes[i].x + leg.x, kHomes[i].y + leg.y)));
         animals_[i]->runAction(act::repeatForever(act::sequence(std::move(legs))));
     }
 }
@@ -150,8 +151,8 @@ void Animal_Selection_Screen::pickAnimal(int slot) {
     eng::Sprite& picked = *animal(slot);
     kit::addTapBurst(*this, picked.getPosition());
     const eng::Vec2 rest = animalRestScale();
-    picked.runAction(act::easeBackOut(
-        act::sequence({act::scaleTo(0.2, designScaleX() * 1.2f, designScaleY() * 0.9f), act::scaleTo(0.2, rest.x, rest.y)})));
+    picked.runAction(act::easeBackOut(act::sequence(
+        {act::scaleTo(0.2, designScaleX() * 1.2f, designScaleY() * 0.9f), act::scaleTo(0.2, rest.x, rest.y)})));
     scheduleOnce([this](float) { redirectTosubLevl(); }, "redirectTosubLevl", 0.5f);
 }
 

@@ -25,7 +25,7 @@ public:
     bool init() override;
     std::string_view className() const override { return shell::screenName(shell::Screen::AnimalSelection); }
 
-    void Ideal_Effect();        // starts the nine drifts
+    void Ideal_Effect();   // starts the nine drifts
     // --- timers ----------------------------------------------------------------------------------
     void EnabledKeyBack();      // 3.0 s: installs the back-key listener
     void redirectTosubLevl();   // 0.5 s after an animal tap: on to the mode selection

@@ -47,12 +47,42 @@ struct ModeBubble {
 };
 
 constexpr ModeBubble kBubbles[Screen::kModeCount] = {
-    {{220, 730}, {203, 728}, {147, 668}, 4.0, "LET'S LEARN!", {136, 272}, "owl", {120, 40}, 0.4f, 0.4f,
-     "LEARNING TIME .mp3", 1.0f},
-    {{580, 730}, {541, 718}, {485, 658}, 5.0, "LET'S PLAY!", {137, 271}, "horse", {130, 40}, 0.3f, 0.25f,
-     "PLAYING TIME.mp3", 1.0f},
-    {{580, 355}, {636, 415}, {580, 355}, 3.0, "BUBBLE POP!", {136, 270}, "Bee", {130, 50}, 0.45f, 0.45f,
-     "BUBBLE POPING TIME .mp3", 2.0f},
+    {{220, 730},
+     {203, 728},
+     {147, 668},
+     4.0,
+     "LET'S LEARN!",
+     {136, 272},
+     "owl",
+     {120, 40},
+     0.4f,
+     0.4f,
+     "LEARNING TIME .mp3",
+     1.0f},
+    {{580, 730},
+     {541, 718},
+     {485, 658},
+     5.0,
+     "LET'S PLAY!",
+     {137, 271},
+     "horse",
+     {130, 40},
+     0.3f,
+     0.25f,
+     "PLAYING TIME.mp3",
+     1.0f},
+    {{580, 355},
+     {636, 415},
+     {580, 355},
+     3.0,
+     "BUBBLE POP!",
+     {136, 270},
+     "Bee",
+     {130, 50},
+     0.45f,
+     0.45f,
+     "BUBBLE POPING TIME .mp3",
+     2.0f},
 };
 
 // The animals' turn every 10 s, by r = random mod 3: each run replaces what plays.
@@ -65,9 +95,11 @@ const Run kTurns[3][Screen::kModeCount] = {
 
 eng::Vec2 bubbleRestScale() { return {designScaleX() * 1.2f, designScaleY() * 0.9f}; }
 
-}  // namespace
+}   // namespace
 
-eng::ScenePtr Animal_Sub_Level_Selection_Screen::scene() { return shell::sceneWith<Animal_Sub_Level_Selection_Screen>(); }
+eng::ScenePtr Animal_Sub_Level_Selection_Screen::scene() {
+    return shell::sceneWith<Animal_Sub_Level_Selection_Screen>();
+}
 
 // --- build ---------------------------------------------------------------------------------------
 
@@ -89,13 +121,12 @@ bool Animal_Sub_Level_Selection_Screen::init() {
 
     kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
     schedule([this](float) { Random_Animation_Play(); }, "Random_Animation_Play", 10.0f);
-    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
+    touchListener_ = kit::listenForTouches(
+        *this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
     return true;
 }
 
-void Animal_Sub_Level_Selection_Screen::addBackdrop() {
-    backgrounds_ = screens::addForestBackdrop(*this, false);
-}
+void Animal_Sub_Level_Selection_Screen::addBackdrop() { backgrounds_ = screens::addForestBackdrop(*this, false); }
 
 // The chosen Character stands in the scene; its suns belong to the mode scenes and stay hidden.
 void Animal_Sub_Level_Selection_Screen::addCharacters() {
@@ -123,9 +154,9 @@ void Animal_Sub_Level_Selection_Screen::addBubbles() {
 void Animal_Sub_Level_Selection_Screen::bubble_moves() {
     for (int mode = 0; mode < kModeCount; ++mode) {
         const ModeBubble& data = kBubbles[mode];
-        bubbles_[static_cast<std::size_t>(mode)]->runAction(
-            act::repeatForever(act::sequence({act::moveTo(data.driftSeconds, shell::designPoint(data.driftA.x, data.driftA.y)),
-                                              act::moveTo(data.driftSeconds, shell::designPoint(data.driftB.x, data.driftB.y))})));
+        bubbles_[static_cast<std::size_t>(mode)]->runAction(act::repeatForever(
+            act::sequence({act::moveTo(data.driftSeconds, shell::designPoint(data.driftA.x, data.driftA.y)),
+                           act::moveTo(data.driftSeconds, shell::designPoint(data.driftB.x, data.driftB.y))})));
     }
 }
 

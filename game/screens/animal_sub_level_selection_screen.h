@@ -29,7 +29,7 @@ public:
     bool init() override;
     std::string_view className() const override { return shell::screenName(shell::Screen::ModeSelection); }
 
-    void bubble_moves();            // starts the three bubbles' drift
+    void bubble_moves();   // starts the three bubbles' drift
     // --- timers ----------------------------------------------------------------------------------
     void Random_Animation_Play();   // every 10 s: the owl, horse and bee change their animation
     void EnabledKeyBack();          // 3.0 s: installs the back-key listener

@@ -95,7 +95,7 @@ eng::Vec2 scaled(float kx, float ky) { return {designScaleX() * kx, designScaleY
 // The category pictures rest wider than tall: 1.2 × 0.9 of the design scale.
 eng::Vec2 categoryRestScale() { return scaled(1.2f, 0.9f); }
 
-}  // namespace
+}   // namespace
 
 eng::ScenePtr Level_Screen::scene() { return shell::sceneWith<Level_Screen>(); }
 
@@ -129,7 +129,8 @@ bool Level_Screen::init() {
 
     schedule([this](float) { Turtal_Animaton_Play(); }, "Turtal_Animaton_Play", 11.0f);
     kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
-    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
+    touchListener_ = kit::listenForTouches(
+        *this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
     touchListener_->onEnded = [this](const eng::Touch& t) {
         lastTouch_ = convertToNodeSpace(t.getLocation());
         char line[96];
@@ -163,7 +164,8 @@ void Level_Screen::addScenery() {
         addChild(sprite, z);
         return sprite;
     };
-    for (std::size_t i = 0; i < backgrounds_.size(); ++i) backgrounds_[i] = centred(kBackdrops[i].picture, kBackdrops[i].z);
+    for (std::size_t i = 0; i < backgrounds_.size(); ++i)
+        backgrounds_[i] = centred(kBackdrops[i].picture, kBackdrops[i].z);
     drifts_ = kit::drawCloudDrifts();
     const kit::CloudDrift drifts[2] = {drifts_.first, drifts_.second};
     for (std::size_t i = 0; i < clouds_.size(); ++i) {
@@ -200,7 +202,8 @@ void Level_Screen::addTurtle() {
     turtle_->setSkin("Walk");
     turtle_->setAnimation(kTrack, "Tap2", true);
     const eng::Vec2 grown = scaled(0.5f, 0.5f);
-    turtle_->runAction(act::spawn({act::moveTo(3.5, shell::designPoint(630, 100)), act::scaleTo(3.5, grown.x, grown.y)}));
+    turtle_->runAction(
+        act::spawn({act::moveTo(3.5, shell::designPoint(630, 100)), act::scaleTo(3.5, grown.x, grown.y)}));
     turtle_->runAction(act::sequence({act::delay(6.0), act::scaleTo(4.0, -grown.x, grown.y)}));
     turtle_->runAction(act::sequence({act::delay(18.0), act::moveTo(60.0, shell::designPoint(680, 100))}));
 }
@@ -211,7 +214,8 @@ void Level_Screen::addSnail() {
     snail_->setSkin("Idle");
     snail_->setAnimation(kTrack, "Idle", true);
     const eng::Vec2 grown = scaled(-0.4f, 0.4f);
-    snail_->runAction(act::spawn({act::moveTo(3.5, shell::designPoint(200, 100)), act::scaleTo(3.5, grown.x, grown.y)}));
+    snail_->runAction(
+        act::spawn({act::moveTo(3.5, shell::designPoint(200, 100)), act::scaleTo(3.5, grown.x, grown.y)}));
 }
 
 void Level_Screen::addSun() {
@@ -248,7 +252,8 @@ void Level_Screen::Ideal_Level() {
 void Level_Screen::Turtal_Animaton_Play() {
     characters::playRun(sun_.get(), kSunTurn);
     const AnimalTurn& turn = kAnimalTurns[eng::random32() % 6];
-    for (skel::SkeletonNode* animal : {turtle_.get(), snail_.get()}) characters::playRun(animal, turn.steps, turn.start);
+    for (skel::SkeletonNode* animal : {turtle_.get(), snail_.get()})
+        characters::playRun(animal, turn.steps, turn.start);
 }
 
 void Level_Screen::sndOnTap() {

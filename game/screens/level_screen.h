@@ -41,7 +41,7 @@ public:
     // --- for tests -------------------------------------------------------------------------------
     eng::Sprite* categorySprite(int slot) const;   // slot 1 to 10; null outside
     eng::Sprite* backButton() const { return back_.get(); }
-    eng::Sprite* cloud(int index) const { return clouds_[static_cast<std::size_t>(index)].get(); }  // 0 or 1
+    eng::Sprite* cloud(int index) const { return clouds_[static_cast<std::size_t>(index)].get(); }   // 0 or 1
     kit::CloudDrifts cloudDrifts() const { return drifts_; }
     skel::SkeletonNode* turtle() const { return turtle_.get(); }
     skel::SkeletonNode* snail() const { return snail_.get(); }

@@ -25,7 +25,7 @@ namespace act = eng::act;
 
 namespace {
 
-constexpr float kButtonNudgeX = 30;          // window units added to the buttons' scaled x
+constexpr float kButtonNudgeX = 30;   // window units added to the buttons' scaled x
 constexpr float kSqueezedScale = 0.91f;
 constexpr double kTitleVoiceSeconds = 4.26;
 constexpr const char* kTitleVoice = "Pellorin.mp3";
@@ -44,12 +44,13 @@ constexpr TogglePictures kEffectsPictures{"mainscreen_micon.png", "mainscreen_mi
 
 // An idle sway: rotate to a, b, c in turn (each `step` seconds), eased back-in, for ever.
 eng::ActionPtr sway(double step, float a, float b, float c) {
-    return act::repeatForever(act::easeBackIn(act::sequence({act::rotateTo(step, a), act::rotateTo(step, b), act::rotateTo(step, c)})));
+    return act::repeatForever(
+        act::easeBackIn(act::sequence({act::rotateTo(step, a), act::rotateTo(step, b), act::rotateTo(step, c)})));
 }
 
 eng::Vec2 buttonPoint(float x, float y) { return shell::designPoint(x, y) + eng::Vec2{kButtonNudgeX, 0}; }
 
-}  // namespace
+}   // namespace
 
 eng::ScenePtr Main_Screen::scene() { return shell::sceneWith<Main_Screen>(); }
 
@@ -85,7 +86,8 @@ bool Main_Screen::init() {
     kit::scheduleBackKey(*this, 2.0f, [this] { EnabledKeyBack(); });
     schedule([this](float) { Title_Effect(); }, kTitleEffectTimer, 2.0f);
 
-    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
+    touchListener_ = kit::listenForTouches(
+        *this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
 
     addMoreAppButton();
     schedule([this](float) { ViewScaleFirstTime(); }, kViewScaleTimer, 0.0f);
@@ -161,8 +163,9 @@ void Main_Screen::addBubbles() {
         bubble->setPosition(shell::designPoint(500, 500));
         shell::setDesignScale(*bubble);
         addChild(bubble, 20);
-        bubble->runAction(act::sequence(
-            {act::delay(0), act::callND([this](eng::Node* n, void* data) { MoveToRandomPos(n, data); }, &bubbleIndex_[slot])}));
+        bubble->runAction(
+            act::sequence({act::delay(0), act::callND([this](eng::Node* n, void* data) { MoveToRandomPos(n, data); },
+                                                      &bubbleIndex_[slot])}));
         bubbles_[slot] = std::move(bubble);
     }
 }
@@ -254,7 +257,8 @@ bool Main_Screen::onTouchBegan(const eng::Touch& touch) {
 void Main_Screen::popBubble(eng::Sprite& bubble) {
     eng::audio().playEffect(kPopSound, false, 1.0f, 0.0f, 1.0f);
     kit::addTapBurst(*this, bubble.getPosition());
-    bubble.runAction(act::sequence({act::easeBackOut(act::scaleTo(0.5, 0)), act::delay(2.0), act::scaleTo(0, designScaleMean())}));
+    bubble.runAction(
+        act::sequence({act::easeBackOut(act::scaleTo(0.5, 0)), act::delay(2.0), act::scaleTo(0, designScaleMean())}));
 }
 
 // False when the play button is still guarded (the first 2.5 s, or after an earlier play tap).
@@ -283,7 +287,9 @@ void Main_Screen::tapMenuButton(eng::Vec2 p) {
                    &eng::AudioEngine::setEffectsVolume);
     } else if (settings_->getBoundingBox().contains(p)) {
         if (kit::settingsBehindGate()) {
-            kit::openParentGate(*this, [this] { pressLeavingButton(*settings_, &Main_Screen::openSettingScreen, "openSettingScreen"); });
+            kit::openParentGate(*this, [this] {
+                pressLeavingButton(*settings_, &Main_Screen::openSettingScreen, "openSettingScreen");
+            });
         } else {
             pressLeavingButton(*settings_, &Main_Screen::openSettingScreen, "openSettingScreen");
         }

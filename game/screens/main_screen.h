@@ -39,18 +39,18 @@ public:
     std::string_view className() const override { return shell::screenName(shell::Screen::Main); }
 
     // --- timers ----------------------------------------------------------------------------------
-    void ManageTitle();           // 7.0 s: the title answers taps from now on
-    void ShowPopUP();             // 1.0 s: the host's "more" button and home-screen promotion
-    void EnabledKeyBack();        // 2.0 s: installs the back-key listener
-    void Title_Effect();          // every 2.0 s (4.26 s / 4.0 s after a title tap): the title hops
-    void resetTitleSnd();         // 4.26 s after a title tap: the title answers again
-    void ViewScaleFirstTime();    // every frame until the first main screen is squeezed to 0.91
-    void LevelScreen();           // leaves for the category screen
+    void ManageTitle();          // 7.0 s: the title answers taps from now on
+    void ShowPopUP();            // 1.0 s: the host's "more" button and home-screen promotion
+    void EnabledKeyBack();       // 2.0 s: installs the back-key listener
+    void Title_Effect();         // every 2.0 s (4.26 s / 4.0 s after a title tap): the title hops
+    void resetTitleSnd();        // 4.26 s after a title tap: the title answers again
+    void ViewScaleFirstTime();   // every frame until the first main screen is squeezed to 0.91
+    void LevelScreen();          // leaves for the category screen
     void openSettingScreen();
     void openScoreScreen();
     // main_screen_animals.cpp
-    void Json_Created();          // 1.0 s: the animals, butterflies and shadows
-    void Animation_Random_Play(); // every 5.0 s: some animals change their animation
+    void Json_Created();            // 1.0 s: the animals, butterflies and shadows
+    void Animation_Random_Play();   // every 5.0 s: some animals change their animation
     // One hop of bubble *static_cast<int*>(data); re-arms itself when the hop ends.
     void MoveToRandomPos(eng::Node* node, void* data);
 

@@ -23,7 +23,7 @@ eng::ActionPtr flyTo(double seconds, float x, float y) { return act::moveTo(seco
 // Uniform in [0, 1): the 32-bit draw over 2^32.
 double unitDraw() { return static_cast<double>(eng::random32()) / 4294967296.0; }
 
-}  // namespace
+}   // namespace
 
 skel::SkeletonNodePtr Main_Screen::addSkeleton(const char* name, float k, eng::Vec2 designPos, int z) {
     const std::string base(name);
@@ -65,12 +65,14 @@ void Main_Screen::Json_Created() {
     butterfly2_ = addSkeleton("pinkBlueButterfly1png", 0.4f, {730, 655}, 2);
     if (butterfly2_) {
         butterfly2_->setAnimation(kTrack, "animation", true);
-        butterfly2_->runAction(act::repeatForever(act::sequence({act::delay(5), flyTo(20, 600, 30), flyTo(20, 150, 20),
-                                                                 flyTo(10, 400, 20), flyTo(10, 700, 15), flyTo(20, 300, 15),
-                                                                 flyTo(20, 720, 645)})));
+        butterfly2_->runAction(
+            act::repeatForever(act::sequence({act::delay(5), flyTo(20, 600, 30), flyTo(20, 150, 20), flyTo(10, 400, 20),
+                                              flyTo(10, 700, 15), flyTo(20, 300, 15), flyTo(20, 720, 645)})));
     }
 
-    struct ShadowPlace { float x, y, scale; };
+    struct ShadowPlace {
+        float x, y, scale;
+    };
     constexpr ShadowPlace kShadows[3] = {{654, 187, 0.35f}, {348, 150, 0.3f}, {140, 170, 0.35f}};
     for (std::size_t i = 0; i < shadows_.size(); ++i) {
         auto shadow = eng::Sprite::create("MS_Shadow.png");
@@ -92,7 +94,8 @@ void Main_Screen::Json_Created() {
 void Main_Screen::Animation_Random_Play() {
     // The animal call is not gated by the effects switch: the effects volume governs it.
     if (eng::random32() % 5 == 2)
-        eng::audio().playEffect("main_screen_animal_sound_" + std::to_string(kAnimalCallClip) + ".mp3", false, 1.0f, 0.0f, 1.0f);
+        eng::audio().playEffect("main_screen_animal_sound_" + std::to_string(kAnimalCallClip) + ".mp3", false, 1.0f,
+                                0.0f, 1.0f);
 
     const std::uint32_t r = eng::random32() % 5;
     idleEbThenIdle(elephant_.get());
@@ -137,7 +140,8 @@ void Main_Screen::Animation_Random_Play() {
 }
 
 void Main_Screen::playTurtleSounds() {
-    runAction(act::sequence({SoundAction::create("Turtle tap in.mp3", 1.2, 0), SoundAction::create("Turtle out.mp3", 1.3, 0)}));
+    runAction(act::sequence(
+        {SoundAction::create("Turtle tap in.mp3", 1.2, 0), SoundAction::create("Turtle out.mp3", 1.3, 0)}));
 }
 
 // One hop: a straight move to a random point with exactly one full clockwise turn, lasting in

@@ -47,4 +47,4 @@ skel::SkeletonNodePtr createSkeleton(const char* name) {
     return skel::SkeletonNode::create(base + ".json", base + ".atlas", 1.0f);
 }
 
-}  // namespace screens
+}   // namespace screens

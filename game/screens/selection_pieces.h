@@ -29,4 +29,4 @@ void addSparkle(eng::Node& layer, int z);
 // A skeleton from NAME.json and NAME.atlas at scale 1.0; null when the files cannot be read.
 skel::SkeletonNodePtr createSkeleton(const char* name);
 
-}  // namespace screens
+}   // namespace screens

@@ -21,7 +21,7 @@ constexpr const char* kMenuPicture = "Setting_menu.png";
 constexpr const char* kClickSound = "Other button.mp3";
 constexpr float kButtonDrop = 10;   // window units the button sits below its design point
 
-}  // namespace
+}   // namespace
 
 std::shared_ptr<SettingPanel> SettingPanel::create() { return eng::create<SettingPanel>(); }
 
@@ -30,8 +30,8 @@ std::shared_ptr<SettingPanel> SettingPanel::create() { return eng::create<Settin
 bool SettingPanel::init() {
     if (!Layer::init()) return false;
 
-    menuButton_ = eng::MenuItem::create(kMenuPicture, kMenuPicture,
-                                        [this](eng::MenuItem* item) { ActionOnSettingPanel(item); });
+    menuButton_ =
+        eng::MenuItem::create(kMenuPicture, kMenuPicture, [this](eng::MenuItem* item) { ActionOnSettingPanel(item); });
     menuButton_->setTag(kMenuButtonTag);
     menuButton_->setPosition(shell::designPoint(199, 711));
     menu_ = eng::Menu::create({menuButton_});

@@ -52,7 +52,7 @@ private:
 
 // The panel of the mode scene that runs now, one per kind of mode scene; empty whenever that
 // scene is not running (the scene owns its panel, these only watch it).
-extern std::weak_ptr<SettingPanel> stng_view1;       // Learn
-extern std::weak_ptr<SettingPanel> stng_viewcount1;  // Count
-extern std::weak_ptr<SettingPanel> stng_view2;       // Play
-extern std::weak_ptr<SettingPanel> stng_view3;       // Pop
+extern std::weak_ptr<SettingPanel> stng_view1;        // Learn
+extern std::weak_ptr<SettingPanel> stng_viewcount1;   // Count
+extern std::weak_ptr<SettingPanel> stng_view2;        // Play
+extern std::weak_ptr<SettingPanel> stng_view3;        // Pop

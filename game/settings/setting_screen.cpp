@@ -107,7 +107,7 @@ void storeNow(shell::StoredSetting setting) {
 
 void playClick() { eng::audio().playEffect(kButtonSound, false, 1.0f, 0.0f, 1.0f); }
 
-}  // namespace
+}   // namespace
 
 eng::ScenePtr Setting_Screen::scene() { return shell::sceneWith<Setting_Screen>(); }
 
@@ -128,7 +128,8 @@ bool Setting_Screen::init() {
         caseValue_ = addChoicePanel(188, "Letter Case", 250, caseName(letter_case), 170);
     addBackButton();
 
-    touchListener_ = kit::listenForTouches(*this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
+    touchListener_ = kit::listenForTouches(
+        *this, [this](const eng::Touch& t) { return onTouchBegan(t); }, lastTouch_);
     kit::scheduleBackKey(*this, 3.0f, [this] { EnabledKeyBack(); });
     return true;
 }
@@ -151,7 +152,8 @@ void Setting_Screen::addToggles() {
         const ToggleRow& row = toggleRows()[i];
         toggles_[i] = makeDesignSprite(*row.isOn ? row.onPicture : row.offPicture, shell::designPoint(row.x, row.y));
         addChild(toggles_[i]);
-        if (auto caption = makeLabel(row.caption, 35, shell::designPoint(row.x, row.y + kCaptionRise), LabelScale::Mean))
+        if (auto caption =
+                makeLabel(row.caption, 35, shell::designPoint(row.x, row.y + kCaptionRise), LabelScale::Mean))
             addChild(caption);
     }
     for (const eng::SpritePtr& toggle : toggles_) toggle->setScaleX(kit::wideButtonScale().x);

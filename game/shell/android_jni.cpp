@@ -26,7 +26,7 @@ void refill(std::vector<std::string>& into, const std::vector<std::string>& from
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::string shortened(const std::string& text) {
     constexpr std::size_t kMax = 200;
@@ -129,11 +129,9 @@ void ScaleMyView(const std::string& n) {
     IsScaleWithAnimation = true;
 
     eng::Engine* engine = eng::Engine::current();
-    if (engine != nullptr && engine->director().getRunningScene() != nullptr)
-        demoClass::ScaleMyView_Global();
-    else
-        shell::callHost(shell::HostClass::Bridge, "taskbarRemoveCallback", shell::kVoidSignature);
+    if (engine != nullptr && engine->director().getRunningScene() != nullptr) demoClass::ScaleMyView_Global();
+    else shell::callHost(shell::HostClass::Bridge, "taskbarRemoveCallback", shell::kVoidSignature);
     log(std::to_string(v) + " View Scale");
 }
 
-}  // namespace AndroidJNI
+}   // namespace AndroidJNI

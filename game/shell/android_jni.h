@@ -13,16 +13,16 @@
 
 namespace AndroidJNI {
 
-bool isSoundFIleExist(const std::string& path);               // the engine's file system finds it
-void getMorePath(const std::string& path);                    // MoreAppPath
+bool isSoundFIleExist(const std::string& path);   // the engine's file system finds it
+void getMorePath(const std::string& path);        // MoreAppPath
 void isMoreAppShowFromService(bool value);
 void isshowFullAdAtLevelScreenFromService(bool value);
-void PauseView();                                             // engine pause; audio untouched
+void PauseView();   // engine pause; audio untouched
 void ResumeView();
 void FullAdClosedCallback(bool value);
 void getMoreAppImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& urls);
 void getMoreAppBtnImgPath(const std::vector<std::string>& paths, const std::vector<std::string>& urls);
-void getMoreAppExtras(const std::vector<int>& values);       // display, refresh and button rates
+void getMoreAppExtras(const std::vector<int>& values);   // display, refresh and button rates
 void InternetTrueCallback();
 void InternetFalseCallback();
 void SignInSuccessfully();
@@ -43,4 +43,4 @@ bool parseLeadingInt(const std::string& text, int& out);
 // text from the host keeps the log readable.
 std::string shortened(const std::string& text);
 
-}  // namespace AndroidJNI
+}   // namespace AndroidJNI

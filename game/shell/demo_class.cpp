@@ -13,7 +13,7 @@ constexpr float kSqueezedScale = 0.91f;
 void callMainActivity(const char* method) {
     shell::callHost(shell::HostClass::MainActivity, method, shell::kVoidSignature);
 }
-}  // namespace
+}   // namespace
 
 void demoClass::VexPromotion_HideMoreButton() { callMainActivity("hideMore"); }
 void demoClass::VexPromotion_ShowMoreButton() { callMainActivity("showMore"); }

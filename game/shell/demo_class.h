@@ -8,12 +8,12 @@ class demoClass {
 public:
     demoClass() = delete;
 
-    static void VexPromotion_HideMoreButton();                  // main activity "hideMore"
-    static void VexPromotion_ShowMoreButton();                  // main activity "showMore"
-    static void VexPromotion_ShowHomeScreenPopup(bool show);    // "mainScreenTrue" / "mainScreenFalse"
-    static void ShowFullScreenAd();                             // ad activity "showInterstitialAd"
-    static void MoreAppBTNOnClickListener(bool unused);         // "MoreAppBTNOnClickListenerF"; the bool is not passed on
-    static void getInstance();                                  // main activity "getInstance"
+    static void VexPromotion_HideMoreButton();                 // main activity "hideMore"
+    static void VexPromotion_ShowMoreButton();                 // main activity "showMore"
+    static void VexPromotion_ShowHomeScreenPopup(bool show);   // "mainScreenTrue" / "mainScreenFalse"
+    static void ShowFullScreenAd();                            // ad activity "showInterstitialAd"
+    static void MoreAppBTNOnClickListener(bool unused);   // "MoreAppBTNOnClickListenerF"; the bool is not passed on
+    static void getInstance();                            // main activity "getInstance"
 
     // Kept for the host's sake; they reach nothing.
     static void My_LanguageCodeIs(int languageId);

@@ -10,4 +10,4 @@ std::unique_ptr<eng::Application> createApplication() {
     return std::make_unique<GameApp>();
 }
 
-}  // namespace shell
+}   // namespace shell

@@ -23,4 +23,4 @@ std::unique_ptr<eng::Application> createApplication();
 bool callNativeCallback(const std::string& name, const std::vector<std::string>& args,
                         std::optional<std::string>& result);
 
-}  // namespace shell
+}   // namespace shell

@@ -19,11 +19,20 @@ constexpr int kFirstSpineKey = 1000;
 // a flush per key would then stall the launch for hours. Past this many keys the rest is skipped.
 constexpr int kMaxSpineKeys = 256;
 
-void setAndFlush(const std::string& key, int v) { eng::store().setInt(key, v); eng::store().flush(); }
-void setAndFlush(const std::string& key, bool v) { eng::store().setBool(key, v); eng::store().flush(); }
-void setAndFlush(const std::string& key, float v) { eng::store().setFloat(key, v); eng::store().flush(); }
+void setAndFlush(const std::string& key, int v) {
+    eng::store().setInt(key, v);
+    eng::store().flush();
+}
+void setAndFlush(const std::string& key, bool v) {
+    eng::store().setBool(key, v);
+    eng::store().flush();
+}
+void setAndFlush(const std::string& key, float v) {
+    eng::store().setFloat(key, v);
+    eng::store().flush();
+}
 
-}  // namespace
+}   // namespace
 
 eng::ContextAttributes GameApp::contextAttributes() const {
     eng::ContextAttributes attributes;
@@ -69,7 +78,8 @@ void GameApp::resetSpineFlags() {
     int cleared = 0;
     for (long long i = kFirstSpineKey; i <= last; ++i) {
         if (cleared == kMaxSpineKeys) {
-            eng::logLine("main", "SpineResetData " + std::to_string(last) + " is out of range; the remaining flags are left");
+            eng::logLine("main",
+                         "SpineResetData " + std::to_string(last) + " is out of range; the remaining flags are left");
             break;
         }
         const std::string text = store.getText(std::to_string(i));

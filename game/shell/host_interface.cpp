@@ -11,16 +11,22 @@ HostInterface* g_host = nullptr;
 constexpr std::array kHostMethods{
     HostMethod{HostClass::MainActivity, "hideMore", kVoidSignature, "hide the host's \"more apps\" button"},
     HostMethod{HostClass::MainActivity, "showMore", kVoidSignature, "show the host's \"more apps\" button"},
-    HostMethod{HostClass::MainActivity, "mainScreenTrue", kVoidSignature, "the title screen is up: the home-screen promotion may show"},
-    HostMethod{HostClass::MainActivity, "mainScreenFalse", kVoidSignature, "the title screen is gone: hide the home-screen promotion"},
-    HostMethod{HostClass::MainActivity, "MoreAppBTNOnClickListenerF", kVoidSignature, "the child touched the game's more-apps button"},
-    HostMethod{HostClass::MainActivity, "getInstance", kVoidSignature, "the back key on the title screen: the host decides (the game stays)"},
+    HostMethod{HostClass::MainActivity, "mainScreenTrue", kVoidSignature,
+               "the title screen is up: the home-screen promotion may show"},
+    HostMethod{HostClass::MainActivity, "mainScreenFalse", kVoidSignature,
+               "the title screen is gone: hide the home-screen promotion"},
+    HostMethod{HostClass::MainActivity, "MoreAppBTNOnClickListenerF", kVoidSignature,
+               "the child touched the game's more-apps button"},
+    HostMethod{HostClass::MainActivity, "getInstance", kVoidSignature,
+               "the back key on the title screen: the host decides (the game stays)"},
     HostMethod{HostClass::AdActivity, "showInterstitialAd", kVoidSignature, "show a full-screen ad now"},
-    HostMethod{HostClass::Analytics, "setTrackerWithTrackingId", kTextSignature, "once at launch: the analytics tracking identifier"},
+    HostMethod{HostClass::Analytics, "setTrackerWithTrackingId", kTextSignature,
+               "once at launch: the analytics tracking identifier"},
     HostMethod{HostClass::Analytics, "sendScreen", kTextSignature, "report a screen shown, by name"},
-    HostMethod{HostClass::Bridge, "taskbarRemoveCallback", kVoidSignature, "a view-scale request came before any scene ran"},
+    HostMethod{HostClass::Bridge, "taskbarRemoveCallback", kVoidSignature,
+               "a view-scale request came before any scene ran"},
 };
-}  // namespace
+}   // namespace
 
 std::span<const HostMethod> hostMethods() { return kHostMethods; }
 
@@ -51,9 +57,7 @@ const char* hostClassName(HostClass role) {
     return "MainActivity";
 }
 
-std::string hostClassPath(HostClass role) {
-    return std::string(TUMBLEROOT_HOST_PACKAGE) + "/" + hostClassName(role);
-}
+std::string hostClassPath(HostClass role) { return std::string(TUMBLEROOT_HOST_PACKAGE) + "/" + hostClassName(role); }
 
 void setHost(HostInterface* host) { g_host = host; }
 HostInterface* currentHost() { return g_host; }
@@ -64,4 +68,4 @@ bool callHost(HostClass role, const std::string& method, const std::string& sign
     return g_host->callStatic(hostClassPath(role), method, signature, text);
 }
 
-}  // namespace shell
+}   // namespace shell

@@ -59,8 +59,8 @@ public:
     // Looks up the static method `method` with `signature` on the class at `classPath` and, when it
     // is found, calls it — with `text` as its single argument when given, with none otherwise.
     // Returns false when the lookup failed (nothing was called); the implementation logs that.
-    virtual bool callStatic(const std::string& classPath, const std::string& method,
-                            const std::string& signature, const std::optional<std::string>& text) = 0;
+    virtual bool callStatic(const std::string& classPath, const std::string& method, const std::string& signature,
+                            const std::optional<std::string>& text) = 0;
 };
 
 // The current host (not owned). Null means no host: every call is a failed lookup.
@@ -75,4 +75,4 @@ void traceHostCall(const std::string& classPath, const std::string& method, cons
 bool callHost(HostClass role, const std::string& method, const std::string& signature,
               const std::optional<std::string>& text = std::nullopt);
 
-}  // namespace shell
+}   // namespace shell

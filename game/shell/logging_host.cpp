@@ -24,4 +24,4 @@ bool LoggingHost::callStatic(const std::string& classPath, const std::string& me
     return true;
 }
 
-}  // namespace shell
+}   // namespace shell

@@ -26,4 +26,4 @@ private:
 // The log line a failed lookup writes (tag "JNI").
 void logMissingHostMethod(const std::string& classPath, const std::string& method, const std::string& signature);
 
-}  // namespace shell
+}   // namespace shell

@@ -22,4 +22,4 @@ void setDesignScale(eng::Node& node, float factor) {
     node.setScale(designScaleX(win) * factor, designScaleY(win) * factor);
 }
 
-}  // namespace shell
+}   // namespace shell

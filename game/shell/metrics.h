@@ -31,4 +31,4 @@ eng::Vec2 designPoint(float x, float y);
 // Gives a node the design scale, scale X = designScaleX · factor and Y = designScaleY · factor.
 void setDesignScale(eng::Node& node, float factor = 1);
 
-}  // namespace shell
+}   // namespace shell

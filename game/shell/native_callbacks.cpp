@@ -58,7 +58,8 @@ public:
         for (const std::string& element : texts(i)) {
             int value = 0;
             if (!AndroidJNI::parseDecimalInt(element, value))
-                complain(callback_, i, "element \"" + AndroidJNI::shortened(element) + "\" is not a decimal integer, taken as 0");
+                complain(callback_, i,
+                         "element \"" + AndroidJNI::shortened(element) + "\" is not a decimal integer, taken as 0");
             out.push_back(value);
         }
         return out;
@@ -92,7 +93,8 @@ struct Entry {
 using R = std::optional<std::string>;
 
 const std::array<Entry, 15> kCallbacks{{
-    {"isSoundFIleExist", 1, [](const Arguments& a, R& r) { r = AndroidJNI::isSoundFIleExist(a.text(0)) ? "true" : "false"; }},
+    {"isSoundFIleExist", 1,
+     [](const Arguments& a, R& r) { r = AndroidJNI::isSoundFIleExist(a.text(0)) ? "true" : "false"; }},
     {"getMorePath", 1, [](const Arguments& a, R&) { AndroidJNI::getMorePath(a.text(0)); }},
     {"isMoreAppShowFromService", 1, [](const Arguments& a, R&) { AndroidJNI::isMoreAppShowFromService(a.boolean(0)); }},
     {"isshowFullAdAtLevelScreenFromService", 1,
@@ -101,7 +103,8 @@ const std::array<Entry, 15> kCallbacks{{
     {"ResumeView", 0, [](const Arguments&, R&) { AndroidJNI::ResumeView(); }},
     {"FullAdClosedCallback", 1, [](const Arguments& a, R&) { AndroidJNI::FullAdClosedCallback(a.boolean(0)); }},
     {"getMoreAppImgPath", 2, [](const Arguments& a, R&) { AndroidJNI::getMoreAppImgPath(a.texts(0), a.texts(1)); }},
-    {"getMoreAppBtnImgPath", 2, [](const Arguments& a, R&) { AndroidJNI::getMoreAppBtnImgPath(a.texts(0), a.texts(1)); }},
+    {"getMoreAppBtnImgPath", 2,
+     [](const Arguments& a, R&) { AndroidJNI::getMoreAppBtnImgPath(a.texts(0), a.texts(1)); }},
     {"getMoreAppExtras", 1, [](const Arguments& a, R&) { AndroidJNI::getMoreAppExtras(a.ints(0)); }},
     {"InternetTrueCallback", 0, [](const Arguments&, R&) { AndroidJNI::InternetTrueCallback(); }},
     {"InternetFalseCallback", 0, [](const Arguments&, R&) { AndroidJNI::InternetFalseCallback(); }},
@@ -110,7 +113,7 @@ const std::array<Entry, 15> kCallbacks{{
     {"ScaleMyView", 1, [](const Arguments& a, R&) { AndroidJNI::ScaleMyView(a.text(0)); }},
 }};
 
-}  // namespace
+}   // namespace
 
 bool callNativeCallback(const std::string& name, const std::vector<std::string>& args,
                         std::optional<std::string>& result) {
@@ -124,4 +127,4 @@ bool callNativeCallback(const std::string& name, const std::vector<std::string>&
     return false;
 }
 
-}  // namespace shell
+}   // namespace shell

@@ -48,7 +48,7 @@ std::array<ScreenFactory, kScreenCount>& factories() {
 
 std::size_t indexOf(Screen screen) { return static_cast<std::size_t>(screen); }
 
-}  // namespace
+}   // namespace
 
 std::string_view screenName(Screen screen) {
     const std::size_t i = indexOf(screen);
@@ -68,4 +68,4 @@ eng::ScenePtr openScreen(Screen screen) {
     return eng::create<eng::Scene>();
 }
 
-}  // namespace shell
+}   // namespace shell

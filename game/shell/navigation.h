@@ -41,4 +41,4 @@ void registerScreen(Screen screen, ScreenFactory factory);
 // so a broken registration shows as a blank screen, never as a crash.
 eng::ScenePtr openScreen(Screen screen);
 
-}  // namespace shell
+}   // namespace shell

@@ -16,4 +16,4 @@ eng::ScenePtr sceneWith() {
     return scene;
 }
 
-}  // namespace shell
+}   // namespace shell

@@ -66,7 +66,7 @@ void readRow(const eng::SettingsStore& store, const Row& row) {
     *row.number = *value;
 }
 
-}  // namespace
+}   // namespace
 
 const char* storedSettingKey(StoredSetting setting) { return rowOf(setting).key; }
 
@@ -84,4 +84,4 @@ void readStoredSettings() {
     for (const Row& row : rows()) readRow(store, row);
 }
 
-}  // namespace shell
+}   // namespace shell

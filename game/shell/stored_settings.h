@@ -14,8 +14,8 @@ namespace shell {
 enum class StoredSetting { HintOn, ObjectOrder, SoundOn, LetterCase };
 
 // The order the settings screen writes them in when it opens.
-inline constexpr std::array<StoredSetting, 4> kStoredSettings = {
-    StoredSetting::HintOn, StoredSetting::ObjectOrder, StoredSetting::SoundOn, StoredSetting::LetterCase};
+inline constexpr std::array<StoredSetting, 4> kStoredSettings = {StoredSetting::HintOn, StoredSetting::ObjectOrder,
+                                                                 StoredSetting::SoundOn, StoredSetting::LetterCase};
 
 const char* storedSettingKey(StoredSetting setting);
 
@@ -26,4 +26,4 @@ void writeStoredSetting(StoredSetting setting);
 // type, or a letter case outside 1 to 3, keeps it too, with a log line naming the key.
 void readStoredSettings();
 
-}  // namespace shell
+}   // namespace shell

@@ -15,11 +15,9 @@ bool DesktopHost::callStatic(const std::string& classPath, const std::string& me
     }
     if (method == "getInstance")
         eng::logLine("desktop", "back key on the title screen: the game stays open (close the window to quit)");
-    else if (method == "setTrackerWithTrackingId")
-        eng::logLine("analytics", "tracker " + text.value_or(""));
-    else if (method == "sendScreen")
-        eng::logLine("analytics", "screen " + text.value_or(""));
+    else if (method == "setTrackerWithTrackingId") eng::logLine("analytics", "tracker " + text.value_or(""));
+    else if (method == "sendScreen") eng::logLine("analytics", "screen " + text.value_or(""));
     return true;
 }
 
-}  // namespace host::desktop
+}   // namespace host::desktop

@@ -22,4 +22,4 @@ public:
                     const std::optional<std::string>& text) override;
 };
 
-}  // namespace host::desktop
+}   // namespace host::desktop

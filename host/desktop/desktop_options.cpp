@@ -31,10 +31,11 @@ bool parseSeconds(const std::string& text, double& seconds) {
     if (text.empty()) return false;
     char* end = nullptr;
     seconds = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(seconds) && seconds > 0 && seconds <= kLongestScreenshotRun;
+    return end == text.c_str() + text.size() && std::isfinite(seconds) && seconds > 0 &&
+           seconds <= kLongestScreenshotRun;
 }
 
-}  // namespace
+}   // namespace
 
 const char* desktopUsage() {
     return "usage: tumbleroot [options]\n"
@@ -154,4 +155,4 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
     return ParseOutcome::Run;
 }
 
-}  // namespace host::desktop
+}   // namespace host::desktop

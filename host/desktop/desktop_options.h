@@ -17,16 +17,16 @@ namespace host::desktop {
 
 struct DesktopOptions {
     bool fullscreen = false;
-    bool kiosk = false;   // fullscreen, keyboard grabbed, no way out but the parent's gesture
+    bool kiosk = false;        // fullscreen, keyboard grabbed, no way out but the parent's gesture
     bool parentGate = false;   // the settings screen behind the grown-ups' gate (kiosk mode implies it)
-    int width = 0;    // 0: fit the display
+    int width = 0;             // 0: fit the display
     int height = 0;
-    std::string storePath;     // empty: the default under the XDG data folder
-    std::string resourceDir;   // empty: the resources the build produced
+    std::string storePath;               // empty: the default under the XDG data folder
+    std::string resourceDir;             // empty: the resources the build produced
     std::optional<std::uint32_t> seed;   // none: from the clock
     eng::sdl::RendererChoice renderer = eng::sdl::RendererChoice::Automatic;
     std::string screenshotPath;
-    std::string scriptPath;    // a driver script played before the screenshot is taken
+    std::string scriptPath;   // a driver script played before the screenshot is taken
     std::string recordDrawListPath;
     std::optional<double> at;
     bool printFirstFrame = false;
@@ -40,4 +40,4 @@ ParseOutcome parseDesktopArgs(const std::vector<std::string>& args, DesktopOptio
 
 const char* desktopUsage();
 
-}  // namespace host::desktop
+}   // namespace host::desktop

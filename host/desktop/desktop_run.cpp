@@ -73,7 +73,7 @@ eng::sdl::SessionResult playSession(const eng::sdl::SessionOptions& options, con
     return eng::sdl::Session::finish(std::move(session), result);
 }
 
-}  // namespace
+}   // namespace
 
 std::string noDisplayMessage(const std::string& sdlError) {
     return "tumbleroot: no display to open a window on (" + sdlError +
@@ -188,4 +188,4 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras) {
     return result.status;
 }
 
-}  // namespace host::desktop
+}   // namespace host::desktop

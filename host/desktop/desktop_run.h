@@ -30,4 +30,4 @@ int runDesktopGame(const DesktopOptions& options, const RunExtras& extras = {});
 // The line written when no display can be opened (names the two ways to run without one).
 std::string noDisplayMessage(const std::string& sdlError);
 
-}  // namespace host::desktop
+}   // namespace host::desktop

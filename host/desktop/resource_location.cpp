@@ -23,4 +23,4 @@ std::string defaultResourceDir() {
     return installed.empty() ? std::string(TUMBLEROOT_DEFAULT_RESOURCES) : installed;
 }
 
-}  // namespace host
+}   // namespace host

@@ -15,4 +15,4 @@ std::string installedResourceDir(const std::string& executable);
 // installedResourceDir of this process's own binary, else the build's resource folder.
 std::string defaultResourceDir();
 
-}  // namespace host
+}   // namespace host

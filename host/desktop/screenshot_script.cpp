@@ -31,8 +31,8 @@ Reading point(const std::vector<std::string>& t, eng::TouchPhase first, std::opt
         return r;
     }
     double x = 0, y = 0;
-    if (!eng::headless::parseScriptNumber(t[1], x) || !eng::headless::parseScriptNumber(t[2], y) || std::fabs(x) > std::numeric_limits<float>::max() ||
-        std::fabs(y) > std::numeric_limits<float>::max()) {
+    if (!eng::headless::parseScriptNumber(t[1], x) || !eng::headless::parseScriptNumber(t[2], y) ||
+        std::fabs(x) > std::numeric_limits<float>::max() || std::fabs(y) > std::numeric_limits<float>::max()) {
         r.problem = t[0] + ": bad number";
         return r;
     }
@@ -48,7 +48,8 @@ Reading readLine(const std::vector<std::string>& t) {
     Reading r;
     const std::string& name = t[0];
     if (name == "advance") {
-        if (t.size() != 2 || !eng::headless::parseScriptNumber(t[1], r.advance) || r.advance < 0 || r.advance > kLongestAdvance)
+        if (t.size() != 2 || !eng::headless::parseScriptNumber(t[1], r.advance) || r.advance < 0 ||
+            r.advance > kLongestAdvance)
             r.problem = "advance wants a number of seconds";
     } else if (name == "tap") {
         return point(t, eng::TouchPhase::Began, eng::TouchPhase::Ended);
@@ -95,7 +96,7 @@ Reading readLine(const std::vector<std::string>& t) {
     return r;
 }
 
-}  // namespace
+}   // namespace
 
 ScreenshotScript ScreenshotScript::parse(std::istream& text, std::vector<std::string>& problems) {
     ScreenshotScript script;
@@ -136,4 +137,4 @@ void ScreenshotScript::playUpTo(std::uint64_t framesRun, eng::Engine& engine) {
     while (next_ < steps_.size() && steps_[next_].frame <= framesRun) steps_[next_++].run(engine);
 }
 
-}  // namespace host::desktop
+}   // namespace host::desktop

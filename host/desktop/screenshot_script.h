@@ -60,4 +60,4 @@ private:
     std::size_t next_ = 0;
 };
 
-}  // namespace host::desktop
+}   // namespace host::desktop

@@ -41,7 +41,7 @@ bool socketAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool askRunningCopyToRaise(const std::string& folder, double patienceSeconds) {
     sockaddr_un address{};
@@ -51,7 +51,8 @@ bool askRunningCopyToRaise(const std::string& folder, double patienceSeconds) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            const bool sent = ::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof kRaise - 1);
+            const bool sent = ::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL) ==
+                              static_cast<ssize_t>(sizeof kRaise - 1);
             ::close(fd);
             return sent;
         }
@@ -97,7 +98,8 @@ std::unique_ptr<SingleInstance> SingleInstance::start(const std::string& folder,
     }
     ::unlink(guard->socketPath_.c_str());
     guard->listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (guard->listenFd_ < 0 || ::bind(guard->listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (guard->listenFd_ < 0 ||
+        ::bind(guard->listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(guard->listenFd_, 4) != 0) {
         eng::logLine("desktop", "no single-instance socket at " + guard->socketPath_ + ": " + std::strerror(errno));
         if (guard->listenFd_ >= 0) ::close(guard->listenFd_);
@@ -139,4 +141,4 @@ bool SingleInstance::raiseRequested() {
     return raise;
 }
 
-}  // namespace host::desktop
+}   // namespace host::desktop

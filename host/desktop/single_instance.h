@@ -50,4 +50,4 @@ private:
 // that copy is still starting. False when nobody answered.
 bool askRunningCopyToRaise(const std::string& folder, double patienceSeconds);
 
-}  // namespace host::desktop
+}   // namespace host::desktop

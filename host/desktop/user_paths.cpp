@@ -22,7 +22,7 @@ std::string homeFolder() {
     return "/tmp";
 }
 
-}  // namespace
+}   // namespace
 
 std::string defaultStorePath() {
     std::string data = absoluteEnv("XDG_DATA_HOME");
@@ -53,4 +53,4 @@ bool makeFolders(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace host::desktop
+}   // namespace host::desktop

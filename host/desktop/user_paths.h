@@ -15,4 +15,4 @@ bool makeFolders(const std::string& path);
 // The folder part of a file path ("" for a bare name).
 std::string parentFolder(const std::string& path);
 
-}  // namespace host::desktop
+}   // namespace host::desktop

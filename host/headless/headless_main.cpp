@@ -25,4 +25,4 @@ int runHeadless(const std::vector<std::string>& given) {
     return status;
 }
 
-}  // namespace host
+}   // namespace host

@@ -45,7 +45,9 @@ JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, isshowFullAdAtLevelScre
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, PauseView)(JNIEnv*, jclass) { deliver(AndroidJNI::PauseView); }
 
-JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, ResumeView)(JNIEnv*, jclass) { deliver(AndroidJNI::ResumeView); }
+JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, ResumeView)(JNIEnv*, jclass) {
+    deliver(AndroidJNI::ResumeView);
+}
 
 JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, FullAdClosedCallback)(JNIEnv*, jclass, jboolean value) {
     deliver([closed = value != JNI_FALSE] { AndroidJNI::FullAdClosedCallback(closed); });
@@ -90,4 +92,4 @@ JNIEXPORT void JNICALL TUMBLEROOT_JNI_EXPORT(AndroidJNI, ScaleMyView)(JNIEnv* en
     args.deliver([n = args.text(n)] { AndroidJNI::ScaleMyView(n); });
 }
 
-}  // extern "C"
+}   // extern "C"

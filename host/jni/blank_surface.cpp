@@ -22,7 +22,7 @@ eng::TexturePtr sized(const std::string& key, std::span<const unsigned char> hea
     return texture;
 }
 
-}  // namespace
+}   // namespace
 
 eng::TexturePtr BlankSurface::loadTexture(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -37,4 +37,4 @@ eng::TexturePtr BlankSurface::loadTextureData(const std::string& key, const std:
     return sized(key, bytes);
 }
 
-}  // namespace host::jni
+}   // namespace host::jni

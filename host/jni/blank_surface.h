@@ -17,4 +17,4 @@ public:
     void surfaceChanged(int, int) override {}
 };
 
-}  // namespace host::jni
+}   // namespace host::jni

@@ -31,15 +31,15 @@ struct Bridge {
     std::unique_ptr<HostedGame> game;
     std::atomic<std::thread::id> engineThread{};
     Phase phase = Phase::Idle;
-    std::deque<Queued> queued;           // callbacks from other threads, for the next step
+    std::deque<Queued> queued;   // callbacks from other threads, for the next step
     std::size_t queuedBytes = 0;
-    std::size_t dropped = 0;             // callbacks the full queue left out since the last step
-    bool orphaned = false;               // the engine thread ended without a shutdown
-    std::atomic<bool> exiting{false};    // the process exits: nothing runs any more (read without the lock)
+    std::size_t dropped = 0;            // callbacks the full queue left out since the last step
+    bool orphaned = false;              // the engine thread ended without a shutdown
+    std::atomic<bool> exiting{false};   // the process exits: nothing runs any more (read without the lock)
     bool exitHandlerSet = false;
     // Engine thread only: a shutdown waiting for the game code under way to return.
     bool endPending = false;
-    std::atomic<int> depth{0};           // how deep the engine thread is in game code
+    std::atomic<int> depth{0};   // how deep the engine thread is in game code
 };
 
 Bridge& bridge() {
@@ -93,8 +93,7 @@ void logRefusal(const std::string& message) {
     Bridge& b = bridge();
     if (b.phase != Phase::Idle && !onEngineThread())
         enqueue([message] { eng::logLine("JNI", message); }, message.size());
-    else
-        eng::logLine("JNI", message);
+    else eng::logLine("JNI", message);
 }
 
 void endGame() {
@@ -140,7 +139,8 @@ void runQueued() {
         b.dropped = 0;
     }
     if (dropped > 0)
-        eng::logLine("JNI", std::to_string(dropped) + " callbacks from other threads were not run, the oldest: at most " +
+        eng::logLine("JNI", std::to_string(dropped) +
+                                " callbacks from other threads were not run, the oldest: at most " +
                                 std::to_string(kMaxQueuedCallbacks) + " (" + std::to_string(kMaxQueuedBytes) +
                                 " bytes of arguments) wait for a step");
     for (Queued& q : ready) q.work();
@@ -170,7 +170,7 @@ bool adoptOrphan() {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool startGame(const GameStart& start, shell::HostInterface* host) {
     Bridge& b = bridge();
@@ -240,8 +240,8 @@ HostedGame* gameOnThisThread(const char* what) {
     std::lock_guard<std::recursive_mutex> lock(b.mutex);
     if (b.exiting) return nullptr;
     if (adoptOrphan()) return b.game.get();
-    logRefusal(std::string(what) + (b.game == nullptr || b.endPending ? ": no game is running"
-                                                                     : ": refused off the engine thread"));
+    logRefusal(std::string(what) +
+               (b.game == nullptr || b.endPending ? ": no game is running" : ": refused off the engine thread"));
     return nullptr;
 }
 
@@ -253,10 +253,8 @@ void deliver(std::function<void()> work, std::size_t bytes) {
     }
     std::lock_guard<std::recursive_mutex> lock(b.mutex);
     if (b.exiting) return;
-    if (b.phase != Phase::Idle)
-        enqueue(std::move(work), bytes);
-    else
-        work();
+    if (b.phase != Phase::Idle) enqueue(std::move(work), bytes);
+    else work();
 }
 
 void runAtOnce(const std::function<void()>& work) {
@@ -270,4 +268,4 @@ void runAtOnce(const std::function<void()>& work) {
     work();
 }
 
-}  // namespace host::jni
+}   // namespace host::jni

@@ -67,4 +67,4 @@ void deliver(std::function<void()> work, std::size_t bytes = 0);
 // waits for that touch no game state (the file-existence test).
 void runAtOnce(const std::function<void()>& work);
 
-}  // namespace host::jni
+}   // namespace host::jni

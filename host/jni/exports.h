@@ -84,4 +84,4 @@ JNIEXPORT jobjectArray JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, takeLog)(JNIEnv*,
 JNIEXPORT jstring JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, dump)(JNIEnv*, jclass);
 JNIEXPORT jstring JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, store)(JNIEnv*, jclass);
 
-}  // extern "C"
+}   // extern "C"

@@ -34,7 +34,7 @@ void deliverTouch(eng::TouchPhase phase, jfloat x, jfloat y) {
     deliverToGame("touch", [phase, x, y](HostedGame& game) { game.touch(phase, x, y); });
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" {
 
@@ -55,7 +55,8 @@ JNIEXPORT jboolean JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, start)(JNIEnv* env, j
     start.resourceDir = host::jni::toStdString(env, resourceDir);
     start.seed = std::random_device{}();   // a child should not meet the same draws every time
     start.render = [](const std::string& resources) -> std::unique_ptr<eng::SurfaceRender> {
-        return std::make_unique<host::jni::GlesSurface>(eng::Size{shell::kDesignWidth, shell::kDesignHeight}, resources);
+        return std::make_unique<host::jni::GlesSurface>(eng::Size{shell::kDesignWidth, shell::kDesignHeight},
+                                                        resources);
     };
     return host::jni::startGame(start, &g_jniHost) ? JNI_TRUE : JNI_FALSE;
 }
@@ -137,4 +138,4 @@ JNIEXPORT jstring JNICALL TUMBLEROOT_JNI_EXPORT(GameLoop, store)(JNIEnv* env, jc
     return game != nullptr ? host::jni::toJavaString(env, game->storeListing()) : nullptr;
 }
 
-}  // extern "C"
+}   // extern "C"

@@ -19,7 +19,7 @@ eng::decode::FontTable loadTable(const std::string& resourceDir) {
     return table;
 }
 
-}  // namespace
+}   // namespace
 
 GlesSurface::GlesSurface(eng::Size design, const std::string& resourceDir)
     : table_(loadTable(resourceDir)),
@@ -33,4 +33,4 @@ void GlesSurface::surfaceCreated() {
     gles_.surfaceCreated();
 }
 
-}  // namespace host::jni
+}   // namespace host::jni

@@ -34,4 +34,4 @@ private:
     eng::gles::GlesRender gles_;
 };
 
-}  // namespace host::jni
+}   // namespace host::jni

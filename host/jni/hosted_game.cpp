@@ -36,14 +36,15 @@ bool usable(eng::Size view) {
 }
 
 std::unique_ptr<eng::SurfaceRender> makeRender(const GameStart& start) {
-    std::unique_ptr<eng::SurfaceRender> render = start.render ? start.render(runnerOptions(start).resourceDir) : nullptr;
+    std::unique_ptr<eng::SurfaceRender> render = start.render ? start.render(runnerOptions(start).resourceDir)
+                                                              : nullptr;
     if (!render) render = std::make_unique<BlankSurface>();
     return render;
 }
 
 std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
-}  // namespace
+}   // namespace
 
 eng::AudioOutlet& audioOutlet() {
     // Never destroyed: the host's audio thread may still read while the process exits.
@@ -158,6 +159,8 @@ void HostedGame::collectLog() {
     lines_.clear();
 }
 
-void HostedGame::WebAddresses::openUrl(const std::string& address) { eng::trace::emit("url", eng::trace::quoted(address)); }
+void HostedGame::WebAddresses::openUrl(const std::string& address) {
+    eng::trace::emit("url", eng::trace::quoted(address));
+}
 
-}  // namespace host::jni
+}   // namespace host::jni

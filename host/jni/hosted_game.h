@@ -30,11 +30,11 @@
 namespace host::jni {
 
 struct GameStart {
-    int viewWidth = 0;        // the host's view in pixels; touches come in these pixels
+    int viewWidth = 0;   // the host's view in pixels; touches come in these pixels
     int viewHeight = 0;
-    std::string storePath;    // the settings-store file; empty: a temporary one, gone at shutdown
-    std::string resourceDir;  // pictures, sounds, particles, skeletons; empty: the build's own
-    std::uint32_t seed = 1;   // the game's random source (the phone bridge draws a new one each start)
+    std::string storePath;           // the settings-store file; empty: a temporary one, gone at shutdown
+    std::string resourceDir;         // pictures, sounds, particles, skeletons; empty: the build's own
+    std::uint32_t seed = 1;          // the game's random source (the phone bridge draws a new one each start)
     int audioRate = eng::kMixRate;   // the rate the host's audio output runs at (AudioOutlet::usableRate)
     // Makes the renderer for the resource folder; empty: one that draws nothing (for tests without
     // a GL context).
@@ -55,20 +55,20 @@ public:
     explicit HostedGame(const GameStart& start);
     ~HostedGame() override;
 
-    void step();                                   // one frame of 1/60 s (nothing moves while paused)
+    void step();                                                   // one frame of 1/60 s (nothing moves while paused)
     void touch(eng::TouchPhase phase, float viewX, float viewY);   // delivered in the next frame
     void backKey();
-    void pause();                                  // the app goes to the background
-    void resume();                                 // and comes back
-    void surfaceCreated();                         // a new GL context is current
-    void surfaceChanged(int width, int height);    // the view's new size in pixels
+    void pause();                                 // the app goes to the background
+    void resume();                                // and comes back
+    void surfaceCreated();                        // a new GL context is current
+    void surfaceChanged(int width, int height);   // the view's new size in pixels
     eng::Engine& engine() { return runner_->engine(); }
 
     std::string dump() const;
     std::string storeListing() const;
     // Keeps the latest `lines` log lines for takeLog (0, the default, keeps none).
     void keepLog(std::size_t lines);
-    std::vector<std::string> takeLog();            // the kept lines, oldest first; then forgotten
+    std::vector<std::string> takeLog();   // the kept lines, oldest first; then forgotten
 
     void traceLine(std::string_view line) override;
 
@@ -89,4 +89,4 @@ private:
     std::deque<std::string> kept_;
 };
 
-}  // namespace host::jni
+}   // namespace host::jni

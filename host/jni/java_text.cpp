@@ -78,7 +78,7 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i) {
     return c;
 }
 
-}  // namespace
+}   // namespace
 
 std::string utf8FromUtf16(std::u16string_view text) {
     std::string out;
@@ -103,4 +103,4 @@ std::u16string utf16FromUtf8(std::string_view text) {
     return out;
 }
 
-}  // namespace host::jni
+}   // namespace host::jni

@@ -15,4 +15,4 @@ namespace host::jni {
 std::string utf8FromUtf16(std::u16string_view text);
 std::u16string utf16FromUtf8(std::string_view text);
 
-}  // namespace host::jni
+}   // namespace host::jni

@@ -16,20 +16,22 @@ struct LocalRef {
     }
 };
 
-}  // namespace
+}   // namespace
 
 bool JniHost::callStatic(const std::string& classPath, const std::string& method, const std::string& signature,
                          const std::optional<std::string>& text) {
     shell::traceHostCall(classPath, method, signature, text);
     const bool takesText = signature == shell::kTextSignature;
     if (!takesText && signature != shell::kVoidSignature) {
-        eng::logLine("JNI", "the bridge cannot call " + classPath + "." + method + signature + ": unsupported signature");
+        eng::logLine("JNI",
+                     "the bridge cannot call " + classPath + "." + method + signature + ": unsupported signature");
         return false;
     }
     JNIEnv* env = envForThisThread();
     if (env == nullptr) return false;
     // JNI must not be called with an exception pending; one left over is reported, not inherited.
-    if (const auto stale = takePendingException(env)) eng::logLine("JNI", "an earlier Java exception was pending: " + *stale);
+    if (const auto stale = takePendingException(env))
+        eng::logLine("JNI", "an earlier Java exception was pending: " + *stale);
 
     // A lookup that fails leaves a NoClassDefFoundError or NoSuchMethodError pending.
     const LocalRef hostClass{env, env->FindClass(classPath.c_str())};
@@ -58,4 +60,4 @@ bool JniHost::callStatic(const std::string& classPath, const std::string& method
     return true;
 }
 
-}  // namespace host::jni
+}   // namespace host::jni

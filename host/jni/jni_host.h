@@ -18,4 +18,4 @@ public:
                     const std::optional<std::string>& text) override;
 };
 
-}  // namespace host::jni
+}   // namespace host::jni

@@ -10,7 +10,7 @@ JavaVM* g_vm = nullptr;
 
 // Java's char is UTF-16 code unit by definition; jchar and char16_t have the same size.
 static_assert(sizeof(jchar) == sizeof(char16_t));
-}  // namespace
+}   // namespace
 
 JavaVM* javaVm() { return g_vm; }
 
@@ -130,13 +130,12 @@ std::optional<std::string> takePendingException(JNIEnv* env) {
     env->ExceptionClear();
     std::string text = "a Java exception";
     jclass throwable = env->GetObjectClass(thrown);
-    jmethodID toString = throwable != nullptr ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
+    jmethodID toString = throwable != nullptr ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;")
+                                              : nullptr;
     if (toString != nullptr) {
         auto described = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
-        if (env->ExceptionCheck())
-            env->ExceptionClear();   // a toString that throws itself: keep the plain words
-        else if (described != nullptr)
-            text = toStdString(env, described);
+        if (env->ExceptionCheck()) env->ExceptionClear();   // a toString that throws itself: keep the plain words
+        else if (described != nullptr) text = toStdString(env, described);
         if (described != nullptr) env->DeleteLocalRef(described);
     } else {
         env->ExceptionClear();
@@ -146,7 +145,7 @@ std::optional<std::string> takePendingException(JNIEnv* env) {
     return text;
 }
 
-}  // namespace host::jni
+}   // namespace host::jni
 
 // Keeps the VM for the engine thread's host calls.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {

@@ -56,4 +56,4 @@ jobjectArray toJavaStrings(JNIEnv* env, const std::vector<std::string>& texts);
 // otherwise nothing.
 std::optional<std::string> takePendingException(JNIEnv* env);
 
-}  // namespace host::jni
+}   // namespace host::jni

@@ -45,4 +45,4 @@ void storeFlushed() { page_store_flushed(); }
 void frameShown() { page_frame_shown(); }
 void fail(const std::string& reason) { page_fail(reason.c_str()); }
 
-}  // namespace host::web::page
+}   // namespace host::web::page

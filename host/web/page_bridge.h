@@ -22,4 +22,4 @@ void frameShown();
 // The game cannot go on: the page says why in words a parent understands ("webgl", "crash").
 void fail(const std::string& reason);
 
-}  // namespace host::web::page
+}   // namespace host::web::page

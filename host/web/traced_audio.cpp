@@ -62,4 +62,4 @@ void TracedAudio::setBackgroundMusicVolume(float v) {
     inner_.setBackgroundMusicVolume(v);
 }
 
-}  // namespace host::web
+}   // namespace host::web

@@ -37,4 +37,4 @@ private:
     std::map<unsigned, unsigned> logIds_;   // the real engine's id → the log's
 };
 
-}  // namespace host::web
+}   // namespace host::web

@@ -73,4 +73,4 @@ void WebBackends::pullAudio(std::int16_t* out, std::size_t frames) { parts_->out
 eng::RenderBackend& WebBackends::render() { return parts_->render; }
 eng::AudioEngine& WebBackends::audio() { return parts_->audio; }
 
-}  // namespace host::web
+}   // namespace host::web

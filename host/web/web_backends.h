@@ -43,4 +43,4 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
-}  // namespace host::web
+}   // namespace host::web

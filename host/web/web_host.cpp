@@ -33,4 +33,4 @@ void PageLog::handOverStore() {
     page::storeFlushed();
 }
 
-}  // namespace host::web
+}   // namespace host::web

@@ -43,4 +43,4 @@ private:
     bool flushed_ = false;
 };
 
-}  // namespace host::web
+}   // namespace host::web

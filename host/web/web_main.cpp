@@ -31,11 +31,11 @@
 namespace host::web {
 namespace {
 
-constexpr const char* kResourceDir = "/resources";     // the page fetches the site's resources here
+constexpr const char* kResourceDir = "/resources";           // the page fetches the site's resources here
 constexpr const char* kStorePath = "/store/settings.json";   // the page keeps it in the browser
-constexpr double kLongestFrame = 1.0 / 15;   // a stall (a tab in the background) is not a jump
+constexpr double kLongestFrame = 1.0 / 15;                   // a stall (a tab in the background) is not a jump
 constexpr double kSteppedFrame = 1.0 / 60;
-constexpr double kLongestAdvance = 3600;     // seconds of one tumbleroot_advance, as the driver allows
+constexpr double kLongestAdvance = 3600;   // seconds of one tumbleroot_advance, as the driver allows
 
 struct WebGame {
     WebHost host;
@@ -44,7 +44,7 @@ struct WebGame {
     WebBackends backends{{shell::kDesignWidth, shell::kDesignHeight}, kResourceDir};
     TracedAudio audio{backends.audio()};
     std::unique_ptr<eng::Runner> runner;
-    eng::ExactFit fit;     // the canvas in CSS pixels, as the page's pointer events give them
+    eng::ExactFit fit;   // the canvas in CSS pixels, as the page's pointer events give them
     double lastFrame = -1;
     bool shown = false;
     bool visible = true;
@@ -77,8 +77,8 @@ std::uint32_t seedFromClock() {
            static_cast<std::uint32_t>(emscripten_get_now() * 1000.0);
 }
 
-}  // namespace
-}  // namespace host::web
+}   // namespace
+}   // namespace host::web
 
 using host::web::gGame;
 
@@ -159,7 +159,7 @@ EMSCRIPTEN_KEEPALIVE void tumbleroot_audio_pull(std::int16_t* out, int frames) {
     gGame->backends.pullAudio(out, static_cast<std::size_t>(frames));
 }
 
-}  // extern "C"
+}   // extern "C"
 
 int main(int argc, char** argv) {
     using namespace host::web;
@@ -173,7 +173,9 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             const unsigned long value = std::strtoul(argv[++i], &end, 10);
             if (end && *end == '\0') seed = static_cast<std::uint32_t>(value);
-            else eng::logLine("web", std::string("--seed ") + argv[i] + " is not a number; a seed from the clock is used");
+            else
+                eng::logLine("web",
+                             std::string("--seed ") + argv[i] + " is not a number; a seed from the clock is used");
         } else {
             eng::logLine("web", "unknown argument " + word + " (known: --seed N, --stepped)");
         }

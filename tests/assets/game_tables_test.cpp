@@ -44,4 +44,4 @@ TEST(GameTables, EveryFileTheGameCanAskForIsMade) {
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: \"" << missing.front() << "\"";
 }
 
-}  // namespace
+}   // namespace

@@ -40,10 +40,16 @@ TEST(AssetPictures, EveryPictureDecodes) {
 // Full-screen backgrounds cover the 768 x 1024 design frame and carry no alpha channel, so the
 // renderer can copy them without blending; the layers drawn over them do carry one.
 TEST(AssetPictures, BackgroundsCoverTheFrameAndOnlySkiesAreOpaque) {
-    struct Case { std::string name; bool opaque; };
-    std::vector<Case> cases = {{"mainscreen_bgipad.png", true}, {"Splash.png", true},
-                               {"Setting_screen_ipadbg.png", true}, {"animal_selection_bg_sky.png", true},
-                               {"animal_selection_bg_forrest.png", false}, {"animal_selection_bg.png", false},
+    struct Case {
+        std::string name;
+        bool opaque;
+    };
+    std::vector<Case> cases = {{"mainscreen_bgipad.png", true},
+                               {"Splash.png", true},
+                               {"Setting_screen_ipadbg.png", true},
+                               {"animal_selection_bg_sky.png", true},
+                               {"animal_selection_bg_forrest.png", false},
+                               {"animal_selection_bg.png", false},
                                {"backgroundImg_back_1_v2.png", false}};
     for (int theme = 1; theme <= 6; ++theme) {
         const std::string t = std::to_string(theme);
@@ -123,18 +129,21 @@ TEST_F(AssetSounds, TunesLoopWithoutSilenceAtTheSeam) {
 
 // Clips that the game plays for a fixed time, or that must fit a moment of a choreography.
 TEST_F(AssetSounds, TimedClipsFitTheirSlot) {
-    struct Case { const char* name; double least; double most; };
+    struct Case {
+        const char* name;
+        double least;
+        double most;
+    };
     const Case cases[] = {
-        {"Pellorin.mp3", 4.20, 4.32},         // the title voice-over, played for 4.26 s
-        {"Turtle tap in.mp3", 1.15, 1.26},    // 1.2 s
-        {"Turtle out.mp3", 1.25, 1.36},       // 1.3 s
-        {"think pop up.mp3", 0.45, 0.56},     // 0.5 s
-        {"congratulations.mp3", 2.5, 3.6},    // the 3.5 s celebration
-        {"Sun headphone.mp3", 3.0, 5.1},      // the 5 s headphone gesture
-        {"tap all the.mp3", 0.3, 0.8},        // the rest of the request follows 0.8 s after it starts
-        {"bubble pop.mp3", 0.1, 0.5},         // a tap's answer: short
-        {"tap button.mp3", 0.05, 0.4},
-        {"Other button.mp3", 0.05, 0.4},
+        {"Pellorin.mp3", 4.20, 4.32},        // the title voice-over, played for 4.26 s
+        {"Turtle tap in.mp3", 1.15, 1.26},   // 1.2 s
+        {"Turtle out.mp3", 1.25, 1.36},      // 1.3 s
+        {"think pop up.mp3", 0.45, 0.56},    // 0.5 s
+        {"congratulations.mp3", 2.5, 3.6},   // the 3.5 s celebration
+        {"Sun headphone.mp3", 3.0, 5.1},     // the 5 s headphone gesture
+        {"tap all the.mp3", 0.3, 0.8},       // the rest of the request follows 0.8 s after it starts
+        {"bubble pop.mp3", 0.1, 0.5},        // a tap's answer: short
+        {"tap button.mp3", 0.05, 0.4},     {"Other button.mp3", 0.05, 0.4},
     };
     for (const Case& c : cases) {
         std::string why;
@@ -145,4 +154,4 @@ TEST_F(AssetSounds, TimedClipsFitTheirSlot) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -38,7 +38,11 @@ TEST(ParticleAssets, EveryEffectParsesAndItsTextureDecodes) {
 }
 
 TEST(ParticleAssets, EmissionTimesFitTheirScenes) {
-    struct Case { const char* name; float least; float most; };
+    struct Case {
+        const char* name;
+        float least;
+        float most;
+    };
     const Case cases[] = {
         {"Bubble_Particle.plist", 0.01f, 0.5f},           // a burst at each tap
         {"eventPartical1.plist", 0.01f, 1.0f},            // the play button's burst
@@ -54,4 +58,4 @@ TEST(ParticleAssets, EmissionTimesFitTheirScenes) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -22,9 +22,7 @@ protected:
     eng::Layer& scene = run.layer();
 
     // The log lines written since the last clearLogs().
-    std::vector<std::string> logsSince() const {
-        return test_support::linesWith(run.harness.lines(), " log ");
-    }
+    std::vector<std::string> logsSince() const { return test_support::linesWith(run.harness.lines(), " log "); }
     void clearLogs() { run.harness.clearLines(); }
 };
 
@@ -64,4 +62,4 @@ TEST_F(SkeletonAssets, EveryAnimationPlaysAndTheFigureIsDrawn) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -17,7 +17,8 @@ using eng::decode::FontTable;
 FontTable gameTable() {
     FontTable table;
     std::vector<std::string> problems;
-    EXPECT_TRUE(FontTable::load(std::string(TUMBLEROOT_SOURCE_DIR) + "/resources/fonts/font_table.txt", table, problems));
+    EXPECT_TRUE(
+        FontTable::load(std::string(TUMBLEROOT_SOURCE_DIR) + "/resources/fonts/font_table.txt", table, problems));
     EXPECT_TRUE(problems.empty()) << problems.front();
     return table;
 }
@@ -56,7 +57,8 @@ TEST(FontTable, APlatformWithoutFontconfigFindsTheResourcesFilesFirst) {
     std::filesystem::create_directories(dir / "fonts" / "andika");
     std::filesystem::copy_file(std::string(TUMBLEROOT_SOURCE_DIR) + "/resources/fonts/font_table.txt",
                                dir / "fonts" / "font_table.txt");
-    std::filesystem::copy_file("/usr/share/fonts/truetype/andika/Andika-Regular.ttf", dir / "fonts/andika/Andika-Regular.ttf");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+                               dir / "fonts/andika/Andika-Regular.ttf");
     const auto find = eng::decode::tableFontFinder(dir.string());
     EXPECT_EQ(find("Arial", false), (dir / "fonts/andika/Andika-Regular.ttf").string());
     EXPECT_EQ(find("BubbleGum", false), "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf");
@@ -69,8 +71,9 @@ TEST(FontTable, APlatformWithoutFontconfigFindsTheResourcesFilesFirst) {
 
 TEST(FontTable, LinesThatCannotBeReadAreNamedAndSkipped) {
     std::vector<std::string> problems;
-    std::istringstream text("# a comment\n\nArial | heavy | a.ttf\nno bars here\n* | * | /etc/passwd\n"
-                            "* | * | ../../x.ttf\nArial | regular | ok.ttf\n");
+    std::istringstream text(
+        "# a comment\n\nArial | heavy | a.ttf\nno bars here\n* | * | /etc/passwd\n"
+        "* | * | ../../x.ttf\nArial | regular | ok.ttf\n");
     const FontTable table = FontTable::parse(text, problems);
     ASSERT_EQ(problems.size(), 4u);
     EXPECT_NE(problems[0].find("line 3"), std::string::npos);
@@ -81,4 +84,4 @@ TEST(FontTable, LinesThatCannotBeReadAreNamedAndSkipped) {
     EXPECT_TRUE(missing.empty());
 }
 
-}  // namespace
+}   // namespace

@@ -58,8 +58,9 @@ Bytes png(std::uint32_t w, std::uint32_t h, std::size_t rawBytes) {
 Bytes gif(std::uint16_t firstW, std::uint16_t firstH, std::uint16_t secondW, std::uint16_t secondH) {
     Bytes out = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff};
     auto frame = [&](std::uint16_t w, std::uint16_t h) {
-        out.insert(out.end(), {0x2C, 0, 0, 0, 0, static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
-                               static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), 0, 2, 2, 0x44, 0x01, 0});
+        out.insert(out.end(),
+                   {0x2C, 0, 0, 0, 0, static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
+                    static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), 0, 2, 2, 0x44, 0x01, 0});
     };
     frame(firstW, firstH);
     frame(secondW, secondH);
@@ -89,9 +90,10 @@ TEST(PictureDecode, TheGamesPicturesDecodeToTheDesktopDecodersPixels) {
         ASSERT_EQ(ours.height, theirs->h);
         bool same = true;
         for (int y = 0; y < theirs->h && same; ++y)
-            same = std::equal(ours.rgba.begin() + static_cast<std::ptrdiff_t>(y) * ours.width * 4,
-                              ours.rgba.begin() + static_cast<std::ptrdiff_t>(y + 1) * ours.width * 4,
-                              static_cast<const std::uint8_t*>(theirs->pixels) + static_cast<std::ptrdiff_t>(y) * theirs->pitch);
+            same = std::equal(
+                ours.rgba.begin() + static_cast<std::ptrdiff_t>(y) * ours.width * 4,
+                ours.rgba.begin() + static_cast<std::ptrdiff_t>(y + 1) * ours.width * 4,
+                static_cast<const std::uint8_t*>(theirs->pixels) + static_cast<std::ptrdiff_t>(y) * theirs->pitch);
         EXPECT_TRUE(same);
         SDL_FreeSurface(theirs);
         EXPECT_LE(eng::decode::lastDecodePeak(), eng::decode::decodeCeiling(ours.width, ours.height, 0) + (64u << 20));
@@ -121,10 +123,12 @@ TEST(PictureDecode, HostilePicturesAreRefusedWithinTheBudget) {
         {"a cut PNG signature", {0x89, 'P', 'N'}, "a.png", ""},
         {"random bytes", text("\x01\x02\x03 not a picture at all, not even close"), "x.bin", ""},
         {"a 0 x 0 PNG", png(0, 0, 0), "zero.png", ""},
-        {"a JPEG (the decoder writes past its tables on hostile ones)", text(std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x11\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 23)),
+        {"a JPEG (the decoder writes past its tables on hostile ones)",
+         text(std::string(
+             "\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x11\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 23)),
          "a.jpg", "not decoded"},
-        {"a 16-bit PNM (the decoder writes past its buffer on these)", text(std::string("P6\n2 2\n525\n") + std::string(24, '\0')),
-         "a.ppm", "not decoded"},
+        {"a 16-bit PNM (the decoder writes past its buffer on these)",
+         text(std::string("P6\n2 2\n525\n") + std::string(24, '\0')), "a.ppm", "not decoded"},
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,4 +165,4 @@ TEST(PictureDecode, OpaqueIsFoundAndAFileIsReadWhole) {
     EXPECT_FALSE(p.findOpaque());
 }
 
-}  // namespace
+}   // namespace

@@ -19,11 +19,41 @@ using eng::decode::Pixels;
 using eng::decode::TextRasteriser;
 
 const std::vector<std::string> kTexts = {
-    "A", "b", "0", "9", "10", "Play", "NEXT LEVEL", "Score: 12", "Settings", "Music", "Sound effects",
-    "Apple", "Watermelon", "Tyrannosaurus", "WAVY fjord, quick jig", "AVAToWa", "ffi fl", "  lead",
-    "trail  ", " ", "   ", ".", "Ü ñ é ß Ø", "中文", "\xF0\x9F\x8D\x8E apple", "\xC3(bad utf-8\xFF",
-    "two\nlines", "three\nlines\nhere", "ends with a break\n", "\nstarts with one", "a\n\nb", "\n",
-    "wide first line\nx", "x\nwide second line", "tab\there",
+    "A",
+    "b",
+    "0",
+    "9",
+    "10",
+    "Play",
+    "NEXT LEVEL",
+    "Score: 12",
+    "Settings",
+    "Music",
+    "Sound effects",
+    "Apple",
+    "Watermelon",
+    "Tyrannosaurus",
+    "WAVY fjord, quick jig",
+    "AVAToWa",
+    "ffi fl",
+    "  lead",
+    "trail  ",
+    " ",
+    "   ",
+    ".",
+    "Ü ñ é ß Ø",
+    "中文",
+    "\xF0\x9F\x8D\x8E apple",
+    "\xC3(bad utf-8\xFF",
+    "two\nlines",
+    "three\nlines\nhere",
+    "ends with a break\n",
+    "\nstarts with one",
+    "a\n\nb",
+    "\n",
+    "wide first line\nx",
+    "x\nwide second line",
+    "tab\there",
 };
 
 struct Face {
@@ -53,8 +83,9 @@ public:
     // The size the desktop gives a text's texture, and its pixels when it draws one.
     SDL_Surface* render(const std::string& text, const TextStyle& style) {
         const SDL_Color color{style.color.r, style.color.g, style.color.b, 255};
-        return text.find('\n') == std::string::npos ? TTF_RenderUTF8_Blended(font(style), text.c_str(), color)
-                                                     : TTF_RenderUTF8_Blended_Wrapped(font(style), text.c_str(), color, 0);
+        return text.find('\n') == std::string::npos
+                   ? TTF_RenderUTF8_Blended(font(style), text.c_str(), color)
+                   : TTF_RenderUTF8_Blended_Wrapped(font(style), text.c_str(), color, 0);
     }
 
 private:
@@ -78,7 +109,8 @@ TEST(TextRaster, MeasuresAndDrawsEveryTextAsTheDesktopDoes) {
             style.size = size;
             style.color = {250, 120, 7};
             for (const std::string& text : kTexts) {
-                SCOPED_TRACE(std::string(face.name) + (face.bold ? " bold " : " ") + std::to_string(size) + " \"" + text + "\"");
+                SCOPED_TRACE(std::string(face.name) + (face.bold ? " bold " : " ") + std::to_string(size) + " \"" +
+                             text + "\"");
                 int w = -1, h = -1;
                 const bool measured = raster.measure(text, style, w, h);
                 if (text.find('\n') == std::string::npos) {
@@ -103,8 +135,9 @@ TEST(TextRaster, MeasuresAndDrawsEveryTextAsTheDesktopDoes) {
                 ASSERT_EQ(theirs->format->format, SDL_PIXELFORMAT_ARGB8888);
                 int differing = 0;
                 for (int y = 0; y < theirs->h; ++y) {
-                    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(theirs->pixels) +
-                                                                            static_cast<std::ptrdiff_t>(y) * theirs->pitch);
+                    const auto* row =
+                        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(theirs->pixels) +
+                                                               static_cast<std::ptrdiff_t>(y) * theirs->pitch);
                     for (int x = 0; x < theirs->w; ++x) {
                         const std::uint8_t* p = &ours.rgba[(static_cast<std::size_t>(y) * ours.width + x) * 4];
                         const std::uint32_t argb = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
@@ -128,7 +161,8 @@ TEST(TextRaster, EmptyTextAndBadSizesAreHarmless) {
     Pixels out;
     EXPECT_FALSE(raster.measure("", style, w, h));
     EXPECT_FALSE(raster.render("", style, out));
-    for (float size : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), 1e30f, std::numeric_limits<float>::infinity()}) {
+    for (float size :
+         {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), 1e30f, std::numeric_limits<float>::infinity()}) {
         style.size = size;
         const int points = TextRasteriser::pointSize(style);
         EXPECT_GE(points, 1);
@@ -168,4 +202,4 @@ TEST(TextRaster, KeepsAtMostItsOpenFaces) {
     }
 }
 
-}  // namespace
+}   // namespace

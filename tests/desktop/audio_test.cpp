@@ -82,12 +82,12 @@ TEST_F(AudioTest, GainAndTheEffectsVolumeSetTheChannelVolumeAtOnce) {
     audio.setEffectsVolume(0.5f);   // playing channels follow at once
     EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(loud)), 0.5f);
     EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(quiet)), 0.25f);
-    audio.setEffectsVolume(0);      // muted, still playing
+    audio.setEffectsVolume(0);   // muted, still playing
     EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(loud)), 0.0f);
     EXPECT_GE(audio.channelOf(loud), 0);
     const unsigned later = audio.playEffect(beep, true, 1, 0, 1.0f);
     EXPECT_FLOAT_EQ(audio.channelVolume(audio.channelOf(later)), 0.0f);
-    audio.setEffectsVolume(7);      // clamped
+    audio.setEffectsVolume(7);   // clamped
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1.0f);
 }
 
@@ -213,4 +213,4 @@ TEST_F(AudioTest, DecodedSoundsStayWithinTheirBudgetAndAPlayingOneIsKept) {
     EXPECT_LE(roomy.decodedBytes(), SdlAudio::kDecodedBudget);
 }
 
-}  // namespace
+}   // namespace

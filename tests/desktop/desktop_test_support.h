@@ -121,8 +121,8 @@ inline std::unique_ptr<Picture> readBack(SDL_Renderer* renderer) {
 // (2·steps + 1)² points over the middle 90 % of the sprite, its opaque ones, whose colour the
 // screenshot shows there, within 50 a channel. Other things drawn over the sprite lower it; so
 // does any shift of place or size. A thin sprite (a ring) wants a finer grid.
-inline double agreement(const Picture& shot, const Picture& sprite, float centreX, float centreY, float scaleX, float scaleY,
-                        int steps = 10) {
+inline double agreement(const Picture& shot, const Picture& sprite, float centreX, float centreY, float scaleX,
+                        float scaleY, int steps = 10) {
     int compared = 0, agreeing = 0;
     const float spacing = 0.45f / static_cast<float>(steps);
     for (int gy = -steps; gy <= steps; ++gy) {
@@ -139,4 +139,4 @@ inline double agreement(const Picture& shot, const Picture& sprite, float centre
     return compared > 0 ? static_cast<double>(agreeing) / compared : 0.0;
 }
 
-}  // namespace desktop_test
+}   // namespace desktop_test

@@ -30,4 +30,4 @@ TEST(FontCache, AtMostAFewFacesStayOpenAndAClosedOneOpensAgain) {
     EXPECT_LT(smallHeight, TTF_FontHeight(fonts.get(style))) << "each size is its own face";
 }
 
-}  // namespace
+}   // namespace

@@ -61,8 +61,10 @@ TEST(TurnedRect, RectanglesAreTurnedCopiesAndShearedQuadsAreNot) {
         // Mirrored, then turned 40 degrees clockwise: SDL flips, then turns the same way.
         {"mirrored and turned", placeAt({100, -100}, 40, -1, 1), true, 40, SDL_FLIP_HORIZONTAL, 60, 40},
         {"upside down", placeAt({100, -100}, 180), true, 180, SDL_FLIP_NONE, 60, 40},
-        {"turned, then squeezed", placeAt({0, 0}, 30).then(Affine{1, 0, 0, 0.8f, 100, -100}), false, 0, SDL_FLIP_NONE, 0, 0},
-        {"a hair of shear", placeAt({0, 0}, 30).then(Affine{1, 0, 0, 0.998f, 100, -100}), true, 30, SDL_FLIP_NONE, 60, 40},
+        {"turned, then squeezed", placeAt({0, 0}, 30).then(Affine{1, 0, 0, 0.8f, 100, -100}), false, 0, SDL_FLIP_NONE,
+         0, 0},
+        {"a hair of shear", placeAt({0, 0}, 30).then(Affine{1, 0, 0, 0.998f, 100, -100}), true, 30, SDL_FLIP_NONE, 60,
+         40},
         {"collapsed", placeAt({100, -100}, 30, 0, 1), false, 0, SDL_FLIP_NONE, 0, 0},
     };
     for (const Case& c : cases) {
@@ -86,7 +88,8 @@ TEST(TurnedRect, RectanglesAreTurnedCopiesAndShearedQuadsAreNot) {
 TEST(FrameBoxes, BoxesJoinWhereThatAddsNothingAndDownToTheMost) {
     using eng::sdl::mergeBoxes;
     // Nested and nearly equal boxes join; two far apart stay apart; empties go.
-    auto boxes = mergeBoxes({{0, 0, 100, 100}, {10, 10, 50, 50}, {2, 0, 102, 100}, {300, 300, 310, 310}, {5, 5, 5, 9}}, 8);
+    auto boxes =
+        mergeBoxes({{0, 0, 100, 100}, {10, 10, 50, 50}, {2, 0, 102, 100}, {300, 300, 310, 310}, {5, 5, 5, 9}}, 8);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], (PixelBox{0, 0, 102, 100}));
     EXPECT_EQ(boxes[1], (PixelBox{300, 300, 310, 310}));
@@ -189,7 +192,8 @@ TEST_F(FrameChangesTest, OnlyTheBoxesOfChangedCommandsBeforeAndAfterAreRedrawn) 
 TEST_F(FrameChangesTest, TrianglesChangeWithAnyVertexOrIndexAndRedrawTheirWholeBox) {
     auto a = texture();
     auto frame = [&](float lastX, std::uint16_t lastIndex) {
-        const eng::Vertex vertices[] = {{{100, 100}, 0, 0}, {{200, 100}, 1, 0}, {{200, 200}, 1, 1}, {{lastX, 200}, 0, 1}};
+        const eng::Vertex vertices[] = {
+            {{100, 100}, 0, 0}, {{200, 100}, 1, 0}, {{200, 200}, 1, 1}, {{lastX, 200}, 0, 1}};
         const std::uint16_t indices[] = {0, 1, 2, 0, 2, lastIndex};
         DrawList list;
         list.addQuad(a.get(), Rect{{0, 0}, {746, 1024}}, Affine::identity(), Color4B{});
@@ -288,7 +292,8 @@ protected:
         add(s.red, placeAt({500, 700}, 0, pulse, pulse), Color4B{255, 255, 255, 200});
         if (i % 3 != 1) add(s.red, placeAt({230, 640}, 20), Color4B{});
         add(s.halves, placeAt({400, 200}), Color4B{});
-        add(s.square, placeAt({0, 0}, 25.0f + static_cast<float>(i)).then(Affine{1.4f, 0, 0, 0.7f, 600, 450}), Color4B{});
+        add(s.square, placeAt({0, 0}, 25.0f + static_cast<float>(i)).then(Affine{1.4f, 0, 0, 0.7f, 600, 450}),
+            Color4B{});
         return list;
     }
 
@@ -383,7 +388,7 @@ TEST_F(IncrementalDrawingTest, PicturesOnlyTheCacheHoldsGiveBackTheirPixelsAndCo
     eng::sdl::SdlRender& render = *changed.render;
     auto held = render.loadTexture(fixture("opaque_red.png"));   // the cache's reference only
     auto shared = render.loadTexture(fixture("blue_square_on_clear.png"));
-    auto sprite = shared;                                        // and a sprite's
+    auto sprite = shared;   // and a sprite's
     auto* heldSdl = dynamic_cast<eng::sdl::SdlTexture*>(held.get());
     ASSERT_TRUE(heldSdl && heldSdl->handle());
     // Every picture held once is let go: `held` and the three the fixture keeps.
@@ -419,9 +424,9 @@ TEST_F(IncrementalDrawingTest, APictureWhoseFileChangedSizeIsNotLoadedAgain) {
         };
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << "BM";
-        le(out, 54, 4), le(out, 0, 4), le(out, 54, 4);                  // file size, reserved, pixel offset
-        le(out, 40, 4), le(out, 30000, 4), le(out, 30000, 4);           // header size, width, height
-        le(out, 1, 2), le(out, 24, 2), le(out, 0, 4), le(out, 0, 4);    // planes, bits, no compression, size
+        le(out, 54, 4), le(out, 0, 4), le(out, 54, 4);                 // file size, reserved, pixel offset
+        le(out, 40, 4), le(out, 30000, 4), le(out, 30000, 4);          // header size, width, height
+        le(out, 1, 2), le(out, 24, 2), le(out, 0, 4), le(out, 0, 4);   // planes, bits, no compression, size
         le(out, 2835, 4), le(out, 2835, 4), le(out, 0, 4), le(out, 0, 4);
     }
 
@@ -454,4 +459,4 @@ TEST_F(IncrementalDrawingTest, ASmallerCopyReplacesAPictureUntilItIsDrawnLarger)
     EXPECT_TRUE(shot->at(200 + 92, 224).near({255, 0, 0})) << "three times the size";
 }
 
-}  // namespace
+}   // namespace

@@ -63,7 +63,8 @@ const char* const kInstalledFiles[] = {
 // run one after the other in one test.
 void expectInstalledBinaryRunsFromAnyFolder() {
     TempFolder prefix, elsewhere;
-    const Ran installed = run("cmake --install " + shellQuoted(TEST_BINARY_DIR) + " --prefix " + shellQuoted(prefix.path()));
+    const Ran installed =
+        run("cmake --install " + shellQuoted(TEST_BINARY_DIR) + " --prefix " + shellQuoted(prefix.path()));
     ASSERT_EQ(installed.status, 0) << installed.output;
     for (const char* file : kInstalledFiles) EXPECT_TRUE(fs::exists(prefix.file(file))) << file;
 
@@ -72,8 +73,9 @@ void expectInstalledBinaryRunsFromAnyFolder() {
     EXPECT_EQ(host::installedResourceDir(elsewhere.file("tumbleroot")), "") << "no installation there";
 
     const std::string shot = elsewhere.file("title.png");
-    const Ran played = run("cd " + shellQuoted(elsewhere.path()) + " && XDG_DATA_HOME=" + shellQuoted(elsewhere.path()) +
-                           " " + shellQuoted(binary) + " --verbose --seed 7 --screenshot title.png --at 4");
+    const Ran played =
+        run("cd " + shellQuoted(elsewhere.path()) + " && XDG_DATA_HOME=" + shellQuoted(elsewhere.path()) + " " +
+            shellQuoted(binary) + " --verbose --seed 7 --screenshot title.png --at 4");
     ASSERT_EQ(played.status, 0) << played.output;
     EXPECT_NE(played.output.find("desktop: resources " + fs::canonical(prefix.file("share/tumbleroot")).string()),
               std::string::npos)
@@ -89,8 +91,8 @@ void expectPackageHoldsTheInstallationAndPassesTheValidators() {
     for (const char* tool : {"cpack", "dpkg-deb", "desktop-file-validate", "appstreamcli", "lintian"})
         ASSERT_TRUE(haveTool(tool)) << tool << " is missing: scripts/deps.sh installs it";
     TempFolder out;
-    const Ran packed = run("cpack --config " + shellQuoted(std::string(TEST_BINARY_DIR) + "/CPackConfig.cmake") + " -B " +
-                           shellQuoted(out.path()));
+    const Ran packed = run("cpack --config " + shellQuoted(std::string(TEST_BINARY_DIR) + "/CPackConfig.cmake") +
+                           " -B " + shellQuoted(out.path()));
     ASSERT_EQ(packed.status, 0) << packed.output;
     std::string deb;
     for (const auto& entry : fs::directory_iterator(out.path()))
@@ -107,7 +109,8 @@ void expectPackageHoldsTheInstallationAndPassesTheValidators() {
 
     const Ran unpacked = run("dpkg-deb -x " + shellQuoted(deb) + " " + shellQuoted(out.file("root")));
     ASSERT_EQ(unpacked.status, 0) << unpacked.output;
-    const Ran desktop = run("desktop-file-validate " + shellQuoted(out.file("root/usr/share/applications/tumbleroot.desktop")));
+    const Ran desktop =
+        run("desktop-file-validate " + shellQuoted(out.file("root/usr/share/applications/tumbleroot.desktop")));
     EXPECT_EQ(desktop.status, 0) << desktop.output;
     EXPECT_EQ(desktop.output.find("error"), std::string::npos) << desktop.output;
     const Ran appstream = run("appstreamcli validate --no-net " +
@@ -127,4 +130,4 @@ TEST(Install, TheInstalledBinaryRunsFromAnyFolderAndThePackagePassesTheValidator
     expectPackageHoldsTheInstallationAndPassesTheValidators();
 }
 
-}  // namespace
+}   // namespace

@@ -116,8 +116,9 @@ TEST_F(KioskRun, NothingButTheParentsGestureEndsTheGame) {
             close.type = SDL_WINDOWEVENT;
             close.window.event = SDL_WINDOWEVENT_CLOSE;
             SDL_PushEvent(&close);
-            for (const SDL_Event& e : {keyEvent(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL), keyEvent(SDL_KEYDOWN, SDLK_F4, KMOD_LALT),
-                                       keyEvent(SDL_KEYDOWN, SDLK_F11, 0), keyEvent(SDL_KEYDOWN, SDLK_TAB, KMOD_LALT)}) {
+            for (const SDL_Event& e :
+                 {keyEvent(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL), keyEvent(SDL_KEYDOWN, SDLK_F4, KMOD_LALT),
+                  keyEvent(SDL_KEYDOWN, SDLK_F11, 0), keyEvent(SDL_KEYDOWN, SDLK_TAB, KMOD_LALT)}) {
                 SDL_Event copy = e;
                 SDL_PushEvent(&copy);
             }
@@ -151,4 +152,4 @@ TEST_F(KioskRun, NothingButTheParentsGestureEndsTheGame) {
     EXPECT_LT(endedAt - gestureAt, 3.0) << "the held gesture ends the run";
 }
 
-}  // namespace
+}   // namespace

@@ -157,9 +157,10 @@ x.XFlush(d)
 
 // Keys a child mashes, the ways out among them.
 std::vector<std::string> mashedKeys(int count) {
-    const char* keys[] = {"alt+Tab", "alt+F4", "super", "super+d", "ctrl+alt+Left", "ctrl+alt+BackSpace",
-                          "ctrl+q", "Escape", "F11", "alt+space", "ctrl+Escape", "alt+shift+Tab",
-                          "a", "s", "d", "space", "Return", "ctrl+alt+Delete", "alt+F2", "super+Tab"};
+    const char* keys[] = {"alt+Tab", "alt+F4",   "super", "super+d",   "ctrl+alt+Left", "ctrl+alt+BackSpace",
+                          "ctrl+q",  "Escape",   "F11",   "alt+space", "ctrl+Escape",   "alt+shift+Tab",
+                          "a",       "s",        "d",     "space",     "Return",        "ctrl+alt+Delete",
+                          "alt+F2",  "super+Tab"};
     std::mt19937 random(5);
     std::vector<std::string> out{"xdotool", "key", "--delay", "3"};
     for (int i = 0; i < count; ++i) out.push_back(keys[random() % std::size(keys)]);
@@ -250,7 +251,8 @@ TEST(KioskUnderAWindowManager, NothingTakesTheForegroundAwayForLong) {
         const bool settled = heldSince && now - *heldSince > std::chrono::milliseconds(250);
         if (!settled && now <= deadline) return;
         if (next > 0) {
-            const auto ms = settled ? std::chrono::duration_cast<std::chrono::milliseconds>(*heldSince - since).count() : 0;
+            const auto ms = settled ? std::chrono::duration_cast<std::chrono::milliseconds>(*heldSince - since).count()
+                                    : 0;
             const std::string name = attacks[next - 1].name;
             results.push_back(name + (!settled ? ": lost the foreground for good"
                                       : lost   ? ": lost the foreground, back after " + std::to_string(ms) + " ms"
@@ -277,7 +279,8 @@ TEST(KioskUnderAWindowManager, NothingTakesTheForegroundAwayForLong) {
 
     for (const std::string& line : results) std::printf("%s\n", line.c_str());
     EXPECT_EQ(next, attacks.size()) << "the game did not take the foreground at its start";
-    EXPECT_TRUE(failures.empty()) << failures.size() << " attacks took the foreground (keys: at all; others: for good), the first: "
+    EXPECT_TRUE(failures.empty()) << failures.size()
+                                  << " attacks took the foreground (keys: at all; others: for good), the first: "
                                   << (failures.empty() ? "" : failures.front());
     char received[512];
     const ssize_t keysThere = ::read(keys[0], received, sizeof received);
@@ -289,4 +292,4 @@ TEST(KioskUnderAWindowManager, NothingTakesTheForegroundAwayForLong) {
     ::close(keys[1]);
 }
 
-}  // namespace
+}   // namespace

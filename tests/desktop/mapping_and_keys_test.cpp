@@ -48,9 +48,9 @@ TEST(ExactFit, ALetterboxedViewKeepsTheDesignsShapeCentredOnTheSurface) {
         float width, height;
         float viewX, viewY, viewWidth, viewHeight;
     };
-    for (const Case& c : {Case{1920, 1080, 566, 0, 787, 1080}, Case{1024, 768, 232, 0, 560, 768},
-                          Case{746, 2000, 0, 488, 746, 1024}, Case{747, 1024, 0, 0, 747, 1024},
-                          Case{373, 512, 0, 0, 373, 512}}) {
+    for (const Case& c :
+         {Case{1920, 1080, 566, 0, 787, 1080}, Case{1024, 768, 232, 0, 560, 768}, Case{746, 2000, 0, 488, 746, 1024},
+          Case{747, 1024, 0, 0, 747, 1024}, Case{373, 512, 0, 0, 373, 512}}) {
         const ExactFit fit = ExactFit::letterboxed({746, 1024}, c.width, c.height);
         EXPECT_EQ(fit.viewOrigin, (Vec2{c.viewX, c.viewY})) << c.width << "x" << c.height;
         EXPECT_EQ(fit.viewWidth(), c.viewWidth) << c.width << "x" << c.height;
@@ -95,7 +95,7 @@ TEST(InputTranslator, ATapOnALetterboxedBarReachesNothing) {
     click(100, 540);    // the left bar
     click(1800, 540);   // the right bar
     EXPECT_TRUE(began.empty());
-    click(960, 540);    // the middle of the view
+    click(960, 540);   // the middle of the view
     ASSERT_EQ(began.size(), 1u);
     EXPECT_NEAR(began[0].x, 373, 1);
     EXPECT_NEAR(began[0].y, 512, 1);
@@ -150,4 +150,4 @@ TEST(RendererChoice, AMachineWithoutAGpuDeviceSkipsTheGlProbe) {
     EXPECT_TRUE(eng::sdl::SdlWindow::hasGpuDevice(nvidia.path()));
 }
 
-}  // namespace
+}   // namespace

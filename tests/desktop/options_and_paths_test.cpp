@@ -27,9 +27,27 @@ ParseOutcome parse(std::vector<std::string> args, DesktopOptions& options, std::
 TEST(DesktopOptions, ReadsEveryOption) {
     DesktopOptions o;
     std::string error;
-    ASSERT_EQ(parse({"--fullscreen", "--windowed", "600x500", "--store", "/tmp/s.json", "--resources", "/r", "--seed",
-                     "4294967295", "--renderer", "software", "--screenshot", "/tmp/a.png", "--at", "4",
-                     "--script", "/tmp/walk.txt", "--record-draw-list", "/tmp/d.txt", "--print-first-frame", "--verbose"},
+    ASSERT_EQ(parse({"--fullscreen",
+                     "--windowed",
+                     "600x500",
+                     "--store",
+                     "/tmp/s.json",
+                     "--resources",
+                     "/r",
+                     "--seed",
+                     "4294967295",
+                     "--renderer",
+                     "software",
+                     "--screenshot",
+                     "/tmp/a.png",
+                     "--at",
+                     "4",
+                     "--script",
+                     "/tmp/walk.txt",
+                     "--record-draw-list",
+                     "/tmp/d.txt",
+                     "--print-first-frame",
+                     "--verbose"},
                     o, error),
               ParseOutcome::Run)
         << error;
@@ -161,7 +179,7 @@ TEST(UserPaths, MakesNestedFoldersPrivately) {
     EXPECT_FALSE(host::desktop::makeFolders(temp.file("plain/sub")));
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -184,4 +202,4 @@ TEST(ScreenshotTarget, AFolderAMissingFolderOrAReadOnlyPlaceIsRefusedAtOnce) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -61,4 +61,4 @@ TEST(OutputLimiter, ANonFiniteSumBecomesSilenceAndLeavesTheGainAlone) {
     EXPECT_FLOAT_EQ(limiter.gain(), 1.0f);
 }
 
-}  // namespace
+}   // namespace

@@ -63,7 +63,9 @@ protected:
     static Rgb at(const Picture& p, Vec2 units) {
         return p.at(static_cast<int>(units.x / 2), static_cast<int>((1024 - units.y) / 2));
     }
-    void fillWindow(DrawList& list, Color4B c) { list.addQuad(nullptr, Rect{{0, 0}, {746, 1024}}, Affine::identity(), c); }
+    void fillWindow(DrawList& list, Color4B c) {
+        list.addQuad(nullptr, Rect{{0, 0}, {746, 1024}}, Affine::identity(), c);
+    }
     static Rect centred(const eng::Texture& t) {
         return Rect{{-t.width / 2.0f, -t.height / 2.0f}, {static_cast<float>(t.width), static_cast<float>(t.height)}};
     }
@@ -145,8 +147,9 @@ Affine sheared(Vec2 p, float degreesClockwise) {
 // only triangles draw.
 void addBent(DrawList& list, const eng::Texture* t, Vec2 p) {
     DrawList one;
-    one.addQuad(t, Rect{{-t->width / 2.0f, -t->height / 2.0f}, {static_cast<float>(t->width), static_cast<float>(t->height)}},
-                placeAt(p, 30), Color4B{});
+    one.addQuad(
+        t, Rect{{-t->width / 2.0f, -t->height / 2.0f}, {static_cast<float>(t->width), static_cast<float>(t->height)}},
+        placeAt(p, 30), Color4B{});
     DrawCommand c = one.commands().front();
     c.corners[2].pos.x += 12;
     list.add(c);
@@ -156,7 +159,8 @@ TEST_F(PainterTest, TurnedAndShearedImagesAreCopiesAndBentOnesTriangleBatchesPer
     auto square = render->loadTexture(fixture("blue_square_on_clear.png"));
     auto red = render->loadTexture(fixture("opaque_red.png"));
     DrawList list;
-    for (int i = 0; i < 10; ++i) list.addQuad(square.get(), centred(*square), placeAt({80.0f + 60 * i, 500}, 45), Color4B{});
+    for (int i = 0; i < 10; ++i)
+        list.addQuad(square.get(), centred(*square), placeAt({80.0f + 60 * i, 500}, 45), Color4B{});
     auto shot = draw(list);
     EXPECT_EQ(render->lastStats().turnedCopies, 10);
     EXPECT_EQ(render->lastStats().geometryCalls, 0);
@@ -200,8 +204,8 @@ TEST_F(PainterTest, TrianglesDrawTheirOwnVerticesAndShareBatchesWithQuadsOfTheir
     ASSERT_TRUE(halves);
     // A fan of two triangles mapping the image's left half (green) onto a bent outline and a
     // third mapping its right half (yellow) on the right; the top-left vertex is pulled outwards.
-    const eng::Vertex vertices[] = {{{100, 100}, 0, 1},    {{300, 100}, 0.5f, 1}, {{300, 400}, 0.5f, 0},
-                                    {{60, 440}, 0, 0},     {{500, 100}, 1, 1},    {{500, 400}, 1, 0}};
+    const eng::Vertex vertices[] = {{{100, 100}, 0, 1}, {{300, 100}, 0.5f, 1}, {{300, 400}, 0.5f, 0},
+                                    {{60, 440}, 0, 0},  {{500, 100}, 1, 1},    {{500, 400}, 1, 0}};
     const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3, 1, 4, 5};
     DrawList list;
     list.addTriangles(halves.get(), vertices, indices, Color4B{});
@@ -308,7 +312,7 @@ TEST_F(PainterTest, QuadsOutsideTheWindowAreSkipped) {
     list.addQuad(red.get(), centred(*red), placeAt({100000, 100000}), Color4B{});
     list.addQuad(red.get(), centred(*red), placeAt({100000, 100000}, 20), Color4B{});
     list.addQuad(red.get(), centred(*red), placeAt({-40, 500}), Color4B{});
-    list.addQuad(red.get(), centred(*red), placeAt({-20, 500}), Color4B{});   // partly inside: drawn
+    list.addQuad(red.get(), centred(*red), placeAt({-20, 500}), Color4B{});                   // partly inside: drawn
     list.addQuad(red.get(), centred(*red), placeAt({300, 300}), Color4B{255, 255, 255, 0});   // invisible
     const auto shot = draw(list);
     EXPECT_EQ(render->lastStats().culled, 3);
@@ -492,10 +496,11 @@ TEST_F(PainterTest, OneDecisionSaysHowEachCommandIsDrawnAndWhatSdlDrawsWhole) {
     using eng::sdl::WholeDraw;
     eng::sdl::DrawListPainter painter(window->renderer(), true);
     const eng::ExactFit fit{{746, 1024}, 373, 512};
-    auto red = render->loadTexture(fixture("opaque_red.png"));            // 64 × 64, opaque
+    auto red = render->loadTexture(fixture("opaque_red.png"));                // 64 × 64, opaque
     auto square = render->loadTexture(fixture("blue_square_on_clear.png"));   // 64 × 64, with transparency
     ASSERT_TRUE(red && square);
-    auto quad = [](const eng::TexturePtr& t, const Affine& place, Color4B tint = {}, eng::BlendMode blend = eng::BlendMode::Normal) {
+    auto quad = [](const eng::TexturePtr& t, const Affine& place, Color4B tint = {},
+                   eng::BlendMode blend = eng::BlendMode::Normal) {
         DrawList list;
         list.addQuad(t.get(), centred(*t), place, tint, {0, 0}, {1, 1}, blend);
         return list.commands().front();
@@ -516,15 +521,15 @@ TEST_F(PainterTest, OneDecisionSaysHowEachCommandIsDrawnAndWhatSdlDrawsWhole) {
     const std::vector<Case> cases{
         {"a picture at its own size", quad(red, placeAt({200, 200}, 0, 2)), Way::UprightCopy, WholeDraw::None},
         {"an opaque picture scaled", quad(red, placeAt({200, 200}, 0, 3)), Way::UprightCopy, WholeDraw::ScaledCopy},
-        {"a see-through picture scaled (through the scratch)", quad(square, placeAt({200, 200}, 0, 3)), Way::UprightCopy,
-         WholeDraw::None},
+        {"a see-through picture scaled (through the scratch)", quad(square, placeAt({200, 200}, 0, 3)),
+         Way::UprightCopy, WholeDraw::None},
         {"an opaque picture scaled, see-through", quad(red, placeAt({200, 200}, 0, 3), Color4B{255, 255, 255, 128}),
          Way::UprightCopy, WholeDraw::None},
         {"a turned picture", quad(square, placeAt({200, 200}, 30, 2)), Way::Sampled, WholeDraw::None},
         {"a turned picture, multiplied", quad(square, placeAt({200, 200}, 30, 2), {}, eng::BlendMode::Multiply),
          Way::TurnedCopy, WholeDraw::TurnedCopy},
-        {"a mirrored picture", quad(square, Affine{-2, 0, 0, 2, 200, 200}, {}, eng::BlendMode::Multiply), Way::TurnedCopy,
-         WholeDraw::TurnedCopy},
+        {"a mirrored picture", quad(square, Affine{-2, 0, 0, 2, 200, 200}, {}, eng::BlendMode::Multiply),
+         Way::TurnedCopy, WholeDraw::TurnedCopy},
         {"a tiny turned picture", quad(square, placeAt({200, 200}, 30, 0.2f), {}, eng::BlendMode::Multiply),
          Way::Triangles, WholeDraw::None},
         {"a sheared picture", quad(square, Affine{2, 0, 1, 2, 200, 200}), Way::Sampled, WholeDraw::None},
@@ -548,4 +553,4 @@ TEST_F(PainterTest, OneDecisionSaysHowEachCommandIsDrawnAndWhatSdlDrawsWhole) {
     EXPECT_EQ(painter.lastStats().resizedCopies, 1);
 }
 
-}  // namespace
+}   // namespace

@@ -35,7 +35,8 @@ std::vector<std::uint32_t> sampled(const eng::sdl::QuadSampling& q, const Source
         sampleQuad(q, source.pixels.data(), Source::kWidth * 4, false, box, part.data(), box.w * 4);
         for (int y = 0; y < box.h; ++y) {
             for (int x = 0; x < box.w; ++x) {
-                out[static_cast<std::size_t>((box.y + y) * 40 + box.x + x)] = part[static_cast<std::size_t>(y * box.w + x)];
+                out[static_cast<std::size_t>((box.y + y) * 40 + box.x + x)] =
+                    part[static_cast<std::size_t>(y * box.w + x)];
             }
         }
     }
@@ -52,32 +53,44 @@ TEST(QuadSampling, EachOutputPixelShowsTheSourcePixelUnderItsCentre) {
         std::function<bool(int x, int y, int& sx, int& sy)> expected;
     };
     const std::vector<Case> cases{
-        {"upright", {{10, 23}, {14, 23}, {14, 20}, {10, 20}}, {0, 0, 4, 3},
+        {"upright",
+         {{10, 23}, {14, 23}, {14, 20}, {10, 20}},
+         {0, 0, 4, 3},
          [](int x, int y, int& sx, int& sy) {
              sx = x - 10, sy = y - 20;
              return x >= 10 && x < 14 && y >= 20 && y < 23;
          }},
-        {"a quarter clockwise", {{10, 20}, {10, 24}, {13, 24}, {13, 20}}, {0, 0, 4, 3},
+        {"a quarter clockwise",
+         {{10, 20}, {10, 24}, {13, 24}, {13, 20}},
+         {0, 0, 4, 3},
          [](int x, int y, int& sx, int& sy) {
              sx = y - 20, sy = 12 - x;
              return x >= 10 && x < 13 && y >= 20 && y < 24;
          }},
-        {"mirrored", {{14, 23}, {10, 23}, {10, 20}, {14, 20}}, {0, 0, 4, 3},
+        {"mirrored",
+         {{14, 23}, {10, 23}, {10, 20}, {14, 20}},
+         {0, 0, 4, 3},
          [](int x, int y, int& sx, int& sy) {
              sx = 13 - x, sy = y - 20;
              return x >= 10 && x < 14 && y >= 20 && y < 23;
          }},
-        {"twice the size", {{10, 26}, {18, 26}, {18, 20}, {10, 20}}, {0, 0, 4, 3},
+        {"twice the size",
+         {{10, 26}, {18, 26}, {18, 20}, {10, 20}},
+         {0, 0, 4, 3},
          [](int x, int y, int& sx, int& sy) {
              sx = (x - 10) / 2, sy = (y - 20) / 2;
              return x >= 10 && x < 18 && y >= 20 && y < 26;
          }},
-        {"a region of an atlas page", {{10, 23}, {14, 23}, {14, 20}, {10, 20}}, {1, 2, 4, 3},
+        {"a region of an atlas page",
+         {{10, 23}, {14, 23}, {14, 20}, {10, 20}},
+         {1, 2, 4, 3},
          [](int x, int y, int& sx, int& sy) {
              sx = x - 10 + 1, sy = y - 20 + 2;
              return x >= 10 && x < 14 && y >= 20 && y < 23;
          }},
-        {"half a pixel off the grid", {{10.5f, 23.5f}, {14.5f, 23.5f}, {14.5f, 20.5f}, {10.5f, 20.5f}}, {0, 0, 4, 3},
+        {"half a pixel off the grid",
+         {{10.5f, 23.5f}, {14.5f, 23.5f}, {14.5f, 20.5f}, {10.5f, 20.5f}},
+         {0, 0, 4, 3},
          [](int x, int y, int& sx, int& sy) {   // pixel centres fall on the source's edges: left and top win
              sx = x - 10, sy = y - 20;
              return x >= 10 && x < 14 && y >= 20 && y < 23;
@@ -132,4 +145,4 @@ TEST(QuadSampling, OpaquePicturesGetFullAlphaAndWhatIsNoParallelogramIsRefused) 
     EXPECT_FALSE(quadSamplingOf(upright, {0, 0, 0, 3})) << "an empty region";
 }
 
-}  // namespace
+}   // namespace

@@ -45,7 +45,8 @@ std::vector<std::string> driverLog(const std::string& script) {
     std::istringstream in(script + "quit\n");
     std::ostringstream out;
     eng::headless::DriverOptions options;
-    eng::headless::runDriver(options, [] { return game::createApplication(); }, shell::callNativeCallback, in, out);
+    eng::headless::runDriver(
+        options, [] { return game::createApplication(); }, shell::callNativeCallback, in, out);
     shell::setHost(nullptr);
     std::vector<std::string> lines;
     std::istringstream log(out.str());
@@ -102,10 +103,8 @@ TEST(ScreenshotScript, NamesTheLinesItCannotUseAndPlaysTheRest) {
         "tap 1 1\n");
     const ScreenshotScript script = ScreenshotScript::parse(in, problems);
     const std::vector<std::string> expected = {
-        "script line 2: tap wants X Y",
-        "script line 3: dump is not played in a screenshot run",
-        "script line 4: unknown command \"fly\"",
-        "script line 5: advance wants a number of seconds",
+        "script line 2: tap wants X Y",           "script line 3: dump is not played in a screenshot run",
+        "script line 4: unknown command \"fly\"", "script line 5: advance wants a number of seconds",
         "script line 6: unterminated quote",
     };
     EXPECT_EQ(problems, expected);
@@ -113,4 +112,4 @@ TEST(ScreenshotScript, NamesTheLinesItCannotUseAndPlaysTheRest) {
     EXPECT_EQ(script.frameOf(0), 90u);
 }
 
-}  // namespace
+}   // namespace

@@ -29,11 +29,11 @@ const char* const kToSettings = "advance 4\ntap 559 865\n";
 struct Shot {
     const char* name;
     const char* script;
-    double at;              // a moment when the picture rests at its home place
+    double at;   // a moment when the picture rests at its home place
     const char* picture;
-    float designX, designY; // the home place
-    float scaleX, scaleY;   // its scale, in units of the design scale
-    int gridSteps;          // finer for a thin picture
+    float designX, designY;   // the home place
+    float scaleX, scaleY;     // its scale, in units of the design scale
+    int gridSteps;            // finer for a thin picture
 };
 
 const Shot kShots[] = {
@@ -77,8 +77,9 @@ TEST(SelectionScreens, EachScreenshotShowsItsPictureWhereTheLayoutPutsIt) {
             EXPECT_GT(there, desktop_test::agreement(picture, sprite, x + ox, y + oy, sx, sy, shot.gridSteps) + 0.15)
                 << "offset " << ox << "," << oy;
         }
-        EXPECT_GT(there, desktop_test::agreement(picture, sprite, x, y, sx * 1.15f, sy * 1.15f, shot.gridSteps) + 0.1) << "larger";
+        EXPECT_GT(there, desktop_test::agreement(picture, sprite, x, y, sx * 1.15f, sy * 1.15f, shot.gridSteps) + 0.1)
+            << "larger";
     }
 }
 
-}  // namespace
+}   // namespace

@@ -104,7 +104,8 @@ protected:
         options.resourceDir = TEST_FIXTURES;
     }
     eng::sdl::SessionResult run(const eng::sdl::LoopHook& hook) {
-        return eng::sdl::runSession(options, [] { return std::make_unique<ProbeApp>(); }, hook);
+        return eng::sdl::runSession(
+            options, [] { return std::make_unique<ProbeApp>(); }, hook);
     }
     SessionOptions options;
     desktop_test::ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
@@ -122,9 +123,7 @@ TEST_F(SessionTest, MouseTouchesAreMappedThroughTheExactFit) {
                 pushMouse(SDL_MOUSEMOTION, 10, 10);
                 pushMouse(SDL_MOUSEMOTION, 0, 500);   // moves within a frame become one
                 break;
-            case 4:
-                pushMouse(SDL_MOUSEBUTTONUP, 600, 0);
-                break;
+            case 4: pushMouse(SDL_MOUSEBUTTONUP, 600, 0); break;
             case 5: {
                 // A second button press while no touch runs is a new touch; a mouse event SDL
                 // made from a finger is not.
@@ -135,9 +134,7 @@ TEST_F(SessionTest, MouseTouchesAreMappedThroughTheExactFit) {
                 SDL_PushEvent(&e);
                 break;
             }
-            case 6:
-                seen = probe(s).touches;
-                break;
+            case 6: seen = probe(s).touches; break;
         }
     });
     // The 600 x 500 window shows the game in a 364 x 500 view from x = 118 (bars left and right),
@@ -173,13 +170,11 @@ TEST_F(SessionTest, TheFirstFingerIsTheTouchAndOthersAreIgnored) {
                 break;
             case 3:
                 finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f);
-                pushMouse(SDL_MOUSEBUTTONDOWN, 5, 5);     // and the mouse, while the finger is down
+                pushMouse(SDL_MOUSEBUTTONDOWN, 5, 5);   // and the mouse, while the finger is down
                 finger(SDL_FINGERUP, 8, 0.1f, 0.1f);
                 finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
                 break;
-            case 5:
-                seen = probe(s).touches;
-                break;
+            case 5: seen = probe(s).touches; break;
         }
     });
     ASSERT_EQ(seen.size(), 2u);
@@ -323,4 +318,4 @@ TEST_F(SessionTest, WithoutAVideoDriverTheRunSaysSoAndEnds) {
     EXPECT_FALSE(result.error.empty());
 }
 
-}  // namespace
+}   // namespace

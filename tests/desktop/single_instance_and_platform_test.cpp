@@ -74,7 +74,8 @@ TEST(SingleInstance, ASecondCopyOnTheSameStoreStepsAsideWhateverItsRuntimeFolder
     EXPECT_FALSE(ran);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("another copy of the game is using " + store + "; not starting a second one"),
-              std::string::npos) << said;
+              std::string::npos)
+        << said;
 }
 
 TEST(SingleInstance, AStaleSocketFromACrashedCopyDoesNotBlockTheNext) {
@@ -128,7 +129,8 @@ TEST(OpenUrl, TheOpenerGetsTheAddressAsOneArgumentWithNoShell) {
     const std::string seen = temp.file("seen");
     {
         std::ofstream script(opener);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " << seen << ".part && mv " << seen << ".part " << seen << "\n";
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " << seen << ".part && mv " << seen << ".part " << seen
+               << "\n";
     }
     ASSERT_EQ(::chmod(opener.c_str(), 0700), 0);
 
@@ -162,4 +164,4 @@ TEST(OpenUrl, AMissingOpenerIsALogLineNotACrash) {
     EXPECT_EQ(platform.runningOpeners(), 0u);
 }
 
-}  // namespace
+}   // namespace

@@ -155,9 +155,9 @@ TEST(SoundMixer, ManyLoudSoundsTogetherNeverReachFullScale) {
 TEST(SoundMixer, AnIdenticalSoundStartedTogetherStacksOnlyAFewTimes) {
     struct Case {
         const char* what;
-        bool mixBetween;      // the mixer runs between the starts (the sounds start in different frames)
+        bool mixBetween;   // the mixer runs between the starts (the sounds start in different frames)
         bool sameSound;
-        int expected;         // the mixed value of the first frame after the last start
+        int expected;   // the mixed value of the first frame after the last start
     };
     const Case cases[] = {
         {"seven pops in one frame sound as three", false, true, 3 * 100},
@@ -212,4 +212,4 @@ TEST(Mp3Decoding, VoicesComeOutAsStereoAtTheMixRateAndDamagedFilesAreNamed) {
     EXPECT_EQ(first, again) << "a rewound stream starts over";
 }
 
-}  // namespace
+}   // namespace

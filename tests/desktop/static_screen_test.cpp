@@ -22,7 +22,8 @@ using desktop_test::readBack;
 using desktop_test::resources;
 
 TEST(StaticScreen, NothingIsDrawnWhileNothingMovesAndAnExposeDrawsAgain) {
-    ASSERT_TRUE(std::ifstream(resources() + "/mainscreen_Play.png")) << "the game's resources are not built in " << resources();
+    ASSERT_TRUE(std::ifstream(resources() + "/mainscreen_Play.png"))
+        << "the game's resources are not built in " << resources();
     const desktop_test::PrivateWorld world;
     const TempFolder& temp = world.temp;
     shell::resetGlobals();
@@ -67,7 +68,8 @@ TEST(StaticScreen, NothingIsDrawnWhileNothingMovesAndAnExposeDrawsAgain) {
     ASSERT_TRUE(kept && redrawn);
     int differing = 0;
     for (int y = 0; y < kept->height(); ++y) {
-        for (int x = 0; x < kept->width(); ++x) differing += (kept->argb(x, y) & 0xffffff) != (redrawn->argb(x, y) & 0xffffff);
+        for (int x = 0; x < kept->width(); ++x)
+            differing += (kept->argb(x, y) & 0xffffff) != (redrawn->argb(x, y) & 0xffffff);
     }
     EXPECT_EQ(differing, 0) << "the frames not drawn left the picture a whole drawing makes";
 
@@ -76,9 +78,10 @@ TEST(StaticScreen, NothingIsDrawnWhileNothingMovesAndAnExposeDrawsAgain) {
     ASSERT_TRUE(shot.loaded());
     differing = 0;
     for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) differing += (shot.argb(x, y) & 0xffffff) != (redrawn->argb(x, y) & 0xffffff);
+        for (int x = 0; x < shot.width(); ++x)
+            differing += (shot.argb(x, y) & 0xffffff) != (redrawn->argb(x, y) & 0xffffff);
     }
     EXPECT_EQ(differing, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -43,4 +43,4 @@ TEST(TempFolder, OneThatCannotBeMadeFailsAndRemovesNothing) {
     EXPECT_TRUE(fs::exists(outer.file("not-a-folder")));
 }
 
-}  // namespace
+}   // namespace

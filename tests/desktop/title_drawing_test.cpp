@@ -69,7 +69,8 @@ eng::DrawList turnedFurther(const eng::DrawList& list, float degrees) {
     const float r = degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
     for (eng::DrawCommand c : list.commands()) {
         if (c.kind == eng::DrawCommand::Kind::Quad && !c.axisAligned) {
-            const eng::Vec2 centre{(c.corners[0].pos.x + c.corners[2].pos.x) / 2, (c.corners[0].pos.y + c.corners[2].pos.y) / 2};
+            const eng::Vec2 centre{(c.corners[0].pos.x + c.corners[2].pos.x) / 2,
+                                   (c.corners[0].pos.y + c.corners[2].pos.y) / 2};
             for (eng::Vertex& v : c.corners) {
                 const float dx = v.pos.x - centre.x, dy = v.pos.y - centre.y;
                 v.pos = {centre.x + dx * cs + dy * sn, centre.y - dx * sn + dy * cs};
@@ -81,7 +82,8 @@ eng::DrawList turnedFurther(const eng::DrawList& list, float degrees) {
 }
 
 TEST(TitleDrawing, TheCheapDrawingShowsEveryPictureOfTheTitleWhereThePlainDrawingDoes) {
-    ASSERT_TRUE(std::ifstream(resources() + "/mainscreen_Play.png")) << "the game's resources are not built in " << resources();
+    ASSERT_TRUE(std::ifstream(resources() + "/mainscreen_Play.png"))
+        << "the game's resources are not built in " << resources();
     const desktop_test::PrivateWorld world;
     const TempFolder& temp = world.temp;
     shell::resetGlobals();
@@ -176,4 +178,4 @@ TEST(TitleDrawing, TheCheapDrawingShowsEveryPictureOfTheTitleWhereThePlainDrawin
     EXPECT_GE(turnedCaught, 12) << "bubbles turned 15 degrees further (a round one may look alike)";
 }
 
-}  // namespace
+}   // namespace

@@ -53,4 +53,4 @@ inline void expectTitleScreen(const Picture& shot, const std::string& resourceDi
     }
 }
 
-}  // namespace desktop_test
+}   // namespace desktop_test

@@ -213,4 +213,4 @@ TEST(NoDisplay, NoDisplaySetOrSdlsInvisibleFallbackDriverIsNoDisplayEither) {
     }
 }
 
-}  // namespace
+}   // namespace

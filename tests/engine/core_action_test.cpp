@@ -71,13 +71,15 @@ TEST_F(CoreTest, AnActionOrTimerStartedInAFrameEndsExactlyItsDurationLater) {
     // Last, as it replaces the scene the others run in.
     // A scene built in a timer callback and swapped in at the end of that frame.
     eng::NodePtr built;
-    scene->scheduleOnce([&](float) {
-        auto next = namedScene("Next");
-        built = eng::create<eng::Node>();
-        next->addChild(built);
-        startOn(*built, fromBuild);
-        t.director().replaceScene(next);
-    }, "build", 0);
+    scene->scheduleOnce(
+        [&](float) {
+            auto next = namedScene("Next");
+            built = eng::create<eng::Node>();
+            next->addChild(built);
+            startOn(*built, fromBuild);
+            t.director().replaceScene(next);
+        },
+        "build", 0);
 
     t.frames(40);
     const std::pair<const char*, Started*> paths[] = {
@@ -138,7 +140,8 @@ TEST_F(CoreTest, AnActionRunInAFrameStartsInThatFrame) {
     acting->runAction(act::sequence({act::delay(0.1), act::call([&] { startOn(*acting, fromAction); })}));
     watch(*acting, fromAction, 40);
 
-    const std::pair<const char*, Started*> paths[] = {{"touch", &fromTouch}, {"timer", &fromTimer}, {"action", &fromAction}};
+    const std::pair<const char*, Started*> paths[] = {
+        {"touch", &fromTouch}, {"timer", &fromTimer}, {"action", &fromAction}};
     for (const auto& [name, s] : paths) {
         SCOPED_TRACE(name);
         ASSERT_NE(s->at, 0u);
@@ -174,7 +177,8 @@ TEST_F(CoreTest, SequencesAndRepeatsCarryLeftoverTimeWithoutDrift) {
     scene->addChild(node);
     int forever = 0, finite = 0, fast = 0;
     node->runAction(act::repeatForever(act::sequence({act::delay(0.125), act::call([&] { ++forever; })})));
-    auto counted = act::repeat(act::sequence({act::delay(0.0625), act::call([&] { ++finite; }), act::delay(0.0625)}), 1000);
+    auto counted =
+        act::repeat(act::sequence({act::delay(0.0625), act::call([&] { ++finite; }), act::delay(0.0625)}), 1000);
     node->runAction(counted);
     node->runAction(act::speed(act::repeat(act::sequence({act::delay(0.25), act::call([&] { ++fast; })}), 400), 2.0f));
     auto mover = eng::create<eng::Node>();
@@ -184,9 +188,9 @@ TEST_F(CoreTest, SequencesAndRepeatsCarryLeftoverTimeWithoutDrift) {
     t.frames(7499);
     EXPECT_EQ(forever, 999);
     EXPECT_EQ(finite, 1000);
-    EXPECT_EQ(fast, 400);   // twice as fast: 400 cycles of 0.25 s in 50 s
+    EXPECT_EQ(fast, 400);                              // twice as fast: 400 cycles of 0.25 s in 50 s
     EXPECT_EQ(node->getNumberOfRunningActions(), 2);   // the finite repeat has 1/60 s to go
-    t.frames(1);   // 125 s
+    t.frames(1);                                       // 125 s
     EXPECT_EQ(forever, 1000);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1);
     EXPECT_NEAR(mover->getPosition().x, 0, 1e-3);
@@ -206,10 +210,17 @@ TEST(CoreCurves, BackEasesAndTheJumpCurveAtKnownPoints) {
         float t, want;
     };
     const Point points[] = {
-        {act::backIn, 0, 0},          {act::backIn, 0.5f, -0.0876975f},  {act::backIn, 1, 1},
-        {act::backOut, 0, 0},         {act::backOut, 0.5f, 1.0876975f},  {act::backOut, 1, 1},
-        {act::backInOut, 0, 0},       {act::backInOut, 0.25f, -0.0996818f}, {act::backInOut, 0.5f, 0.5f},
-        {act::backInOut, 0.75f, 1.0996818f}, {act::backInOut, 1, 1},
+        {act::backIn, 0, 0},
+        {act::backIn, 0.5f, -0.0876975f},
+        {act::backIn, 1, 1},
+        {act::backOut, 0, 0},
+        {act::backOut, 0.5f, 1.0876975f},
+        {act::backOut, 1, 1},
+        {act::backInOut, 0, 0},
+        {act::backInOut, 0.25f, -0.0996818f},
+        {act::backInOut, 0.5f, 0.5f},
+        {act::backInOut, 0.75f, 1.0996818f},
+        {act::backInOut, 1, 1},
     };
     for (const auto& p : points) EXPECT_NEAR(p.curve(p.t), p.want, 1e-6) << "t=" << p.t;
     EXPECT_EQ(act::backIn(1), 1.0f);   // exact end values
@@ -281,7 +292,11 @@ TEST_F(CoreTest, ACustomActionsStopStepRunsExactlyOnce) {
     };
     const Case cases[] = {
         {"finishes", [&](eng::Node&) { t.frames(40); }},
-        {"stopAllActions", [&](eng::Node& n) { n.stopAllActions(); n.stopAllActions(); }},
+        {"stopAllActions",
+         [&](eng::Node& n) {
+             n.stopAllActions();
+             n.stopAllActions();
+         }},
         {"stopAction", [&](eng::Node& n) { n.stopActionByTag(7); }},
         {"leaves the scene", [&](eng::Node& n) { n.removeFromParent(); }},
         {"its scene is replaced", [&](eng::Node&) { t.runNow(namedScene("Other")); }},
@@ -333,12 +348,12 @@ TEST_F(CoreTest, CloneAndReverseGiveFreshIndependentActions) {
     t.frames(45);
     EXPECT_EQ(a->getPosition(), (Vec2{30, 10}));
     EXPECT_EQ(order, (std::vector<int>{1, 1, 2}));   // a at 0.5 s, b at 0.75 s, a at 1 s
-    a->runAction(seq->reverse());   // calls first, moves undone in reverse order
+    a->runAction(seq->reverse());                    // calls first, moves undone in reverse order
     t.frames(60);
     EXPECT_EQ(a->getPosition(), (Vec2{0, 0}));
     EXPECT_EQ(b->getPosition(), (Vec2{30, 10}));
     EXPECT_EQ(order, (std::vector<int>{1, 1, 2, 2, 2, 1}));
 }
 
-}  // namespace
-}  // namespace core_test
+}   // namespace
+}   // namespace core_test

@@ -36,11 +36,13 @@ TEST_F(CoreTest, RequestsAreTracedAndSwappedAtTheEndOfTheFrame) {
     auto second = watched("Second");
     // Asked for from a timer: applied at the end of that frame's update, and asking again
     // before the swap replaces the request.
-    scene->scheduleOnce([&](float) {
-        t.director().replaceScene(first, eng::Transition::fade(0.1f));
-        t.director().replaceScene(second);
-        EXPECT_EQ(t.director().getRunningScene(), scene.get());
-    }, "leave", 0);
+    scene->scheduleOnce(
+        [&](float) {
+            t.director().replaceScene(first, eng::Transition::fade(0.1f));
+            t.director().replaceScene(second);
+            EXPECT_EQ(t.director().getRunningScene(), scene.get());
+        },
+        "leave", 0);
     t.frames(1);
     EXPECT_EQ(t.director().getRunningScene(), second.get());
     EXPECT_FALSE(t.director().isInTransition());
@@ -116,7 +118,7 @@ TEST_F(CoreTest, TransitionsDrawBothScenesRunTheNewOneAndFreezeTheOldOne) {
                                                                : std::max_element(covers.begin(), covers.end()));
         EXPECT_NEAR(static_cast<double>(darkest), 29, 1);
         EXPECT_FLOAT_EQ(oldSprite->getPosition().x, 0.1f);   // frozen since the request
-        EXPECT_EQ(newTicks, 59);                           // running since the transition began
+        EXPECT_EQ(newTicks, 59);                             // running since the transition began
         EXPECT_FLOAT_EQ(newSprite->getPosition().x, 5.9f);
         EXPECT_EQ(oldStops, 0);
 
@@ -191,5 +193,5 @@ TEST(CoreEngine, TheContextInstallsItsServicesAndEndsScenesFirst) {
     EXPECT_TRUE(watch.expired());
 }
 
-}  // namespace
-}  // namespace core_test
+}   // namespace
+}   // namespace core_test

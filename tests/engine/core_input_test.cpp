@@ -38,13 +38,18 @@ TEST_F(CoreTest, TouchesGoTopmostFirstToClaimersWithSwallowingStoppingThem) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"nobody claims", {false, false, false}, {false, false, false},
-         {"top began", "middle began", "bottom began"}},
-        {"middle swallows", {false, true, false}, {false, true, false},
+        {"nobody claims", {false, false, false}, {false, false, false}, {"top began", "middle began", "bottom began"}},
+        {"middle swallows",
+         {false, true, false},
+         {false, true, false},
          {"top began", "middle began", "middle moved", "middle ended"}},
-        {"claims without swallowing", {true, false, true}, {false, false, false},
+        {"claims without swallowing",
+         {true, false, true},
+         {false, false, false},
          {"top began", "middle began", "bottom began", "top moved", "bottom moved", "top ended", "bottom ended"}},
-        {"a swallower that does not claim", {true, false, false}, {false, true, true},
+        {"a swallower that does not claim",
+         {true, false, false},
+         {false, true, true},
          {"top began", "middle began", "bottom began", "bottom moved", "bottom ended"}},
     };
     for (const auto& c : cases) {
@@ -126,12 +131,12 @@ TEST_F(CoreTest, OnlyLiveNodesOfTheRunningSceneReceive) {
     b->addTouchListener(detached.listener);   // never added to any scene
     auto next = namedScene("Next");
     next->addChild(c);
-    c->addTouchListener(pending.listener);    // its scene is not running yet
+    c->addTouchListener(pending.listener);   // its scene is not running yet
     scene->addChild(d);
     d->addTouchListener(disabled.listener);
     disabled.listener->enabled = false;
     auto e = windowNode();
-    e->setVisible(false);                      // invisible nodes still receive
+    e->setVisible(false);   // invisible nodes still receive
     scene->addChild(e);
     e->addTouchListener(hidden.listener);
     t.tap({5, 5});
@@ -350,5 +355,5 @@ TEST_F(CoreTest, EventsAreDroppedWhileTheSwitchIsOffAndDuringATransition) {
     EXPECT_EQ(keys, 0);
 }
 
-}  // namespace
-}  // namespace core_test
+}   // namespace
+}   // namespace core_test

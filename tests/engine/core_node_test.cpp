@@ -208,7 +208,8 @@ TEST_F(CoreTest, LightLabelsDrawOverADarkShadowOfThemselves) {
         eng::Color3B color;
         std::size_t quads;
     };
-    for (const Case& c : {Case{eng::kWhite, 2}, Case{{255, 230, 80}, 2}, Case{{255, 165, 0}, 2}, Case{eng::kBlack, 1}, Case{{255, 0, 0}, 1}, Case{{30, 60, 200}, 1}}) {
+    for (const Case& c : {Case{eng::kWhite, 2}, Case{{255, 230, 80}, 2}, Case{{255, 165, 0}, 2}, Case{eng::kBlack, 1},
+                          Case{{255, 0, 0}, 1}, Case{{30, 60, 200}, 1}}) {
         eng::TextStyle style;
         style.size = 50;
         style.color = c.color;
@@ -229,5 +230,5 @@ TEST_F(CoreTest, LightLabelsDrawOverADarkShadowOfThemselves) {
     }
 }
 
-}  // namespace
-}  // namespace core_test
+}   // namespace
+}   // namespace core_test

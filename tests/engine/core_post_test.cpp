@@ -15,7 +15,7 @@ using CoreTest = StubEngineTest;
 TEST_F(CoreTest, PostedWorkRunsOnTheEngineThreadAtTheNextFrameInOrder) {
     constexpr int kPosts = 2000;
     const std::thread::id engineThread = std::this_thread::get_id();
-    std::vector<int> ran;                 // touched on the engine thread only
+    std::vector<int> ran;   // touched on the engine thread only
     bool allOnEngineThread = true;
     std::atomic<int> posted{0};
 
@@ -63,5 +63,5 @@ TEST_F(CoreTest, PostedWorkRunsOnTheEngineThreadAtTheNextFrameInOrder) {
     EXPECT_EQ(order.back(), "posted by posted work") << "posted while posted work ran: the frame after";
 }
 
-}  // namespace
-}  // namespace core_test
+}   // namespace
+}   // namespace core_test

@@ -57,11 +57,11 @@ TEST_F(CoreTest, TimersCountFromTheFirstPassAndNeverDrift) {
     auto node = eng::create<eng::Node>();
     scene->addChild(node);
     FireLog once{t}, repeated{t}, everyFrame{t};
-    node->scheduleOnce(once.record(), "once", 1.0f);              // sixty frames make one second
-    node->schedule(repeated.record(), "repeat", 0.25f, 2, 1.0f);  // 1.0, then 2 more every 0.25
+    node->scheduleOnce(once.record(), "once", 1.0f);               // sixty frames make one second
+    node->schedule(repeated.record(), "repeat", 0.25f, 2, 1.0f);   // 1.0, then 2 more every 0.25
     node->schedule(everyFrame.record(), "frame", 0);
     int eighths = 0;
-    node->schedule([&](float) { ++eighths; }, "eighth", 0.125f);  // 7.5 frames: carried leftover
+    node->schedule([&](float) { ++eighths; }, "eighth", 0.125f);   // 7.5 frames: carried leftover
     FireLog* all[] = {&once, &repeated, &everyFrame};
     for (int i = 1; i <= 7500; ++i) {
         for (FireLog* l : all) l->frame = i;
@@ -82,15 +82,19 @@ TEST_F(CoreTest, DueTimersFireInSchedulingOrderAndCancelAtOnce) {
     std::vector<std::string> order;
     c->scheduleOnce([&](float) { order.push_back("c"); }, "x", 0.5f);
     a->scheduleOnce([&](float) { order.push_back("a"); }, "x", 0.5f);
-    b->scheduleOnce([&](float) {
-        order.push_back("b");
-        c->unscheduleAllCallbacks();   // c's second timer was due in this same pass
-    }, "x", 0.5f);
+    b->scheduleOnce(
+        [&](float) {
+            order.push_back("b");
+            c->unscheduleAllCallbacks();   // c's second timer was due in this same pass
+        },
+        "x", 0.5f);
     c->scheduleOnce([&](float) { order.push_back("c2"); }, "y", 0.5f);
     int selfCalls = 0;
-    a->schedule([&](float) {
-        if (++selfCalls == 3) a->unschedule("self");
-    }, "self", 0);
+    a->schedule(
+        [&](float) {
+            if (++selfCalls == 3) a->unschedule("self");
+        },
+        "self", 0);
     t.frames(60);
     EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "b"}));
     EXPECT_EQ(selfCalls, 3);
@@ -159,8 +163,8 @@ TEST_F(CoreTest, AReplacedScenesTimersNeverFireAgain) {
         t.frames(10);
         EXPECT_EQ(calls, 10);
         // Asked for from a timer of the old scene itself, like the screens do.
-        old->scheduleOnce([&, transition](float) { t.director().replaceScene(namedScene("New"), transition); },
-                          "leave", 0);
+        old->scheduleOnce([&, transition](float) { t.director().replaceScene(namedScene("New"), transition); }, "leave",
+                          0);
         t.frames(1);
         const int atRequest = calls;
         old.reset();
@@ -170,5 +174,5 @@ TEST_F(CoreTest, AReplacedScenesTimersNeverFireAgain) {
     }
 }
 
-}  // namespace
-}  // namespace core_test
+}   // namespace
+}   // namespace core_test

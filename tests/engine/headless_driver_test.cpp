@@ -138,7 +138,10 @@ TEST(HeadlessDriver, AnOutputThatCannotBeWrittenEndsTheRun) {
 }
 
 TEST(DriverTokens, SpacesSeparateAndQuotesGroup) {
-    struct Case { const char* line; std::vector<std::string> tokens; };
+    struct Case {
+        const char* line;
+        std::vector<std::string> tokens;
+    };
     const Case cases[] = {
         {"tap 10 20", {"tap", "10", "20"}},
         {"  advance\t1  ", {"advance", "1"}},
@@ -161,7 +164,8 @@ TEST(DriverTokens, SpacesSeparateAndQuotesGroup) {
 TEST(DriverCommandLine, OptionsAndBadCommandLines) {
     DriverOptions o;
     std::string error;
-    ASSERT_TRUE(parseDriverArgs({"--seed", "42", "--store", "/tmp/s.json", "--resources", "/r", "--script", "-"}, o, error));
+    ASSERT_TRUE(
+        parseDriverArgs({"--seed", "42", "--store", "/tmp/s.json", "--resources", "/r", "--script", "-"}, o, error));
     EXPECT_EQ(o.harness.seed, 42u);
     EXPECT_EQ(o.harness.storePath, "/tmp/s.json");
     EXPECT_EQ(o.harness.resourceDir, "/r");
@@ -187,4 +191,4 @@ TEST(DriverCommandLine, OptionsAndBadCommandLines) {
     EXPECT_EQ(driverMain({"--script", "/no/such/script"}, headlesstest::makeApp, headlesstest::dispatch, out, err), 2);
 }
 
-}  // namespace
+}   // namespace

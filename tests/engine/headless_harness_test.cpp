@@ -33,7 +33,7 @@ TEST(HeadlessHarness, LaunchEventsAreStampedZeroAndTimersFireOnTheFrameClock) {
     h.advance(1.0);   // frames at t = 0 … 59/60
     EXPECT_DOUBLE_EQ(h.now(), 1.0);
     EXPECT_FALSE(h.hasLine("\"draw\""));
-    h.frames(1);      // the frame at t = 1: one second of game time has passed
+    h.frames(1);   // the frame at t = 1: one second of game time has passed
     EXPECT_TRUE(h.hasLine("1.000 store set int \"draw\""));
     EXPECT_EQ(h.render().framesPresented(), 61u);
     EXPECT_GT(h.render().lastFrameCommands(), 0u);
@@ -95,19 +95,26 @@ TEST(HeadlessHarness, DumpListsTheTreeInDrawingOrderInWindowUnits) {
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     ASSERT_EQ(lines.size(), 7u) << dump;
     EXPECT_EQ(lines[0], "dump begin");
-    EXPECT_EQ(lines[1], "scene z=0 tag=-1 pos=(0,0) anchor=(0.5,0.5) scale=(1,1) rot=0 opacity=255 visible=1 "
-                        "actions=0 world=(373,512) box=(0,0,746,1024)");
-    EXPECT_EQ(lines[2], "  layer z=0 tag=-1 pos=(0,0) anchor=(0.5,0.5) scale=(1,1) rot=0 opacity=255 visible=1 "
-                        "actions=0 world=(373,512) box=(0,0,746,1024) class=TestLayer");
-    EXPECT_EQ(lines[3], "    sprite z=-1 tag=-1 pos=(-10,0) anchor=(0.5,0.5) scale=(1,1) rot=0 opacity=128 visible=0 "
-                        "actions=0 world=(-10,0) box=(-30,-10,10,10) file=\"box.png\"");
+    EXPECT_EQ(lines[1],
+              "scene z=0 tag=-1 pos=(0,0) anchor=(0.5,0.5) scale=(1,1) rot=0 opacity=255 visible=1 "
+              "actions=0 world=(373,512) box=(0,0,746,1024)");
+    EXPECT_EQ(lines[2],
+              "  layer z=0 tag=-1 pos=(0,0) anchor=(0.5,0.5) scale=(1,1) rot=0 opacity=255 visible=1 "
+              "actions=0 world=(373,512) box=(0,0,746,1024) class=TestLayer");
+    EXPECT_EQ(lines[3],
+              "    sprite z=-1 tag=-1 pos=(-10,0) anchor=(0.5,0.5) scale=(1,1) rot=0 opacity=128 visible=0 "
+              "actions=0 world=(-10,0) box=(-30,-10,10,10) file=\"box.png\"");
     // The label's size is the real text's size in the bundled rounded font.
     EXPECT_EQ(lines[4].rfind("    label z=1 tag=-1 pos=(373,900) anchor=(0.5,0.5) scale=(1,1) rot=0 opacity=255 "
-                             "visible=1 actions=0 world=(373,900) box=(", 0), 0u) << lines[4];
+                             "visible=1 actions=0 world=(373,900) box=(",
+                             0),
+              0u)
+        << lines[4];
     EXPECT_NE(lines[4].find(") text=\"Hello \\\"world\\\"\""), std::string::npos) << lines[4];
     EXPECT_EQ(lines[4].find("box=(373,900,373,900)"), std::string::npos) << "the label was measured";
-    EXPECT_EQ(lines[5], "    sprite z=2 tag=7 pos=(100,200) anchor=(0.5,0.5) scale=(2,1.5) rot=90 opacity=255 visible=1 "
-                        "actions=0 world=(100,200) box=(85,160,115,240) file=\"box.png\"");
+    EXPECT_EQ(lines[5],
+              "    sprite z=2 tag=7 pos=(100,200) anchor=(0.5,0.5) scale=(2,1.5) rot=90 opacity=255 visible=1 "
+              "actions=0 world=(100,200) box=(85,160,115,240) file=\"box.png\"");
     EXPECT_EQ(lines[6], "dump end");
 
     // Every ancestor's transform counts: the scene squeezed to 0.91 about its centre.
@@ -148,4 +155,4 @@ TEST(HeadlessPlatformTest, OpenUrlOnlyWritesTheTraceLine) {
     EXPECT_EQ(h.lines().back(), "0.000 url \"https://tumbleroot.example/privacy?a=\\\"b\\\"\"");
 }
 
-}  // namespace
+}   // namespace

@@ -46,10 +46,12 @@ public:
         hidden->setOpacity(128);
         addChild(hidden, -1);
 
-        scheduleOnce([](float) {
-            eng::store().setInt("draw", static_cast<int>(eng::random32() % 1000));
-            eng::store().flush();
-        }, "draw", 1.0f);
+        scheduleOnce(
+            [](float) {
+                eng::store().setInt("draw", static_cast<int>(eng::random32() % 1000));
+                eng::store().flush();
+            },
+            "draw", 1.0f);
 
         auto touch = std::make_shared<eng::TouchListener>();
         touch->onBegan = [](const eng::Touch&) { return true; };
@@ -93,7 +95,8 @@ inline std::unique_ptr<eng::Application> makeApp() { return std::make_unique<Tes
 
 // The test's native callbacks: "isThere FILE" answers whether the resource exists; "echo" returns
 // nothing; every other name is unknown.
-inline bool dispatch(const std::string& name, const std::vector<std::string>& args, std::optional<std::string>& result) {
+inline bool dispatch(const std::string& name, const std::vector<std::string>& args,
+                     std::optional<std::string>& result) {
     if (name == "isThere") {
         result = eng::files().exists(args.empty() ? std::string() : args[0]) ? "true" : "false";
         return true;
@@ -101,4 +104,4 @@ inline bool dispatch(const std::string& name, const std::vector<std::string>& ar
     return name == "echo";
 }
 
-}  // namespace headlesstest
+}   // namespace headlesstest

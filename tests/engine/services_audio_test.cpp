@@ -42,20 +42,20 @@ TEST(RecordingAudioTest, WritesTheSoundLinesAndKeepsState) {
 
     const std::string q = "\"" + pop + "\"";
     EXPECT_EQ(sink.lines(), (std::vector<std::string>{
-                              "effect play " + q + " id=1 loop=0",
-                              "effect play " + q + " id=2 loop=1",
-                              "effect stop id=1",
-                              "effect pauseall",
-                              "effect resumeall",
-                              "effect stopall",
-                              "effects volume 0.91",
-                              "music play \"" + music + "\" loop=1",
-                              "music pause",
-                              "music resume",
-                              "music volume 0.5",
-                              "music volume 0",
-                              "music stop",
-                          }));
+                                "effect play " + q + " id=1 loop=0",
+                                "effect play " + q + " id=2 loop=1",
+                                "effect stop id=1",
+                                "effect pauseall",
+                                "effect resumeall",
+                                "effect stopall",
+                                "effects volume 0.91",
+                                "music play \"" + music + "\" loop=1",
+                                "music pause",
+                                "music resume",
+                                "music volume 0.5",
+                                "music volume 0",
+                                "music stop",
+                            }));
 }
 
 TEST(RecordingAudioTest, AMissingFileGetsIdZeroAndALogLineAndUsesNoId) {
@@ -72,4 +72,4 @@ TEST(RecordingAudioTest, AMissingFileGetsIdZeroAndALogLineAndUsesNoId) {
     EXPECT_TRUE(audio.playingEffects().count(1));
 }
 
-}  // namespace
+}   // namespace

@@ -10,7 +10,11 @@ namespace {
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 TEST(FontResolution, GameFaceNamesMapToTheBundledFamilies) {
-    struct Case { const char* name; bool bold; const char* file; };
+    struct Case {
+        const char* name;
+        bool bold;
+        const char* file;
+    };
     const Case cases[] = {
         {"Arial Rounded MT Bold", false, "Quicksand-Bold.ttf"},
         {"Chalkboard SE", false, "Quicksand-Bold.ttf"},
@@ -28,7 +32,7 @@ TEST(FontResolution, GameFaceNamesMapToTheBundledFamilies) {
     EXPECT_EQ(eng::fontConfigPath(), TUMBLEROOT_FALLBACK_FONT_CONFIG);
 }
 
-}  // namespace
+}   // namespace
 
 #include "engine/headless/harness.h"
 #include "tests/engine/services_support.h"
@@ -53,4 +57,4 @@ TEST(FontResolution, AResourceFolderCanBringItsOwnFontConfiguration) {
     EXPECT_EQ(fileName(eng::resolveFontFile("Arial", false)), "Andika-Regular.ttf");
 }
 
-}  // namespace
+}   // namespace

@@ -63,9 +63,11 @@ TEST(ParticlePlist, ReadsTheKeysEmptyIntegersAndTheEmbeddedImage) {
     EXPECT_EQ(c.textureImageData[1], 'P');   // the gzip was undone: PNG bytes
 
     // Without emissionRate the rate is maxParticles / lifespan. Space around a number is allowed.
-    ASSERT_TRUE(eng::parseParticlePlist(
-        "<plist><dict><key>maxParticles</key><integer>+30</integer>"
-        "<key>particleLifespan</key><real>\n  1.5\n</real></dict></plist>", c, error)) << error;
+    ASSERT_TRUE(
+        eng::parseParticlePlist("<plist><dict><key>maxParticles</key><integer>+30</integer>"
+                                "<key>particleLifespan</key><real>\n  1.5\n</real></dict></plist>",
+                                c, error))
+        << error;
     EXPECT_FLOAT_EQ(c.emissionRate, 20.0f);
 }
 
@@ -77,7 +79,10 @@ TEST(ParticleSystemTest, ABadFileGivesAnEmptyEmitterAndOneLogLine) {
         s.replace(s.find(from), from.size(), to);
         return s;
     };
-    struct Case { const char* name; std::string content; };
+    struct Case {
+        const char* name;
+        std::string content;
+    };
     const Case cases[] = {
         {"not XML", "maxParticles = 20"},
         {"truncated", good.substr(0, good.size() / 2)},
@@ -85,7 +90,8 @@ TEST(ParticleSystemTest, ABadFileGivesAnEmptyEmitterAndOneLogLine) {
         {"text where a number belongs", replaced("<integer>20</integer>", "<string>twenty</string>")},
         {"not a number", replaced("<real>0.5</real>", "<real>half</real>")},
         {"key without value", "<plist><dict><key>maxParticles</key></dict></plist>"},
-        {"bad embedded image", replaced("<key>textureFileName</key>", "<key>textureImageData</key><string>!!</string><key>textureFileName</key>")},
+        {"bad embedded image", replaced("<key>textureFileName</key>",
+                                        "<key>textureImageData</key><string>!!</string><key>textureFileName</key>")},
     };
     ParticleStage stage;
     for (const auto& c : cases) {
@@ -98,12 +104,14 @@ TEST(ParticleSystemTest, ABadFileGivesAnEmptyEmitterAndOneLogLine) {
         EXPECT_FALSE(p->isActive()) << c.name;
         ASSERT_EQ(stage.harness.lines().size(), 1u) << c.name;
         EXPECT_NE(stage.harness.lines()[0].find("log particles \"particle file " + file + " is malformed"),
-                  std::string::npos) << stage.harness.lines()[0];
+                  std::string::npos)
+            << stage.harness.lines()[0];
     }
     stage.harness.clearLines();
     auto missing = stage.add("no-such.plist");
     EXPECT_TRUE(missing->empty());
-    EXPECT_EQ(stage.harness.lines(), (std::vector<std::string>{"0.017 log particles \"particle file not found: no-such.plist\""}));
+    EXPECT_EQ(stage.harness.lines(),
+              (std::vector<std::string>{"0.017 log particles \"particle file not found: no-such.plist\""}));
     EXPECT_EQ(missing->dumpExtra(), " file=\"no-such.plist\"");
 
     stage.harness.advance(1);
@@ -219,4 +227,4 @@ TEST(ParticleSystemTest, ParticlesLeaveTheGamesRandomSourceAlone) {
     EXPECT_EQ(eng::random32(), 77u);
 }
 
-}  // namespace
+}   // namespace

@@ -54,14 +54,14 @@ TEST(SettingsStoreTest, SetsAndFlushesAreTracedAndSurviveAReload) {
         EXPECT_TRUE(store.flush());
     }
     EXPECT_EQ(sink.lines(), (std::vector<std::string>{
-                              "store set int \"SpineIndex\" 1",
-                              "store set float \"Scale_Ratio\" 1",
-                              "store set float \"AdScaleRatio\" 0.91",
-                              "store set bool \"Ad_Gravity_Bottom\" false",
-                              "store set text \"say \\\"hi\\\"\" \"a\\\\b\"",
-                              "store set int \"neg\" -2147483648",
-                              "store flush",
-                          }));
+                                "store set int \"SpineIndex\" 1",
+                                "store set float \"Scale_Ratio\" 1",
+                                "store set float \"AdScaleRatio\" 0.91",
+                                "store set bool \"Ad_Gravity_Bottom\" false",
+                                "store set text \"say \\\"hi\\\"\" \"a\\\\b\"",
+                                "store set int \"neg\" -2147483648",
+                                "store flush",
+                            }));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     SettingsStore again(path);
@@ -140,13 +140,13 @@ TEST(SettingsStoreTest, StorePathThatIsAFolderIsLeftAloneAndLeavesNoTemporaryFil
 
 TEST(SettingsStoreTest, UnparseableFilesAreKeptAsideAndTheStoreStartsEmpty) {
     const char* bad[] = {
-        "{\"a\": {\"type\": \"int\", \"value\": 1",                 // truncated
-        "not json at all",                                           // not JSON
-        "[1, 2, 3]",                                                 // not an object
-        "{\"a\": {\"type\": \"int\", \"value\": \"one\"}}",          // wrong value type
-        "{\"a\": {\"type\": \"colour\", \"value\": 1}}",             // unknown type
-        "{\"a\": {\"type\": \"int\", \"value\": 3000000000}}",       // out of range
-        "{\"a\": 5}",                                                // not an entry
+        "{\"a\": {\"type\": \"int\", \"value\": 1",              // truncated
+        "not json at all",                                       // not JSON
+        "[1, 2, 3]",                                             // not an object
+        "{\"a\": {\"type\": \"int\", \"value\": \"one\"}}",      // wrong value type
+        "{\"a\": {\"type\": \"colour\", \"value\": 1}}",         // unknown type
+        "{\"a\": {\"type\": \"int\", \"value\": 3000000000}}",   // out of range
+        "{\"a\": 5}",                                            // not an entry
     };
     for (const char* content : bad) {
         svctest::ScratchDir dir;
@@ -181,4 +181,4 @@ TEST(SettingsStoreTest, AnEmptyFileIsAnEmptyStoreNotACorruptOne) {
     EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
 }
 
-}  // namespace
+}   // namespace

@@ -33,4 +33,4 @@ inline std::string readFile(const std::string& path) {
     return ss.str();
 }
 
-}  // namespace svctest
+}   // namespace svctest

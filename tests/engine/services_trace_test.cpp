@@ -22,10 +22,21 @@ TEST(TraceFormat, QuotedEscapesQuotesBackslashesAndLineBreaks) {
 }
 
 TEST(TraceFormat, RealsAreShortestRoundTrip) {
-    struct Case { double value; const char* written; };
+    struct Case {
+        double value;
+        const char* written;
+    };
     const Case cases[] = {
-        {1.0, "1"}, {0.5, "0.5"}, {0.91f, "0.91"}, {0.1, "0.1"}, {-2.25, "-2.25"}, {0.0, "0"},
-        {-0.0, "0"}, {1e-5, "0.00001"}, {123456789.0, "123456789"}, {1.0 / 3.0, "0.3333333333333333"},
+        {1.0, "1"},
+        {0.5, "0.5"},
+        {0.91f, "0.91"},
+        {0.1, "0.1"},
+        {-2.25, "-2.25"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1e-5, "0.00001"},
+        {123456789.0, "123456789"},
+        {1.0 / 3.0, "0.3333333333333333"},
     };
     for (const auto& c : cases) EXPECT_EQ(trace::real(c.value), c.written) << c.value;
 
@@ -39,12 +50,23 @@ TEST(TraceFormat, RealsAreShortestRoundTrip) {
 }
 
 TEST(TraceFormat, Fixed3DropsTrailingZeros) {
-    struct Case { double value; const char* written; };
+    struct Case {
+        double value;
+        const char* written;
+    };
     const Case cases[] = {
-        {3.0, "3"}, {1.5, "1.5"}, {-0.25, "-0.25"}, {0.1234, "0.123"}, {0.9996, "1"},
-        {-0.0004, "0"}, {373.0, "373"}, {1e6, "1000000"}, {-12.3456, "-12.346"},
+        {3.0, "3"},
+        {1.5, "1.5"},
+        {-0.25, "-0.25"},
+        {0.1234, "0.123"},
+        {0.9996, "1"},
+        {-0.0004, "0"},
+        {373.0, "373"},
+        {1e6, "1000000"},
+        {-12.3456, "-12.346"},
         // A node flung far away is written in full, never cut short.
-        {1e20, "100000000000000000000"}, {-1e22, "-10000000000000000000000"},
+        {1e20, "100000000000000000000"},
+        {-1e22, "-10000000000000000000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(trace::fixed3(c.value), c.written) << c.value;
     const std::string huge = trace::fixed3(1e300);
@@ -119,4 +141,4 @@ TEST(FileLookup, ResourceFolderAbsolutePathsAndRegularFilesOnly) {
     EXPECT_FALSE(files.readBytes("missing.png").has_value());
 }
 
-}  // namespace
+}   // namespace

@@ -37,5 +37,5 @@ TEST(GlesContextLoss, TheFrameAfterANewContextEqualsTheFrameBefore) {
     EXPECT_GT(game.render.lastStats().triangles, 20);
 }
 
-}  // namespace
-}  // namespace glestest
+}   // namespace
+}   // namespace glestest

@@ -25,7 +25,7 @@
 
 namespace glestest {
 
-constexpr int kWidth = 746;    // the pictures in docs/ are the design window, one pixel a unit
+constexpr int kWidth = 746;   // the pictures in docs/ are the design window, one pixel a unit
 constexpr int kHeight = 1024;
 
 inline eng::Size design() { return {shell::kDesignWidth, shell::kDesignHeight}; }
@@ -106,12 +106,13 @@ std::vector<unsigned char> pngBytes(const Rgba& picture);
 // The desktop painter's picture of a screen: the game binary's own screenshot run (offscreen).
 // `options` go to the binary too (`--renderer gl` for the window drawn through GL ES; Mesa's driver,
 // unloaded at the end, then leaves allocations the leak checker cannot name, so it is not asked).
-inline std::optional<Rgba> desktopPicture(const Screen& screen, const std::string& path, const std::string& options = "") {
+inline std::optional<Rgba> desktopPicture(const Screen& screen, const std::string& path,
+                                          const std::string& options = "") {
     std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                          std::string(options.empty() ? "" : "ASAN_OPTIONS=detect_leaks=0 ") + "XDG_RUNTIME_DIR=" + pictureFolder() +
-                          "/runtime XDG_DATA_HOME=" + pictureFolder() + "/data " + std::string(TEST_BINARY_DIR) +
-                          "/tumbleroot --seed " + std::to_string(screen.seed) + " --screenshot " + path + " --at " +
-                          std::to_string(screen.at);
+                          std::string(options.empty() ? "" : "ASAN_OPTIONS=detect_leaks=0 ") +
+                          "XDG_RUNTIME_DIR=" + pictureFolder() + "/runtime XDG_DATA_HOME=" + pictureFolder() +
+                          "/data " + std::string(TEST_BINARY_DIR) + "/tumbleroot --seed " +
+                          std::to_string(screen.seed) + " --screenshot " + path + " --at " + std::to_string(screen.at);
     if (screen.script) command += " --script " + sourcePath(screen.script);
     if (!options.empty()) command += " " + options;
     std::filesystem::create_directories(pictureFolder() + "/runtime");
@@ -163,4 +164,4 @@ private:
     }
 };
 
-}  // namespace glestest
+}   // namespace glestest

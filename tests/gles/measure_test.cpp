@@ -77,5 +77,5 @@ TEST(PictureMeasure, FailsOnAMovedBubbleAMissingLabelAndAWrongBlendMode) {
     }
 }
 
-}  // namespace
-}  // namespace glestest
+}   // namespace
+}   // namespace glestest

@@ -16,10 +16,11 @@
 namespace glestest {
 
 bool writePicture(const std::string& path, const Rgba& picture) {
-    return stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.pixels.data(), picture.width * 4) != 0;
+    return stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.pixels.data(), picture.width * 4) !=
+           0;
 }
 
-}  // namespace glestest
+}   // namespace glestest
 
 namespace glestest {
 
@@ -34,4 +35,4 @@ std::vector<unsigned char> pngBytes(const Rgba& picture) {
     return out;
 }
 
-}  // namespace glestest
+}   // namespace glestest

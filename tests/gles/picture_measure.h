@@ -20,8 +20,8 @@ struct Rgba {
 };
 
 struct Comparison {
-    double within = 0;          // share of pixels within kNear levels in every channel
-    double worstTile = 0;       // the largest share of far-off pixels in one tile
+    double within = 0;      // share of pixels within kNear levels in every channel
+    double worstTile = 0;   // the largest share of far-off pixels in one tile
     int worstTileX = 0, worstTileY = 0;
     bool sameSize = false;
 
@@ -102,4 +102,4 @@ inline Comparison compare(const Rgba& a, const Rgba& b, Rgba* difference = nullp
     return result;
 }
 
-}  // namespace glestest
+}   // namespace glestest

@@ -81,8 +81,8 @@ TEST(GlesRender, TheDesignWindowFillsTheWholeSurfaceAtAnySize) {
     ASSERT_TRUE(rig.ready) << rig.context.problem();
     rig.render.setDesignSize({100, 50});
     DrawList list;
-    list.add(quad(nullptr, 0, 0, 50, 50, {255, 0, 0, 255}));     // the left half
-    list.add(quad(nullptr, 50, 25, 100, 50, {0, 255, 0, 255}));  // the top right quarter
+    list.add(quad(nullptr, 0, 0, 50, 50, {255, 0, 0, 255}));      // the left half
+    list.add(quad(nullptr, 50, 25, 100, 50, {0, 255, 0, 255}));   // the top right quarter
     auto pixels = rig.frame(list);
     expectNear(at(pixels, 2, 2), {255, 0, 0}, "top left");
     expectNear(at(pixels, 31, 62), {255, 0, 0}, "bottom left");
@@ -196,7 +196,8 @@ TEST(GlesRender, MeshesAreDrawnWithTheirOwnIndicesAndPremultipliedBlending) {
     DrawList list;
     list.add(quad(nullptr, 0, 0, kSide, kSide, {0, 0, 200, 255}));
     // Two triangles of a strip over the left half, with an unused vertex between.
-    const eng::Vertex vertices[] = {{{0, 0}, 0, 0}, {{32, 0}, 0, 0}, {{99, 99}, 0, 0}, {{32, kSide}, 0, 0}, {{0, kSide}, 0, 0}};
+    const eng::Vertex vertices[] = {
+        {{0, 0}, 0, 0}, {{32, 0}, 0, 0}, {{99, 99}, 0, 0}, {{32, kSide}, 0, 0}, {{0, kSide}, 0, 0}};
     const std::uint16_t indices[] = {0, 1, 3, 0, 3, 4};
     list.addTriangles(page.get(), vertices, indices, {255, 255, 255, 255}, BlendMode::Normal, true);
     list.addTriangles(page.get(), vertices, indices, {255, 255, 255, 255}, BlendMode::Normal, true);
@@ -228,7 +229,8 @@ TEST(GlesRender, ATextureLetGoFreesItsGlTexture) {
 TEST(GlesRender, AfterALostContextTheNextFrameIsTheSame) {
     Rig rig;
     ASSERT_TRUE(rig.ready) << rig.context.problem();
-    const eng::TexturePtr page = rig.render.loadTextureData("page", pngBytes(Rgba{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}}));
+    const eng::TexturePtr page =
+        rig.render.loadTextureData("page", pngBytes(Rgba{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}}));
     eng::TextStyle style;
     style.size = 20;
     const eng::TexturePtr label = rig.render.renderText("Hi", style);
@@ -273,5 +275,5 @@ TEST(GlesRender, SizesAndFilesThatMakeNoSenseAreHarmless) {
     rig.render.present(list);
 }
 
-}  // namespace
-}  // namespace glestest
+}   // namespace
+}   // namespace glestest

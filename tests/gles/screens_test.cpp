@@ -47,5 +47,5 @@ TEST(DesktopGl, TheWindowDrawnThroughGlEsPicturesTheTitleAsThePainterDoes) {
 INSTANTIATE_TEST_SUITE_P(Docs, DocsScreen, ::testing::ValuesIn(docsScreens()),
                          [](const ::testing::TestParamInfo<Screen>& each) { return std::string(each.param.name); });
 
-}  // namespace
-}  // namespace glestest
+}   // namespace
+}   // namespace glestest

@@ -158,7 +158,8 @@ TEST_F(StartedGame, TheQueueOfCallbacksFromOtherThreadsIsBoundedAndKeepsTheNewes
         ASSERT_EQ(ran.size(), c.run);
         EXPECT_EQ(ran.front(), c.calls - c.run) << "the newest ran, in their order";
         EXPECT_EQ(ran.back(), c.calls - 1);
-        EXPECT_EQ(logged(std::to_string(c.calls - c.run) + " callbacks from other threads were not run, the oldest"), 1u);
+        EXPECT_EQ(logged(std::to_string(c.calls - c.run) + " callbacks from other threads were not run, the oldest"),
+                  1u);
         EXPECT_TRUE(host::jni::stepGame());
         EXPECT_EQ(ran.size(), c.run) << "the left out are gone, not late";
         kept.clear();
@@ -278,7 +279,8 @@ TEST(BridgeThreads, AnExitWhileOtherThreadsCallInIsClean) {
         });
         std::thread poster([] {
             for (int i = 0;; ++i)   // texts long enough to live on the heap
-                deliver([i] { AndroidJNI::getMorePath("/a path from the poster thread, number " + std::to_string(i)); });
+                deliver(
+                    [i] { AndroidJNI::getMorePath("/a path from the poster thread, number " + std::to_string(i)); });
         });
         while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -303,7 +305,7 @@ TEST(ViewToWindow, TheDesignWindowIsStretchedOverTheViewWithYUp) {
         {{0, 0}, {1080, 1920}, {0, 1024}},
         {{1080, 1920}, {1080, 1920}, {746, 0}},
         {{540, 960}, {1080, 1920}, {373, 512}},
-        {{10, 10}, {0, 0}, {10, 1014}},                     // no usable view: window units, y flipped
+        {{10, 10}, {0, 0}, {10, 1014}},   // no usable view: window units, y flipped
         {{10, 10}, {-5, 1920}, {10, 1014}},
         {{10, 10}, {std::nanf(""), 1920}, {10, 1014}},
     };
@@ -314,4 +316,4 @@ TEST(ViewToWindow, TheDesignWindowIsStretchedOverTheViewWithYUp) {
     }
 }
 
-}  // namespace
+}   // namespace

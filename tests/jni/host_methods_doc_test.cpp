@@ -34,8 +34,8 @@ std::vector<std::vector<std::string>> documentedRows() {
 TEST(HostMethodsDoc, TheDocumentedTableIsTheGamesList) {
     std::vector<std::vector<std::string>> expected;
     for (const shell::HostMethod& m : shell::hostMethods())
-        expected.push_back({shell::hostClassName(m.role), std::string(m.name), std::string(m.signature),
-                            std::string(m.purpose)});
+        expected.push_back(
+            {shell::hostClassName(m.role), std::string(m.name), std::string(m.signature), std::string(m.purpose)});
     EXPECT_EQ(documentedRows(), expected);
 }
 
@@ -48,4 +48,4 @@ TEST(HostMethodsDoc, EveryListedMethodIsFoundByItsPathNameAndSignature) {
     }
 }
 
-}  // namespace
+}   // namespace

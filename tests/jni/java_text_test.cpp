@@ -18,7 +18,7 @@ TEST(JavaText, ValidTextCrossesBothWaysUnchanged) {
         {u"caf\u00e9", "caf\xC3\xA9"},
         {u"\u20AC", "\xE2\x82\xAC"},
         {u"\U0001F438 frog", "\xF0\x9F\x90\xB8 frog"},          // a surrogate pair, one 4-byte sequence
-        {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},    // NUL is one plain byte, not C0 80
+        {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},   // NUL is one plain byte, not C0 80
         {u"\uFFFF\U0010FFFF", "\xEF\xBF\xBF\xF4\x8F\xBF\xBF"},
     };
     for (const Case& c : cases) {
@@ -29,8 +29,8 @@ TEST(JavaText, ValidTextCrossesBothWaysUnchanged) {
 
 TEST(JavaText, BrokenInputBecomesReplacementCharacters) {
     const std::string replacement = "\xEF\xBF\xBD";
-    EXPECT_EQ(utf8FromUtf16(std::u16string{0xD83D, u'x'}), replacement + "x");   // high surrogate alone
-    EXPECT_EQ(utf8FromUtf16(std::u16string{u'x', 0xDC38}), "x" + replacement);   // low surrogate alone
+    EXPECT_EQ(utf8FromUtf16(std::u16string{0xD83D, u'x'}), replacement + "x");             // high surrogate alone
+    EXPECT_EQ(utf8FromUtf16(std::u16string{u'x', 0xDC38}), "x" + replacement);             // low surrogate alone
     EXPECT_EQ(utf8FromUtf16(std::u16string{0xDC38, 0xD83D}), replacement + replacement);   // pair in the wrong order
 
     struct Case {
@@ -38,12 +38,14 @@ TEST(JavaText, BrokenInputBecomesReplacementCharacters) {
         std::u16string java;
     };
     const Case cases[] = {
-        {"\xC0\x80", u"\uFFFD\uFFFD"},                // modified UTF-8's NUL is not UTF-8
+        {"\xC0\x80", u"\uFFFD\uFFFD"},                                           // modified UTF-8's NUL is not UTF-8
         {"\xED\xA0\xBD\xED\xB0\xB8", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},   // surrogates written as bytes
-        {"\xF0\x9F", u"\uFFFD\uFFFD"},                // cut short
-        {"a\xFF" "b", u"a\uFFFDb"},
+        {"\xF0\x9F", u"\uFFFD\uFFFD"},                                           // cut short
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb"},
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},   // beyond U+10FFFF
-        {"\xE2\x28\xA1", u"\uFFFD(\uFFFD"},           // a continuation byte missing
+        {"\xE2\x28\xA1", u"\uFFFD(\uFFFD"},                  // a continuation byte missing
     };
     for (const Case& c : cases) EXPECT_EQ(utf16FromUtf8(c.game), c.java) << c.game;
 }

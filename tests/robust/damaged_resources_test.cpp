@@ -90,16 +90,16 @@ std::vector<std::string> makeResources(const robust::Scratch& dir, const Kind& k
             bad.push_back(name);
         }
         fs::remove(dir.file("fonts.conf"));
-        robust::writeFile(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dir.file("fonts") +
-                                                      "</dir></fontconfig>\n");
+        robust::writeFile(dir.file("fonts.conf"),
+                          "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dir.file("fonts") + "</dir></fontconfig>\n");
     }
     return bad;
 }
 
 constexpr shell::Screen kScreens[] = {
-    shell::Screen::Splash, shell::Screen::Main,  shell::Screen::Level, shell::Screen::AnimalSelection,
-    shell::Screen::ModeSelection, shell::Screen::Learn, shell::Screen::Count, shell::Screen::Play,
-    shell::Screen::Pop, shell::Screen::Score, shell::Screen::Settings,
+    shell::Screen::Splash,        shell::Screen::Main,  shell::Screen::Level,    shell::Screen::AnimalSelection,
+    shell::Screen::ModeSelection, shell::Screen::Learn, shell::Screen::Count,    shell::Screen::Play,
+    shell::Screen::Pop,           shell::Screen::Score, shell::Screen::Settings,
 };
 
 class DamagedResources : public testing::TestWithParam<std::tuple<Kind, Damage>> {};
@@ -149,4 +149,4 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedResources,
                                           testing::Values(Damage::Empty, Damage::Truncated, Damage::Garbage)),
                          caseName);
 
-}  // namespace
+}   // namespace

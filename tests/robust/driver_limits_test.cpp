@@ -138,4 +138,4 @@ TEST(DriverLimits, ARunWithoutAStoreFileKeepsItsStoreInMemory) {
     else ::unsetenv("TMPDIR");
 }
 
-}  // namespace
+}   // namespace

@@ -56,8 +56,9 @@ std::vector<PictureCase> pictureCases() {
         {"boxed.svg", svg("viewBox=\"0 0 90000 10\""), "SVG of 90000 x 10"},
         {"huge.jpg", jpeg(5000, 100), "JPEG of 5000 x 100"},
         {"frame.gif", gif(10, 10, 60000, 60000), "GIF of 60000 x 60000"},
-        {"huge.webp", "RIFF" + le32(30) + "WEBPVP8X" + le32(10) + std::string(4, '\0') + le16(0xFFFF) + std::string(1, '\0') +
-                          le16(0xFFFF) + std::string(9, '\0'),
+        {"huge.webp",
+         "RIFF" + le32(30) + "WEBPVP8X" + le32(10) + std::string(4, '\0') + le16(0xFFFF) + std::string(1, '\0') +
+             le16(0xFFFF) + std::string(9, '\0'),
          "WEBP of 65536 x 65536"},
         {"huge.qoi", "qoif" + be32(5000) + be32(5000) + std::string("\4\0", 2), "QOI of 5000 x 5000"},
         {"huge.ppm", "P6\n# made by hand\n20000 20000\n255\n", "PNM of 20000 x 20000"},
@@ -72,10 +73,12 @@ std::vector<PictureCase> pictureCases() {
         // PCX that holds an SVG is held to both readings, a BMP named .tga to the TGA one too.
         {"hidden.dat", std::string("\x0A\x02\x01\x08", 4) + std::string(60, '\0') + svg("width=\"90000\" height=\"9\""),
          "SVG of 90000 x 9"},
-        {"pcx-in-svg.pcx", std::string("\x0A\x05\x01\x08", 4) + le16(0) + le16(0) + le16(9) + le16(9) +
-                               std::string(116, '\0') + svg("width=\"90000\" height=\"9\""),
+        {"pcx-in-svg.pcx",
+         std::string("\x0A\x05\x01\x08", 4) + le16(0) + le16(0) + le16(9) + le16(9) + std::string(116, '\0') +
+             svg("width=\"90000\" height=\"9\""),
          "SVG of 90000 x 10"},
-        {"bmp-as.tga", robust::bmp(3, 2, true).substr(0, 12) + le16(9000) + le16(9000) + robust::bmp(3, 2, true).substr(16),
+        {"bmp-as.tga",
+         robust::bmp(3, 2, true).substr(0, 12) + le16(9000) + le16(9000) + robust::bmp(3, 2, true).substr(16),
          "TGA of 9000 x 9000"},
         {"small.bmp", robust::bmp(3, 2, true), nullptr},
         {"bmp-named.png", robust::bmp(2, 2, true), nullptr},   // the decoder knows it by content
@@ -132,7 +135,8 @@ TEST(ImageBudget, TheBudgetIsInclusiveAndEachSideCounts) {
     EXPECT_EQ(sizeOf(robust::pngHeader(4096, 1), "a.png"), std::make_pair(std::int64_t{4096}, std::int64_t{1}));
     EXPECT_EQ(sizeOf(gif(300, 20, 10, 10), ""), std::make_pair(std::int64_t{300}, std::int64_t{20}));
     EXPECT_EQ(sizeOf(jpeg(640, 480), "photo.jpeg"), std::make_pair(std::int64_t{640}, std::int64_t{480}));
-    EXPECT_EQ(sizeOf(svg("viewBox=\"0,0,30,20\" width=\"50%\""), ""), std::make_pair(std::int64_t{15}, std::int64_t{20}));
+    EXPECT_EQ(sizeOf(svg("viewBox=\"0,0,30,20\" width=\"50%\""), ""),
+              std::make_pair(std::int64_t{15}, std::int64_t{20}));
 
     robust::Scratch dir;
     gametest::BareRun run(dir.path());
@@ -195,9 +199,9 @@ TEST(ImageBudget, AnEmbeddedParticleTextureIsHeldToTheSameBudget) {
     run.layer().addChild(small);
     run.harness.advance(1);
     EXPECT_EQ(run.harness.lines().size(), 1u);
-    EXPECT_TRUE(run.harness.hasLine("image refused: " + dir.file("huge.plist") +
-                                    "#textureImageData: BMP of 30000 x 30000"));
+    EXPECT_TRUE(
+        run.harness.hasLine("image refused: " + dir.file("huge.plist") + "#textureImageData: BMP of 30000 x 30000"));
     EXPECT_GT(huge->particleCount(), 0u);   // it still runs, drawing plain squares
 }
 
-}  // namespace
+}   // namespace

@@ -80,4 +80,4 @@ TEST(Monkey, RaisesEachAlarm) {
     EXPECT_NE(error.failures[0].find("log engine \"a fault\""), std::string::npos) << error.failures[0];
 }
 
-}  // namespace
+}   // namespace

@@ -35,7 +35,7 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
 private:
-    rlimit before_ {};
+    rlimit before_{};
     void (*previous_)(int);
 };
 
@@ -50,8 +50,8 @@ inline std::string bmp(std::int32_t w, std::int32_t h, bool withPixels) {
     const std::uint32_t row = (static_cast<std::uint32_t>(w) * 3 + 3) & ~3u;
     const std::uint32_t pixels = withPixels ? row * static_cast<std::uint32_t>(h < 0 ? -h : h) : 0;
     return "BM" + le32(54 + pixels) + le32(0) + le32(54) + le32(40) + le32(static_cast<std::uint32_t>(w)) +
-           le32(static_cast<std::uint32_t>(h)) + le16(1) + le16(24) + le32(0) + le32(pixels) + le32(2835) +
-           le32(2835) + le32(0) + le32(0) + std::string(pixels, '\x80');
+           le32(static_cast<std::uint32_t>(h)) + le16(1) + le16(24) + le32(0) + le32(pixels) + le32(2835) + le32(2835) +
+           le32(0) + le32(0) + std::string(pixels, '\x80');
 }
 
 // The signature and IHDR chunk of a PNG, then (when `whole`) its end chunk: no image data.
@@ -60,4 +60,4 @@ inline std::string pngHeader(std::uint32_t w, std::uint32_t h, bool whole = true
            std::string("\0\0\0\0", 4) + (whole ? std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12) : std::string());
 }
 
-}  // namespace robust
+}   // namespace robust

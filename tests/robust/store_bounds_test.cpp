@@ -100,7 +100,8 @@ TEST(StoreBounds, AStoreLoadedAboveItsGrowthLimitSaysOnceThatNewSettingsAreNotKe
     robust::Scratch dir;
     const std::string path = dir.file("store.json");
     std::string members;
-    for (int i = 0; i < 40; ++i) members += (i ? ", " : "") + textMember("k" + std::to_string(i), std::string(4000, 'a'));
+    for (int i = 0; i < 40; ++i)
+        members += (i ? ", " : "") + textMember("k" + std::to_string(i), std::string(4000, 'a'));
     robust::writeFile(path, storeFile(members));
     ASSERT_GT(std::filesystem::file_size(path), SettingsStore::kMaxContentBytes);
     ASSERT_LT(std::filesystem::file_size(path), SettingsStore::kMaxFileBytes);
@@ -240,18 +241,20 @@ TEST(StoreFiles, AWriteRefusedByTheFileSizeLimitIsAFailedFlushNotAKill) {
     }
     const std::string before = robust::readFile(path);
     EXPECT_EQ(inAChild([&] {
-        ::signal(SIGXFSZ, SIG_DFL);
-        rlimit small {};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        test_support::LogCapture log;
-        SettingsStore store(path);
-        store.setText("name", std::string(100, 'x'));
-        const bool flushed = store.flush();
-        const bool said = log.has("cannot write the settings file");
-        return !flushed && said && store.getText("name").size() == 100;
-    }), "passed") << "the flush fails and says so, the memory copy is kept";
+                  ::signal(SIGXFSZ, SIG_DFL);
+                  rlimit small{};
+                  ::getrlimit(RLIMIT_FSIZE, &small);
+                  small.rlim_cur = 16;
+                  ::setrlimit(RLIMIT_FSIZE, &small);
+                  test_support::LogCapture log;
+                  SettingsStore store(path);
+                  store.setText("name", std::string(100, 'x'));
+                  const bool flushed = store.flush();
+                  const bool said = log.has("cannot write the settings file");
+                  return !flushed && said && store.getText("name").size() == 100;
+              }),
+              "passed")
+        << "the flush fails and says so, the memory copy is kept";
     EXPECT_EQ(robust::readFile(path), before);
     EXPECT_EQ(filesIn(dir.path()), 2u) << "no temporary left";
 }
@@ -278,10 +281,12 @@ TEST(StoreLock, OneStoreFileHasOneWriter) {
         EXPECT_EQ(log.tagged("store").size(), 1u);
     }
     EXPECT_EQ(inAChild([&] {
-        SettingsStore other(path);
-        other.setInt("first", 9);
-        return !other.writable() && !other.flush();
-    }), "passed") << "another process is refused too";
+                  SettingsStore other(path);
+                  other.setInt("first", 9);
+                  return !other.writable() && !other.flush();
+              }),
+              "passed")
+        << "another process is refused too";
     first.setInt("later", 3);
     ASSERT_TRUE(first.flush());
     SettingsStore reader(path);
@@ -312,7 +317,8 @@ TEST(StoreFiles, AFlushWithNothingChangedWritesNothing) {
         store.setInt("score", 3);
         ASSERT_TRUE(store.flush());
     }
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     test_support::LogCapture log;
     SettingsStore store(path);
@@ -327,4 +333,4 @@ TEST(StoreFiles, AFlushWithNothingChangedWritesNothing) {
     EXPECT_NE(before.st_ino, after.st_ino);
 }
 
-}  // namespace
+}   // namespace

@@ -92,8 +92,8 @@ TEST(StoreCrash, AFlushKilledAtAnyMomentLeavesTheOldOrTheNewStoreNeverAMix) {
         fill(store, 0);
         ASSERT_TRUE(store.flush());
     }
-    const auto flushMicros = std::chrono::duration_cast<std::chrono::microseconds>(
-                                 std::chrono::steady_clock::now() - start).count();
+    const auto flushMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
     std::mt19937 random(7);
     const int count = runs("TUMBLEROOT_KILL_RUNS", 300);
     int changed = 0;
@@ -168,8 +168,7 @@ TEST(StoreCrash, OnAFullDiskTheGameGoesOnFromItsMemoryCopyAndTheNextFlushWritesI
     EXPECT_EQ(SettingsStore(path).getBool("isResumeOnLangChange"), false);
     EXPECT_NE(robust::readFile(path), before);
     SettingsStore reread(path);
-    for (const auto& entry : eng::Engine::current()->store().entries())
-        EXPECT_TRUE(reread.has(entry.key)) << entry.key;
+    for (const auto& entry : eng::Engine::current()->store().entries()) EXPECT_TRUE(reread.has(entry.key)) << entry.key;
 }
 
 // The folder of the store cannot be written. Root may write anywhere, so as root the check runs
@@ -214,4 +213,4 @@ TEST(StoreCrash, AFolderThatCannotBeWrittenKeepsTheMemoryCopyAndTheNextFlushTrie
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
 }
 
-}  // namespace
+}   // namespace

@@ -134,4 +134,4 @@ TEST_F(RunnerTest, ALaunchThatDoesNotFinishIsSaidAndNoApplicationIsHarmless) {
     EXPECT_TRUE(bare.frame(0));
 }
 
-}  // namespace
+}   // namespace

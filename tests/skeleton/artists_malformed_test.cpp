@@ -22,7 +22,8 @@ constexpr const char* kAtlas = "p.png\n\tsize: 64, 64\nok\n\tbounds: 0, 0, 8, 8\
 std::string skeletonWith(const std::string& mesh, const std::string& extra = "") {
     return R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root"}, {"name": "b", "parent": "a"}],
       "slots": [{"name": "s", "bone": "a", "attachment": "m"}, {"name": "t", "bone": "a", "attachment": "good"}],
-      "skins": [{"name": "default", "attachments": {"s": {"m": )" + mesh + R"(},
+      "skins": [{"name": "default", "attachments": {"s": {"m": )" +
+           mesh + R"(},
         "t": {"good": {"type": "mesh", "path": "ok", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2], "vertices": [0, 0, 1, 0, 0, 1]}}}}])" +
            extra + "}";
 }
@@ -38,29 +39,36 @@ struct Case {
 
 const Case kCases[] = {
     {"a weighted vertex naming a bone that does not exist",
-     skeletonWith(R"({"type": "mesh", )" + kTriangle + R"(, "vertices": [1, 7, 0, 0, 1, 1, 1, 1, 0, 1, 1, 2, 0, 1, 1]})"),
+     skeletonWith(R"({"type": "mesh", )" + kTriangle +
+                  R"(, "vertices": [1, 7, 0, 0, 1, 1, 1, 1, 0, 1, 1, 2, 0, 1, 1]})"),
      "names bone 7, which does not exist", false},
     {"a triangle index past the vertex list",
-     skeletonWith(R"({"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 3], "vertices": [0, 0, 1, 0, 0, 1]})"),
+     skeletonWith(
+         R"({"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 3], "vertices": [0, 0, 1, 0, 0, 1]})"),
      "triangle index 3 is not one of its 3 vertices", false},
     {"triangles that are not threes",
-     skeletonWith(R"({"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1], "vertices": [0, 0, 1, 0, 0, 1]})"),
+     skeletonWith(
+         R"({"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1], "vertices": [0, 0, 1, 0, 0, 1]})"),
      "three vertex indices each", false},
     {"a weighted vertex running past the end",
-     skeletonWith(R"({"type": "mesh", )" + kTriangle + R"(, "vertices": [1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 9, 2, 0, 1, 1]})"),
+     skeletonWith(R"({"type": "mesh", )" + kTriangle +
+                  R"(, "vertices": [1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 9, 2, 0, 1, 1]})"),
      "runs past the end", false},
     {"a vertex count of a million influences",
-     skeletonWith(R"({"type": "mesh", )" + kTriangle + R"(, "vertices": [1000000, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 2, 0, 1]})"),
+     skeletonWith(R"({"type": "mesh", )" + kTriangle +
+                  R"(, "vertices": [1000000, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 2, 0, 1]})"),
      "has no influence count", false},
     {"numbers left over after the weighted vertices",
-     skeletonWith(R"({"type": "mesh", )" + kTriangle + R"(, "vertices": [1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 2, 0, 1, 1, 5]})"),
+     skeletonWith(R"({"type": "mesh", )" + kTriangle +
+                  R"(, "vertices": [1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 2, 0, 1, 1, 5]})"),
      "left over", false},
     {"too few vertex numbers", skeletonWith(R"({"type": "mesh", )" + kTriangle + R"(, "vertices": [0, 0, 1]})"),
      "too few", false},
-    {"uvs that are not numbers", skeletonWith(R"({"type": "mesh", "uvs": ["x"], "triangles": [0, 1, 2], "vertices": []})"),
+    {"uvs that are not numbers",
+     skeletonWith(R"({"type": "mesh", "uvs": ["x"], "triangles": [0, 1, 2], "vertices": []})"),
      "holds something other than numbers", false},
-    {"a sequence of a million frames",
-     skeletonWith(R"({"path": "ok", "sequence": {"count": 1000000}})"), "needs a count from 1 to 1000", false},
+    {"a sequence of a million frames", skeletonWith(R"({"path": "ok", "sequence": {"count": 1000000}})"),
+     "needs a count from 1 to 1000", false},
     {"a sequence whose setup frame is past its end",
      skeletonWith(R"({"path": "ok", "sequence": {"count": 2, "setup": 5}})"), "'setup' should be a whole number", true},
     {"a linked mesh whose parent is missing",
@@ -68,10 +76,12 @@ const Case kCases[] = {
     {"a linked mesh naming itself as its parent",
      skeletonWith(R"({"type": "linkedmesh", "parent": "m", "skin": "default"})"), "is not in the same slot", false},
     {"a path whose vertex count is no multiple of three",
-     skeletonWith(R"({"type": "path", "vertexCount": 4, "vertices": [0, 0, 1, 1, 2, 2, 3, 3]})"), "multiple of 3", false},
+     skeletonWith(R"({"type": "path", "vertexCount": 4, "vertices": [0, 0, 1, 1, 2, 2, 3, 3]})"), "multiple of 3",
+     false},
     {"deform keys running past the vertices",
-     skeletonWith(R"({"type": "mesh", )" + kTriangle + R"(, "vertices": [0, 0, 1, 0, 0, 1]})",
-                  R"(, "animations": {"d": {"attachments": {"default": {"s": {"m": {"deform": [{"offset": 5, "vertices": [1, 2]}]}}}}}})"),
+     skeletonWith(
+         R"({"type": "mesh", )" + kTriangle + R"(, "vertices": [0, 0, 1, 0, 0, 1]})",
+         R"(, "animations": {"d": {"attachments": {"default": {"s": {"m": {"deform": [{"offset": 5, "vertices": [1, 2]}]}}}}}})"),
      "run past the 6 of the attachment", true},
     {"an IK whose bones are not parent and child",
      skeletonWith(R"({"path": "ok"})", R"(, "ik": [{"name": "k", "bones": ["root", "b"], "target": "a"}])"),
@@ -83,7 +93,8 @@ const Case kCases[] = {
      skeletonWith(R"({"path": "ok"})", R"(, "path": [{"name": "p", "bones": ["a"], "target": "nowhere"}])"),
      "needs a target slot", true},
     {"a timeline of a constraint that does not exist",
-     skeletonWith(R"({"path": "ok"})", R"(, "animations": {"x": {"ik": {"ghost": [{"mix": 0}]}}})"), "unknown constraint", true},
+     skeletonWith(R"({"path": "ok"})", R"(, "animations": {"x": {"ik": {"ghost": [{"mix": 0}]}}})"),
+     "unknown constraint", true},
     {"physics, read and skipped",
      skeletonWith(R"({"path": "ok"})", R"(, "physics": [{"name": "hair", "bone": "a", "rotate": 1, "inertia": 0.5}],
         "animations": {"x": {"physics": {"hair": {"inertia": [{"time": 2, "value": 1}]}, "": {"reset": [{}]}}}})"),
@@ -128,8 +139,9 @@ TEST(ArtistsMalformed, PhysicsAndClippingAreReportedOnceEach) {
     // A second clipping attachment in another slot of the same skin.
     json.replace(json.find(R"("t": {)"), 6, R"("t": {"clip2": )" + clip + ", ");
     loadTexts(json, kAtlas);
-    EXPECT_EQ(test_support::countWith(log.skeletonLines(), "physics"), 2u) << "one for the constraints, one for the timelines";
+    EXPECT_EQ(test_support::countWith(log.skeletonLines(), "physics"), 2u)
+        << "one for the constraints, one for the timelines";
     EXPECT_EQ(test_support::countWith(log.skeletonLines(), "clipping"), 1u);
 }
 
-}  // namespace
+}   // namespace

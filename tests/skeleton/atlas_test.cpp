@@ -101,8 +101,9 @@ TEST(AtlasTextureCoordinates, PixelsCountFromTheTopLeftAndTurnedRegionsTurnTheir
 }
 
 TEST(AtlasTextureCoordinates, RotateAcceptsBooleansAndDegrees) {
-    const char* text = "p.png\nsize: 8,8\na\n  rotate: true\n  xy: 0,0\n  size: 2,2\nb\nbounds:0,0,2,2\nrotate:270\n"
-                       "c\nbounds:0,0,2,2\nrotate:-90\n";
+    const char* text =
+        "p.png\nsize: 8,8\na\n  rotate: true\n  xy: 0,0\n  size: 2,2\nb\nbounds:0,0,2,2\nrotate:270\n"
+        "c\nbounds:0,0,2,2\nrotate:-90\n";
     skel::LoadReport report("rotations");
     const skel::Atlas atlas = skel::readAtlas(text, report);
     EXPECT_EQ(atlas.find("a")->degrees, 90);
@@ -144,8 +145,9 @@ TEST(AtlasQuads, ATrimmedRegionDrawsWhereItsOffsetsPlaceIt) {
 }
 
 TEST(AtlasQuads, OfSeveralFramesUnderOneNameTheLowestIndexIsDrawn) {
-    const char* atlas = "p.png\nsize: 64,64\nf\nbounds:0,0,4,4\nindex:2\nf\nbounds:8,0,4,4\nindex:1\n"
-                        "f\nbounds:16,0,4,4\nindex:3\n";
+    const char* atlas =
+        "p.png\nsize: 64,64\nf\nbounds:0,0,4,4\nindex:2\nf\nbounds:8,0,4,4\nindex:1\n"
+        "f\nbounds:16,0,4,4\nindex:3\n";
     const char* json = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"f"}],
         "skins":{"default":{"s":{"f":{}}}}})";
     skeleton_test::Loaded loaded = skeleton_test::loadTexts(json, atlas);
@@ -168,4 +170,4 @@ TEST(AtlasPaths, PageNamesThatLeaveTheAtlasFolderAreRefused) {
     EXPECT_EQ(skel::readAtlas("sub/dir/page.png\nsize: 4,4\n", report).pages[0].name, "sub/dir/page.png");
 }
 
-}  // namespace
+}   // namespace

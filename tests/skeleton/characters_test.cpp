@@ -41,4 +41,4 @@ TEST(GeneratedCharacters, LoadCleanlyAndDrawOnlyQuads) {
     EXPECT_GT(characters, 10) << "the generated characters are in " << folder;
 }
 
-}  // namespace
+}   // namespace

@@ -38,8 +38,10 @@ Expected tipOf(const skel::SkeletonPose& pose, const skel::SkeletonData& data, c
 std::string arm(const std::string& target, const std::string& ikFields) {
     return R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 100},
         {"name": "lower", "parent": "upper", "x": 100, "length": 100},
-        {"name": "target", "parent": "root", )" + target + R"(}],
-      "ik": [{"name": "reach", "bones": ["upper", "lower"], "target": "target")" + ikFields + "}]}";
+        {"name": "target", "parent": "root", )" +
+           target + R"(}],
+      "ik": [{"name": "reach", "bones": ["upper", "lower"], "target": "target")" +
+           ikFields + "}]}";
 }
 
 TEST(Ik, ATwoBoneArmReachesItsTarget) {
@@ -99,10 +101,13 @@ TEST(Ik, KeysChangeTheMixAndTheBendAndOneBonePointsAtItsTarget) {
 
     // One bone, 50 long, pointing at (0, 80): turned 90°; compressed towards (0, 20) to 0.4 of its length.
     for (const bool compress : {false, true}) {
-        const auto one = loadTexts(std::string(R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root", "length": 50},
-            {"name": "t", "parent": "root", "y": )") + (compress ? "20" : "80") + R"(}],
-          "ik": [{"name": "aim", "bones": ["b"], "target": "t", "compress": )" + (compress ? "true" : "false") + "}]}",
-                                   "");
+        const auto one =
+            loadTexts(std::string(R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root", "length": 50},
+            {"name": "t", "parent": "root", "y": )") +
+                          (compress ? "20" : "80") + R"(}],
+          "ik": [{"name": "aim", "bones": ["b"], "target": "t", "compress": )" +
+                          (compress ? "true" : "false") + "}]}",
+                      "");
         const Expected bTip = tipOf(poseAt(one.data), *one.data, "b");
         EXPECT_NEAR(bTip.x, 0, kTol);
         EXPECT_NEAR(bTip.y, compress ? 20 : 50, kTol);
@@ -127,7 +132,8 @@ TEST(Ik, SoftnessKeysAndTheirCurvesFollowTheLoadScale) {
 std::string transformed(const std::string& fields) {
     return R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root", "x": 10, "rotation": 10, "length": 10},
         {"name": "t", "parent": "root", "y": 50, "rotation": 30, "scaleX": 2}],
-      "transform": [{"name": "copy", "bones": ["b"], "target": "t")" + fields + "}]}";
+      "transform": [{"name": "copy", "bones": ["b"], "target": "t")" +
+           fields + "}]}";
 }
 
 TEST(TransformConstraint, WorldLocalAbsoluteAndRelative) {
@@ -167,8 +173,9 @@ TEST(PathConstraint, BonesFollowAStraightPathInOrder) {
     // A path along x from (0, 0) to (100, 0), handles on the line, on a root turned 30° when
     // `turned`; two bones 20 long placed from the middle (position 0.5), spaced by their length.
     for (const bool turned : {false, true}) {
-        const std::string json = std::string(R"({"bones": [{"name": "root", "rotation": )") + (turned ? "30" : "0") +
-                                 R"(}, {"name": "a", "parent": "root", "length": 20}, {"name": "b", "parent": "a", "x": 20, "length": 20}],
+        const std::string json =
+            std::string(R"({"bones": [{"name": "root", "rotation": )") + (turned ? "30" : "0") +
+            R"(}, {"name": "a", "parent": "root", "length": 20}, {"name": "b", "parent": "a", "x": 20, "length": 20}],
           "slots": [{"name": "rail", "bone": "root", "attachment": "rail"}],
           "skins": [{"name": "default", "attachments": {"rail": {"rail": {"type": "path", "vertexCount": 6,
               "vertices": [-10, 0, 0, 0, 30, 0, 70, 0, 100, 0, 110, 0]}}}}],
@@ -189,12 +196,14 @@ TEST(Constraints, ApplyInTheExportsOrder) {
     // (order 0), the arm reaches t2's new place (100, 100); applied after the IK, the arm
     // reaches where t2 was (200, 0) and lies straight.
     for (const bool transformFirst : {true, false}) {
-        const std::string json = std::string(R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 100},
+        const std::string json =
+            std::string(R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 100},
             {"name": "lower", "parent": "upper", "x": 100, "length": 100},
             {"name": "t2", "parent": "root", "x": 200}, {"name": "spot", "parent": "root", "x": 100, "y": 100}],
           "ik": [{"name": "reach", "order": 1, "bones": ["upper", "lower"], "target": "t2"}],
-          "transform": [{"name": "move", "order": )") + (transformFirst ? "0" : "2") +
-                                 R"(, "bones": ["t2"], "target": "spot", "mixRotate": 0, "mixScaleX": 0, "mixShearY": 0}]})";
+          "transform": [{"name": "move", "order": )") +
+            (transformFirst ? "0" : "2") +
+            R"(, "bones": ["t2"], "target": "spot", "mixRotate": 0, "mixScaleX": 0, "mixShearY": 0}]})";
         const auto loaded = loadTexts(json, "");
         const Expected tip = tipOf(poseAt(loaded.data), *loaded.data, "lower");
         EXPECT_NEAR(tip.x, transformFirst ? 100 : 200, kTol);
@@ -202,4 +211,4 @@ TEST(Constraints, ApplyInTheExportsOrder) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -74,12 +74,8 @@ struct CurveReading {
 };
 
 const CurveReading kReadings[] = {
-    {"3.8.99", "angle", 4567.5f},
-    {"3.8.99", "value", 4567.5f},
-    {"4.0.64", "value", 61.875f},
-    {"4.0.64", "angle", 61.875f},
-    {"", "angle", 4567.5f},
-    {"", "value", 61.875f},
+    {"3.8.99", "angle", 4567.5f}, {"3.8.99", "value", 4567.5f}, {"4.0.64", "value", 61.875f},
+    {"4.0.64", "angle", 61.875f}, {"", "angle", 4567.5f},       {"", "value", 61.875f},
 };
 
 float rotationAtHalf(const std::string& json) {
@@ -93,7 +89,8 @@ TEST(CurveReading, FourNumbersOnARotationAreAbsoluteFromVersionFourOrWithTheNewe
     for (const CurveReading& r : kReadings) {
         SCOPED_TRACE(std::string(r.version) + " " + r.angleField);
         const std::string skeleton = *r.version ? std::string(R"("skeleton":{"spine":")") + r.version + R"("},)" : "";
-        const std::string json = "{" + skeleton + R"("bones":[{"name":"b"}],"animations":{"a":{"bones":{"b":{"rotate":[)" +
+        const std::string json = "{" + skeleton +
+                                 R"("bones":[{"name":"b"}],"animations":{"a":{"bones":{"b":{"rotate":[)" +
                                  R"({"time":0,")" + r.angleField + R"(":0,"curve":[0.3333333,45,0.6666667,90]},)" +
                                  R"({"time":1,")" + r.angleField + R"(":90}]}}}}})";
         EXPECT_NEAR(rotationAtHalf(json), r.expected, 0.05f);
@@ -102,8 +99,9 @@ TEST(CurveReading, FourNumbersOnARotationAreAbsoluteFromVersionFourOrWithTheNewe
 
 TEST(CurveReading, TranslationsTakeFourNormalisedNumbersOrEightAbsoluteOnes) {
     auto xAtHalf = [](const char* curve) {
-        const std::string json = std::string(R"({"skeleton":{"spine":"4.1"},"bones":[{"name":"b"}],"animations":{"a":{)") +
-                                 R"("bones":{"b":{"translate":[{"time":0,"curve":)" + curve + R"(},{"time":1,"x":10,"y":10}]}}}}})";
+        const std::string json =
+            std::string(R"({"skeleton":{"spine":"4.1"},"bones":[{"name":"b"}],"animations":{"a":{)") +
+            R"("bones":{"b":{"translate":[{"time":0,"curve":)" + curve + R"(},{"time":1,"x":10,"y":10}]}}}}})";
         skeleton_test::Loaded loaded = skeleton_test::loadTexts(json, "");
         skel::SkeletonPose pose(loaded.data);
         loaded.data->animations.at(0).apply(pose, 0.5f);
@@ -120,4 +118,4 @@ TEST(CurveReading, TranslationsTakeFourNormalisedNumbersOrEightAbsoluteOnes) {
     EXPECT_NEAR(ay, 5.0f, 1e-3f);
 }
 
-}  // namespace
+}   // namespace

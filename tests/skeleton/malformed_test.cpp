@@ -68,14 +68,18 @@ const BadInput kBadInputs[] = {
      "field 'bones' has the wrong type", [](const skel::SkeletonData& d) { bonesAre(d, 0); }},
     {"a number out of range", [] { return std::string(R"({"bones":[{"name":"a","rotation":1e300}]})"); }, kArmAtlas,
      "is out of range", [](const skel::SkeletonData& d) { EXPECT_EQ(d.bones.at(0).rotation, 0); }},
-    {"a parent that is not an earlier bone", [] { return std::string(R"({"bones":[{"name":"a","parent":"b"},{"name":"b"}]})"); },
-     kArmAtlas, "parent 'b' is not an earlier bone",
+    {"a parent that is not an earlier bone",
+     [] { return std::string(R"({"bones":[{"name":"a","parent":"b"},{"name":"b"}]})"); }, kArmAtlas,
+     "parent 'b' is not an earlier bone",
      [](const skel::SkeletonData& d) {
          bonesAre(d, 1);
          EXPECT_EQ(d.bones[0].name, "b");
      }},
     {"bones and slots that are no objects, have no name or repeat one",
-     [] { return std::string(R"({"bones":[{"name":"a"},3,{"x":1},{"name":"a","x":9}],"slots":[{"name":"s","bone":"a"},{"name":"s","bone":"a"},[]],"skins":[{"attachments":{}},{"name":"default"}]})"); },
+     [] {
+         return std::string(
+             R"({"bones":[{"name":"a"},3,{"x":1},{"name":"a","x":9}],"slots":[{"name":"s","bone":"a"},{"name":"s","bone":"a"},[]],"skins":[{"attachments":{}},{"name":"default"}]})");
+     },
      kArmAtlas, "bone 'a' is defined twice; the second is skipped",
      [](const skel::SkeletonData& d) {
          bonesAre(d, 1);
@@ -83,7 +87,10 @@ const BadInput kBadInputs[] = {
          EXPECT_EQ(d.slots.size(), 1u);
          EXPECT_EQ(d.skins.size(), 1u);
      }},
-    {"a slot on an unknown bone", [] { return std::string(R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"x"},{"name":"t","bone":"a"}]})"); },
+    {"a slot on an unknown bone",
+     [] {
+         return std::string(R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"x"},{"name":"t","bone":"a"}]})");
+     },
      kArmAtlas, "slot 's': bone 'x' is unknown", [](const skel::SkeletonData& d) { EXPECT_EQ(d.slots.size(), 1u); }},
     {"a region the atlas lacks", [] { return readFixture("arm.json"); }, kArmAtlas,
      "region 'lowerImg' of attachment 'lowerImg' is not in the atlas",
@@ -94,25 +101,41 @@ const BadInput kBadInputs[] = {
          EXPECT_EQ(count, 1);
          EXPECT_TRUE(linked(d, "upperImg"));   // still draws
      }},
-    {"a bad colour", [] { return std::string(R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"zz00zzff"}]})"); },
-     kArmAtlas, "is not a colour", [](const skel::SkeletonData& d) { EXPECT_EQ(d.slots.at(0).color, skel::Color4f{}); }},
+    {"a bad colour",
+     [] { return std::string(R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"zz00zzff"}]})"); },
+     kArmAtlas, "is not a colour",
+     [](const skel::SkeletonData& d) { EXPECT_EQ(d.slots.at(0).color, skel::Color4f{}); }},
     {"a curve of the wrong length",
-     [] { return std::string(R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[{"curve":[1,2,3]},{"time":1,"angle":9}]}}}}})"); },
+     [] {
+         return std::string(
+             R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[{"curve":[1,2,3]},{"time":1,"angle":9}]}}}}})");
+     },
      kArmAtlas, "a curve of 3 numbers does not fit",
-     [](const skel::SkeletonData& d) { EXPECT_EQ(d.animations.at(0).bones.at(0).curve.curve(0), skel::CurveKind::Linear); }},
+     [](const skel::SkeletonData& d) {
+         EXPECT_EQ(d.animations.at(0).bones.at(0).curve.curve(0), skel::CurveKind::Linear);
+     }},
     {"keys out of order",
-     [] { return std::string(R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[{"time":1,"angle":9},{"time":0}]}}}}})"); },
+     [] {
+         return std::string(
+             R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"a":{"rotate":[{"time":1,"angle":9},{"time":0}]}}}}})");
+     },
      kArmAtlas, "keys are not in time order; sorted",
      [](const skel::SkeletonData& d) { EXPECT_EQ(d.animations.at(0).bones.at(0).curve.time(0), 0); }},
     {"timelines of unknown bones and slots, unsupported kinds",
-     [] { return std::string(R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"x":{"rotate":[{}]},"a":{"shear":[{"time":3}],"rotate":[{}]}},"slots":{"y":{}}}}})"); },
+     [] {
+         return std::string(
+             R"({"bones":[{"name":"a"}],"animations":{"m":{"bones":{"x":{"rotate":[{}]},"a":{"shear":[{"time":3}],"rotate":[{}]}},"slots":{"y":{}}}}})");
+     },
      kArmAtlas, "bone 'x': unknown bone; skipped",
      [](const skel::SkeletonData& d) {
          EXPECT_EQ(d.animations.at(0).bones.size(), 1u);
          EXPECT_EQ(d.animations.at(0).duration, 3);   // unplayed keys still count towards the length
      }},
     {"an attachment type that is not supported",
-     [] { return std::string(R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","attachment":"m"}],"skins":{"default":{"s":{"m":{"type":"hologram","uvs":[]}}}}})"); },
+     [] {
+         return std::string(
+             R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","attachment":"m"}],"skins":{"default":{"s":{"m":{"type":"hologram","uvs":[]}}}}})");
+     },
      kArmAtlas, "'hologram' attachments are not supported; skipped",
      [](const skel::SkeletonData& d) { EXPECT_TRUE(d.attachments.empty()); }},
     {"nesting deeper than the cap", [] { return "{\"bones\":[{\"name\":\"a\"}],\"x\":" + deeplyNested(100000) + "}"; },
@@ -137,7 +160,8 @@ TEST(MalformedInput, EachFaultIsLoggedAndWhatCouldBeReadIsKept) {
         LogCapture log;
         skeleton_test::Loaded loaded = skeleton_test::loadTexts(c.json(), c.atlas);
         ASSERT_NE(loaded.data, nullptr);
-        EXPECT_TRUE(log.logged(c.logged)) << (log.skeletonLines().empty() ? "(nothing logged)" : log.skeletonLines()[0]);
+        EXPECT_TRUE(log.logged(c.logged))
+            << (log.skeletonLines().empty() ? "(nothing logged)" : log.skeletonLines()[0]);
         EXPECT_LE(log.skeletonLines().size(), static_cast<std::size_t>(2 * (skel::LoadReport::kMaxLines + 1)));
         c.kept(*loaded.data);
 
@@ -167,4 +191,4 @@ TEST(MalformedInput, AFloodOfFaultsIsCutShortInTheLog) {
     EXPECT_TRUE(log.logged("further problems not logged"));
 }
 
-}  // namespace
+}   // namespace

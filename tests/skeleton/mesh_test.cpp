@@ -103,9 +103,11 @@ TEST(Mesh, AWeightedDeformMovesEachInfluenceInItsOwnBone) {
     // which is (50 − 10, 0 + 5) = (40, 5), give (47.5, 7.5).
     const auto loaded = loadTexts(kBentStrip, kStripAtlas);
     auto list = draw(poseAt(loaded.data, "push", 0));
-    expectVertices(list.verticesOf(list.commands()[0]), {{0, 10}, {0, -10}, {55, 10}, {50, -10}, {100, 10}, {100, -10}});
+    expectVertices(list.verticesOf(list.commands()[0]),
+                   {{0, 10}, {0, -10}, {55, 10}, {50, -10}, {100, 10}, {100, -10}});
     list = draw(poseAt(loaded.data, "bendAndPush", 0));
-    expectVertices(list.verticesOf(list.commands()[0]), {{0, 10}, {0, -10}, {47.5f, 7.5f}, {55, -5}, {40, 50}, {60, 50}});
+    expectVertices(list.verticesOf(list.commands()[0]),
+                   {{0, 10}, {0, -10}, {47.5f, 7.5f}, {55, -5}, {40, 50}, {60, 50}});
 }
 
 TEST(Mesh, UvsOfATurnedTrimmedRegionLandOnItsFootprint) {
@@ -113,8 +115,10 @@ TEST(Mesh, UvsOfATurnedTrimmedRegionLandOnItsFootprint) {
     // top left); 5 px were trimmed from the left of a 30 × 10 original. The uv (5/30, 0) is the
     // packed image's top-left, which a turned region keeps at its footprint's bottom-left:
     // (0, 20/64). The uv (25/30, 1) is its bottom-right, at the footprint's top-right: (10/64, 0).
-    const std::string atlas = "p.png\n\tsize: 64, 64\npart\n\tbounds: 0, 0, 20, 10\n\toffsets: 5, 0, 30, 10\n\trotate: 90\n";
-    const std::string json = R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "part"}],
+    const std::string atlas =
+        "p.png\n\tsize: 64, 64\npart\n\tbounds: 0, 0, 20, 10\n\toffsets: 5, 0, 30, 10\n\trotate: 90\n";
+    const std::string json =
+        R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "part"}],
       "skins": [{"name": "default", "attachments": {"s": {"part": {"type": "mesh",
         "uvs": [0.1666667, 0, 0.8333333, 1, 0.1666667, 1], "triangles": [0, 1, 2], "vertices": [0, 0, 10, 10, 0, 10]}}}}]})";
     const auto loaded = loadTexts(json, atlas);
@@ -133,7 +137,8 @@ TEST(Mesh, UvsOfATurnedTrimmedRegionLandOnItsFootprint) {
 // right by t = 1, linearly, and back by t = 2 along a curve with control points (1, 0) and (2, 0).
 // A linked mesh in skin `alt` shares the geometry, and inherits the keys or not. The parent shows
 // the page's left half, the linked mesh its right half.
-constexpr const char* kHalvesAtlas = "strip.png\n\tsize: 64, 32\nleft\n\tbounds: 0, 0, 32, 32\nstrip\n\tbounds: 32, 0, 32, 32\n";
+constexpr const char* kHalvesAtlas =
+    "strip.png\n\tsize: 64, 32\nleft\n\tbounds: 0, 0, 32, 32\nstrip\n\tbounds: 32, 0, 32, 32\n";
 
 std::string deformed(bool linkedInherits) {
     return std::string(R"({"skeleton": {"spine": "4.2.22"}, "bones": [{"name": "root"}],
@@ -195,4 +200,4 @@ TEST(Mesh, RegionsOnAPremultipliedPageAreTrianglesWithAPremultipliedTint) {
     expectVertices(list.verticesOf(c), {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}});
 }
 
-}  // namespace
+}   // namespace

@@ -25,7 +25,9 @@ protected:
         engine->director().runWithScene(scene);
     }
 
-    bool logged(std::string_view needle, std::string_view tag = "skeleton") const { return StubEngine::logged(tag, needle); }
+    bool logged(std::string_view needle, std::string_view tag = "skeleton") const {
+        return StubEngine::logged(tag, needle);
+    }
 
     eng::ScenePtr scene = eng::create<eng::Scene>();
 
@@ -37,10 +39,7 @@ protected:
         return node;
     }
     const eng::DrawList& drawn() { return engine->director().drawList(); }
-    float upperRotation(const skel::SkeletonNode& node) {
-        return node.pose().bones()[1].rotation;
-    }
-
+    float upperRotation(const skel::SkeletonNode& node) { return node.pose().bones()[1].rotation; }
 };
 
 TEST_F(SkeletonNodeTest, EventKeysAreLoggedAsTheyPass) {
@@ -99,14 +98,14 @@ TEST_F(SkeletonNodeTest, DrawsInSlotOrderMirrorsOnANegativeScaleAndTurnsClockwis
     const eng::DrawCommand upper = drawn().commands()[0];
     const eng::DrawCommand lower = drawn().commands()[1];
     EXPECT_LE(upper.corners[2].u, 100 / 256.0f + 1e-6f);   // upperImg's region comes first
-    EXPECT_NEAR(lower.corners[0].pos.x, 400, 1e-3f);         // then the lower part, from x = 100
+    EXPECT_NEAR(lower.corners[0].pos.x, 400, 1e-3f);       // then the lower part, from x = 100
     EXPECT_NE(upper.texture, nullptr);
 
     node->setScaleX(-1);
     frames(1);
     const eng::DrawCommand& mirrored = drawn().commands()[0];
-    EXPECT_NEAR(mirrored.corners[0].pos.x, 300, 1e-3f);      // the image's left edge stays at the origin
-    EXPECT_NEAR(mirrored.corners[1].pos.x, 200, 1e-3f);      // and its right edge goes left
+    EXPECT_NEAR(mirrored.corners[0].pos.x, 300, 1e-3f);   // the image's left edge stays at the origin
+    EXPECT_NEAR(mirrored.corners[1].pos.x, 200, 1e-3f);   // and its right edge goes left
     EXPECT_NEAR(drawn().commands()[1].corners[1].pos.x, 150, 1e-3f);
     EXPECT_FALSE(mirrored.axisAligned);
     EXPECT_NEAR(node->getBoundingBox().minX(), 150, 1e-3f);
@@ -206,4 +205,4 @@ TEST_F(SkeletonNodeTest, MissingFilesGiveAnEmptySkeletonThatStillWorks) {
               (eng::Size{150, 20}));
 }
 
-}  // namespace
+}   // namespace

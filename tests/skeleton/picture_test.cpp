@@ -68,7 +68,8 @@ protected:
     }
     // Whether the pixel at window units (x, y) shows the worm rather than the background.
     bool worm(int x, int y) const {
-        const std::uint32_t p = pixels[static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)];
+        const std::uint32_t p =
+            pixels[static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)];
         const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
         return std::abs(r - 235) + std::abs(g - 240) + std::abs(b - 250) > 40;
     }
@@ -104,4 +105,4 @@ TEST_F(WormPicture, TheMeshBendsWithItsBonesMidAnimation) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -42,15 +42,15 @@ struct PoseCase {
 const PoseCase kPoseCases[] = {
     {"rotate", 0.5f, 1, rotated(45, 70.7107f, 70.7107f)},
     {"rotate", 1.0f, 1, rotated(90, 0, 100)},
-    {"rotate", 3.0f, 1, rotated(90, 0, 100)},           // past the end: the last key holds
-    {"stepped", 0.9f, 1, rotated(0, 100, 0)},           // held until the next key
+    {"rotate", 3.0f, 1, rotated(90, 0, 100)},   // past the end: the last key holds
+    {"stepped", 0.9f, 1, rotated(0, 100, 0)},   // held until the next key
     {"stepped", 1.0f, 1, rotated(90, 100, 0)},
     {"translate", 1.0f, 1, rotated(0, 110, -5)},
-    {"translate", 1.0f, 2, rotated(0, 220, -10)},       // translations follow the load scale
-    {"scale", 0.5f, 1, scaled(1.5f, 0.75f, 150, 0)},    // the child inherits the parent's scale
+    {"translate", 1.0f, 2, rotated(0, 220, -10)},               // translations follow the load scale
+    {"scale", 0.5f, 1, scaled(1.5f, 0.75f, 150, 0)},            // the child inherits the parent's scale
     {"bezier", 0.5f, 1, rotated(11.25f, 98.0785f, 19.5090f)},   // x(s) = s, y(s) = s³: 90 · 0.125
-    {"ease38", 1.0f, 1, rotated(0, 187.5f, 0)},         // y(s) = 1 − (1 − s)³ at s = ½: 100 · 0.875
-    {"ease38", 1.0f, 2, rotated(0, 375, 0)},            // absolute control values scale too
+    {"ease38", 1.0f, 1, rotated(0, 187.5f, 0)},                 // y(s) = 1 − (1 − s)³ at s = ½: 100 · 0.875
+    {"ease38", 1.0f, 2, rotated(0, 375, 0)},                    // absolute control values scale too
 };
 
 class ArmPose : public ::testing::TestWithParam<const char*> {
@@ -81,7 +81,8 @@ TEST_P(ArmPose, TheFixtureReadsWithoutComplaint) {
     EXPECT_TRUE(log.skeletonLines().empty()) << log.skeletonLines().front();
     EXPECT_EQ(arm.data->bones.size(), 3u);
     EXPECT_EQ(arm.data->animations.size(), 10u);
-    EXPECT_NEAR(arm.data->animations[static_cast<std::size_t>(arm.data->findAnimation("translate"))].duration, 2, 1e-6f);
+    EXPECT_NEAR(arm.data->animations[static_cast<std::size_t>(arm.data->findAnimation("translate"))].duration, 2,
+                1e-6f);
 }
 
 TEST_P(ArmPose, TimelinesPoseTheBonesAndTheirQuadsAtKnownTimes) {
@@ -166,10 +167,10 @@ TEST_P(ArmPose, SkinChangesSwapTheOldSkinsAttachmentsOnly) {
     p.setSkin(arm.data->findSkin("red"));   // no old skin: the setup attachments, looked up in "red"
     EXPECT_EQ(shown(0), "upperImg");        // "red" has none: the default skin's
     EXPECT_EQ(shown(1), "lowerRed");
-    p.setSkin(arm.data->findSkin("blue"));  // where red's was shown, blue's is shown
+    p.setSkin(arm.data->findSkin("blue"));   // where red's was shown, blue's is shown
     EXPECT_EQ(shown(1), "lowerBlue");
     const auto& blue = arm.data->attachments[static_cast<std::size_t>(p.slots()[1].attachment)];
-    EXPECT_EQ(blue.regionName, "lowerAlt");  // `path` names the region
+    EXPECT_EQ(blue.regionName, "lowerAlt");   // `path` names the region
     EXPECT_TRUE(blue.linked());
     // The skin is also what an animation's rest state and the setup pose go back to.
     pose(p, *arm.data, "rotate", 0.5f);
@@ -195,11 +196,11 @@ TEST_P(ArmPose, UnkeyedPropertiesRestAtSetupWhileSlotColoursSetByTheGameStay) {
     EXPECT_NEAR(p.bones()[upper].rotation, 0, kTol);
     EXPECT_EQ(p.slots()[1].color, (skel::Color4f{0.1f, 0.1f, 0.1f, 0.25f}));
 
-    ASSERT_TRUE(state.setAnimation(1, "color", false));     // a colour key overrides it
+    ASSERT_TRUE(state.setAnimation(1, "color", false));   // a colour key overrides it
     state.apply(p);
     EXPECT_EQ(p.slots()[1].color, (skel::Color4f{1, 1, 1, 1}));
 
-    p.setToSetupPose();                                      // the setup colour comes back
+    p.setToSetupPose();   // the setup colour comes back
     EXPECT_EQ(p.slots()[1].color, (skel::Color4f{1, 1, 1, 128 / 255.0f}));
     EXPECT_NEAR(p.bones()[upper].rotation, 0, kTol);
 }
@@ -227,8 +228,8 @@ TEST(ArmQuads, RotatedRegionCornersTakeTheTurnedTextureCoordinates) {
         EXPECT_FLOAT_EQ(lower.corners[i].u, expected[i].x) << i;
         EXPECT_FLOAT_EQ(lower.corners[i].v, expected[i].y) << i;
     }
-    EXPECT_FALSE(lower.axisAligned);                  // a turned region needs more than a plain copy
-    EXPECT_TRUE(list.commands()[0].axisAligned);      // the upright upper part at setup
+    EXPECT_FALSE(lower.axisAligned);               // a turned region needs more than a plain copy
+    EXPECT_TRUE(list.commands()[0].axisAligned);   // the upright upper part at setup
 }
 
-}  // namespace
+}   // namespace

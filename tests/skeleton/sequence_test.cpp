@@ -23,9 +23,11 @@ std::string flapping(const std::string& mode, int setup = 0, int index = 0) {
     return R"({"skeleton": {"spine": "4.2.22"}, "bones": [{"name": "root"}],
       "slots": [{"name": "wing", "bone": "root", "attachment": "flap"}],
       "skins": [{"name": "default", "attachments": {"wing": {"flap": {"width": 10, "height": 10,
-          "sequence": {"count": 3, "digits": 2, "setup": )" + std::to_string(setup) + R"(}}}}}],
+          "sequence": {"count": 3, "digits": 2, "setup": )" +
+           std::to_string(setup) + R"(}}}}}],
       "animations": {"fly": {"attachments": {"default": {"wing": {"flap": {"sequence": [
-          {"mode": ")" + mode + R"(", "index": )" + std::to_string(index) + R"(, "delay": 0.1}]}}}}}}})";
+          {"mode": ")" +
+           mode + R"(", "index": )" + std::to_string(index) + R"(, "delay": 0.1}]}}}}}}})";
 }
 
 // The frame drawn, read from where the quad samples the page.
@@ -78,7 +80,8 @@ std::string threeSlots(const std::string& keys) {
       "slots": [{"name": "a", "bone": "root", "attachment": "flap01"}, {"name": "b", "bone": "root", "attachment": "flap02"},
                 {"name": "c", "bone": "root", "attachment": "flap03"}],
       "skins": [{"name": "default", "attachments": {"a": {"flap01": {}}, "b": {"flap02": {}}, "c": {"flap03": {}}}}],
-      "animations": {"swap": {"drawOrder": )" + keys + "}}}";
+      "animations": {"swap": {"drawOrder": )" +
+           keys + "}}}";
 }
 
 TEST(DrawOrder, KeysMoveSlotsFromTheirSetupPlaceAndAKeyWithoutOffsetsRestoresIt) {
@@ -108,9 +111,9 @@ TEST(DrawOrder, KeysMoveSlotsFromTheirSetupPlaceAndAKeyWithoutOffsetsRestoresIt)
 TEST(DrawOrder, AKeyThatCannotBeAnOrderShowsTheSetupOrder) {
     skeleton_test::LogCapture log;
     // Two slots asked for place 2; a slot moved off the end.
-    for (const std::string keys : {R"([{"offsets": [{"slot": "a", "offset": 2}, {"slot": "c", "offset": 0}]}])",
-                                   R"([{"offsets": [{"slot": "c", "offset": 1}]}])",
-                                   R"([{"offsets": [{"slot": "nobody", "offset": 1}]}])"}) {
+    for (const std::string keys :
+         {R"([{"offsets": [{"slot": "a", "offset": 2}, {"slot": "c", "offset": 0}]}])",
+          R"([{"offsets": [{"slot": "c", "offset": 1}]}])", R"([{"offsets": [{"slot": "nobody", "offset": 1}]}])"}) {
         const auto loaded = loadTexts(threeSlots(keys), kFlapAtlas);
         EXPECT_EQ(poseAt(loaded.data, "swap", 0).drawOrder(), (std::vector<int>{0, 1, 2})) << keys;
     }
@@ -134,15 +137,15 @@ TEST(Events, KeysArePassedOncePerLoopFromTimeZero) {
     };
     state.update(0.25f);   // (-, 0.25]: the key at 0
     EXPECT_EQ(names(), (std::vector<std::string>{"step/3"}));
-    state.update(0.5f);    // (0.25, 0.75]
+    state.update(0.5f);   // (0.25, 0.75]
     const auto ring = state.takeEvents();
     ASSERT_EQ(ring.size(), 1u);
     EXPECT_EQ(ring[0].key->floatValue, 0.25f);
     EXPECT_EQ(ring[0].key->stringValue, "bell");   // from the definition
-    state.update(0.5f);    // (0.75, 1.25]: the end of the first pass, then 0 of the second
+    state.update(0.5f);                            // (0.75, 1.25]: the end of the first pass, then 0 of the second
     EXPECT_EQ(names(), (std::vector<std::string>{"step/4", "step/3"}));
     state.update(0.1f);
     EXPECT_TRUE(names().empty());
 }
 
-}  // namespace
+}   // namespace

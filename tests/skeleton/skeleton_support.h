@@ -71,4 +71,4 @@ inline Loaded loadFixtures(const std::string& json, const std::string& atlas, fl
     return loadTexts(readFixture(json), readFixture(atlas), scale);
 }
 
-}  // namespace skeleton_test
+}   // namespace skeleton_test

@@ -39,7 +39,7 @@ TEST_F(Tracks, SetReplacesTheCurrentEntryAndDropsTheQueue) {
     EXPECT_EQ(state.queuedCount(1), 0u);
     EXPECT_FLOAT_EQ(state.animationTime(1), 0);   // starts from its beginning
     frames(300);
-    EXPECT_EQ(playing(), "two");                  // once, finished: holds its last pose and stays
+    EXPECT_EQ(playing(), "two");   // once, finished: holds its last pose and stays
     EXPECT_FLOAT_EQ(state.animationTime(1), 2);
     EXPECT_FLOAT_EQ(rotation(), 220);
 }
@@ -82,14 +82,14 @@ TEST_F(Tracks, QueueingBehindARunningLoopWaitsForTheEndOfItsCurrentCycle) {
     ASSERT_TRUE(state.addAnimation(1, "half", false, 0));
     frames(41);   // 1.983 s
     EXPECT_EQ(playing(), "one");
-    frames(2);    // 2.017 s
+    frames(2);   // 2.017 s
     EXPECT_EQ(playing(), "half");
 
     // Behind an entry that has not started yet: at the end of that entry's first cycle.
     ASSERT_TRUE(state.setAnimation(1, "one", false));
     ASSERT_TRUE(state.addAnimation(1, "two", true, 0));
     ASSERT_TRUE(state.addAnimation(1, "half", false, 0));
-    frames(179);  // 2.983 s: "two" began at 1 s
+    frames(179);   // 2.983 s: "two" began at 1 s
     EXPECT_EQ(playing(), "two");
     frames(2);
     EXPECT_EQ(playing(), "half");
@@ -168,4 +168,4 @@ TEST_F(Tracks, AQueueThatKeepsGrowingIsCutOff) {
     EXPECT_TRUE(log.logged("queued entries"));
 }
 
-}  // namespace
+}   // namespace

@@ -45,8 +45,8 @@ TEST(PulledAudio, AnOutletWithNoGameOrHeldIsSilenceAndAnyBufferIsTaken) {
     std::vector<std::int16_t> buffer(2048, 123);
     outlet.read(buffer.data(), buffer.size());
     EXPECT_EQ(rms(buffer), 0) << "before any game";
-    outlet.read(nullptr, 100);        // no buffer
-    outlet.read(buffer.data(), 0);    // an empty one
+    outlet.read(nullptr, 100);       // no buffer
+    outlet.read(buffer.data(), 0);   // an empty one
 
     eng::PulledAudio audio;
     outlet.connect(&audio);
@@ -147,7 +147,7 @@ TEST(PulledAudio, ReadsFromAnotherThreadRunBesideTheEngineAndAllocateNothing) {
     EXPECT_EQ(readerNews.load(), 0u) << "a read allocated";
 }
 
-}  // namespace
+}   // namespace
 
 // Counting stands on the normal allocation underneath.
 void* operator new(std::size_t size) {

@@ -33,7 +33,8 @@ struct DriverRun {
     // The lines containing `needle`, without their time stamps.
     std::vector<std::string> linesWith(const std::string& needle) const {
         std::vector<std::string> out;
-        for (const std::string& line : test_support::linesWith(lines(), needle)) out.push_back(test_support::withoutTime(line));
+        for (const std::string& line : test_support::linesWith(lines(), needle))
+            out.push_back(test_support::withoutTime(line));
         return out;
     }
 };
@@ -53,8 +54,8 @@ inline DriverRun runDriver(const std::vector<std::string>& args) {
 // The driver on `script` (written to a temporary file, removed afterwards), plus any other words.
 inline DriverRun runDriverScript(const std::string& script, std::vector<std::string> args = {}) {
     static int runs = 0;
-    const std::string path = testing::TempDir() + "tumbleroot_driver_" + std::to_string(::getpid()) + "_" +
-                             std::to_string(runs++) + ".txt";
+    const std::string path =
+        testing::TempDir() + "tumbleroot_driver_" + std::to_string(::getpid()) + "_" + std::to_string(runs++) + ".txt";
     std::ofstream(path) << script;
     args.insert(args.begin(), {"--script", path});
     DriverRun run = runDriver(args);
@@ -62,4 +63,4 @@ inline DriverRun runDriverScript(const std::string& script, std::vector<std::str
     return run;
 }
 
-}  // namespace gametest
+}   // namespace gametest

@@ -36,7 +36,7 @@ public:
     explicit GameRun(eng::headless::HarnessOptions options = {})
         : harness(std::move(options), [] { return game::createApplication(); }) {}
 
-    test_support::RecordingHost host;          // before the harness: the launch already calls the host
+    test_support::RecordingHost host;   // before the harness: the launch already calls the host
     eng::headless::Harness harness;
 
     eng::Scene* scene() const { return eng::director().getRunningScene(); }
@@ -155,12 +155,11 @@ inline eng::Node* childShowing(const eng::Node& parent, std::string_view file, i
     return nullptr;
 }
 
-}  // namespace gametest
+}   // namespace gametest
 
 // Hit tests and timings need the real pictures and sounds of the asset build; a test that lacks
 // them fails saying so, rather than passing without having looked.
-#define ASSERT_RESOURCES(...)                                                                        \
-    for (const char* resource_ : {__VA_ARGS__})                                                      \
-    ASSERT_TRUE(gametest::haveResource(resource_))                                                   \
-        << resource_ << " is missing from " << eng::headless::defaultResourceDir()                   \
-        << ": build the assets first"
+#define ASSERT_RESOURCES(...)                      \
+    for (const char* resource_ : {__VA_ARGS__})    \
+    ASSERT_TRUE(gametest::haveResource(resource_)) \
+        << resource_ << " is missing from " << eng::headless::defaultResourceDir() << ": build the assets first"

@@ -27,11 +27,13 @@ public:
     // The lines logged under `tag`.
     LogLines tagged(std::string_view tag) const { return taggedLines(lines_, tag); }
     // Whether a line under `tag` contains `needle`.
-    bool logged(std::string_view tag, std::string_view needle) const { return test_support::logged(lines_, tag, needle); }
+    bool logged(std::string_view tag, std::string_view needle) const {
+        return test_support::logged(lines_, tag, needle);
+    }
 
 private:
     eng::TraceSink* previous_;
     std::vector<std::string> lines_;
 };
 
-}  // namespace test_support
+}   // namespace test_support

@@ -14,7 +14,9 @@ namespace test_support {
 
 using LogLines = std::vector<std::string>;
 
-inline bool contains(std::string_view line, std::string_view needle) { return line.find(needle) != std::string_view::npos; }
+inline bool contains(std::string_view line, std::string_view needle) {
+    return line.find(needle) != std::string_view::npos;
+}
 
 // The lines containing `needle`, in log order.
 inline LogLines linesWith(const LogLines& lines, std::string_view needle) {
@@ -32,8 +34,9 @@ inline std::size_t countWith(const LogLines& lines, std::string_view needle) {
 
 // How many lines begin with `prefix`.
 inline std::size_t countStartingWith(const LogLines& lines, std::string_view prefix) {
-    return static_cast<std::size_t>(std::count_if(
-        lines.begin(), lines.end(), [&](const std::string& line) { return std::string_view(line).starts_with(prefix); }));
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return std::string_view(line).starts_with(prefix);
+    }));
 }
 
 inline bool anyWith(const LogLines& lines, std::string_view needle) { return countWith(lines, needle) > 0; }
@@ -69,4 +72,4 @@ inline bool logged(const LogLines& lines, std::string_view tag, std::string_view
     return anyWith(taggedLines(lines, tag), needle);
 }
 
-}  // namespace test_support
+}   // namespace test_support

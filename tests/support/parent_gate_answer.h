@@ -35,4 +35,4 @@ inline bool answerGateWrongly(eng::headless::Harness& harness, const eng::Node& 
     return true;
 }
 
-}  // namespace gametest
+}   // namespace gametest

@@ -32,4 +32,4 @@ std::vector<std::string> RecordingHost::methods() const {
     return out;
 }
 
-}  // namespace test_support
+}   // namespace test_support

@@ -20,7 +20,7 @@ struct HostCall {
 
 class RecordingHost : public shell::HostInterface {
 public:
-    RecordingHost();    // becomes the current host
+    RecordingHost();             // becomes the current host
     ~RecordingHost() override;   // restores the host that was current before
     RecordingHost(const RecordingHost&) = delete;
     RecordingHost& operator=(const RecordingHost&) = delete;
@@ -42,4 +42,4 @@ private:
     std::vector<HostCall> calls_;
 };
 
-}  // namespace test_support
+}   // namespace test_support

@@ -120,7 +120,9 @@ public:
     // How many trace lines begin with `prefix`.
     std::size_t count(std::string_view prefix) const { return countStartingWith(lines, prefix); }
     // Whether a line logged under `tag` contains `needle`.
-    bool logged(std::string_view tag, std::string_view needle) const { return test_support::logged(lines, tag, needle); }
+    bool logged(std::string_view tag, std::string_view needle) const {
+        return test_support::logged(lines, tag, needle);
+    }
 
     StubRender render;
     eng::RecordingAudio audio;
@@ -179,4 +181,4 @@ protected:
     void SetUp() override { t.runNow(scene); }
 };
 
-}  // namespace test_support
+}   // namespace test_support

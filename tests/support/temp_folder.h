@@ -37,4 +37,4 @@ private:
     std::string path_;
 };
 
-}  // namespace test_support
+}   // namespace test_support

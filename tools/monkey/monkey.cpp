@@ -46,18 +46,26 @@ void call(const std::string& name, std::vector<std::string> args) {
 }
 const std::vector<HostCall>& hostCalls() {
     static const std::vector<HostCall> calls = {
-        [](Random& r, Harness&, const Wait&) { call("ScaleMyView", {std::to_string(std::uniform_int_distribution<>(60, 110)(r))}); },
-        [](Random& r, Harness&, const Wait&) { call("isMoreAppShowFromService", {chance(r, 0.5) ? "true" : "false"}); },
-        [](Random& r, Harness&, const Wait&) { call("isshowFullAdAtLevelScreenFromService", {chance(r, 0.5) ? "true" : "false"}); },
-        [](Random& r, Harness&, const Wait&) { call("FullAdClosedCallback", {chance(r, 0.5) ? "true" : "false"}); },
-        [](Random&, Harness& h, const Wait&) {
-            call("getMorePath", {h.engine().files().fullPath("Bubbles.png")});
+        [](Random& r, Harness&, const Wait&) {
+            call("ScaleMyView", {std::to_string(std::uniform_int_distribution<>(60, 110)(r))});
         },
+        [](Random& r, Harness&, const Wait&) { call("isMoreAppShowFromService", {chance(r, 0.5) ? "true" : "false"}); },
+        [](Random& r, Harness&, const Wait&) {
+            call("isshowFullAdAtLevelScreenFromService", {chance(r, 0.5) ? "true" : "false"});
+        },
+        [](Random& r, Harness&, const Wait&) { call("FullAdClosedCallback", {chance(r, 0.5) ? "true" : "false"}); },
+        [](Random&, Harness& h, const Wait&) { call("getMorePath", {h.engine().files().fullPath("Bubbles.png")}); },
         [](Random&, Harness&, const Wait&) { call("getMoreAppExtras", {"5,7"}); },
-        [](Random&, Harness&, const Wait&) { call("getMoreAppImgPath", {"Bubbles.png", "https://tumbleroot.example/a"}); },
+        [](Random&, Harness&, const Wait&) {
+            call("getMoreAppImgPath", {"Bubbles.png", "https://tumbleroot.example/a"});
+        },
         [](Random&, Harness&, const Wait&) { call("isSoundFIleExist", {"bubble pop.mp3"}); },
-        [](Random& r, Harness&, const Wait&) { call(chance(r, 0.5) ? "InternetTrueCallback" : "InternetFalseCallback", {}); },
-        [](Random& r, Harness&, const Wait&) { call(chance(r, 0.5) ? "SignInSuccessfully" : "SignOutSuccessfully", {}); },
+        [](Random& r, Harness&, const Wait&) {
+            call(chance(r, 0.5) ? "InternetTrueCallback" : "InternetFalseCallback", {});
+        },
+        [](Random& r, Harness&, const Wait&) {
+            call(chance(r, 0.5) ? "SignInSuccessfully" : "SignOutSuccessfully", {});
+        },
         [](Random& r, Harness&, const Wait& wait) {   // the host pauses the view for a while (an ad)
             call("PauseView", {});
             wait(uniform(r, 0.5, 8));
@@ -80,8 +88,8 @@ void collectTargets(const eng::Node& node, std::vector<eng::Vec2>& out, eng::Siz
         const std::string_view kind = child->kind();
         if (kind == "sprite" || kind == "item" || kind == "label" || kind == "skeleton") {
             const eng::Rect box = child->getBoundingBox();
-            const eng::Vec2 centre = node.convertToWorldSpace(
-                {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+            const eng::Vec2 centre =
+                node.convertToWorldSpace({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
             if (centre.x >= 0 && centre.y >= 0 && centre.x <= window.width && centre.y <= window.height)
                 out.push_back(centre);
         }
@@ -175,7 +183,8 @@ private:
         maxima.back().second = std::max(maxima.back().second, nodes);
         if (maxima.size() > static_cast<std::size_t>(kGrowthWindows)) {
             bool growing = true;
-            for (std::size_t i = 1; i < maxima.size(); ++i) growing = growing && maxima[i].second > maxima[i - 1].second;
+            for (std::size_t i = 1; i < maxima.size(); ++i)
+                growing = growing && maxima[i].second > maxima[i - 1].second;
             if (growing)
                 fail(scene_ + " keeps growing: its largest tree went from " + std::to_string(maxima.front().second) +
                      " to " + std::to_string(maxima.back().second) + " nodes over " + std::to_string(kGrowthWindows) +
@@ -217,8 +226,9 @@ void act(Random& random, Harness& harness, Watch& watch) {
     if (roll < 0.55) {   // a tap on something shown
         std::vector<eng::Vec2> targets;
         if (const eng::Scene* scene = eng::director().getRunningScene()) collectTargets(*scene, targets, window);
-        harness.tap(targets.empty() ? anywhere()
-                                    : targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)]);
+        harness.tap(targets.empty()
+                        ? anywhere()
+                        : targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)]);
     } else if (roll < 0.70) {
         harness.tap(anywhere());
     } else if (roll < 0.80) {   // a drag, over a few frames
@@ -245,7 +255,7 @@ void act(Random& random, Harness& harness, Watch& watch) {
     // else: the toddler looks for a while
     play(harness, watch, roll >= 0.95 ? uniform(random, 3, 20) : uniform(random, 0.05, 2.5));
 }
-}  // namespace
+}   // namespace
 
 Report run(const Options& options) {
     Report report;
@@ -258,8 +268,8 @@ Report run(const Options& options) {
         harnessOptions.seed = options.seed;
         harnessOptions.resourceDir = options.resourceDir;
         harnessOptions.designSize = {shell::kDesignWidth, shell::kDesignHeight};
-        Harness harness(harnessOptions,
-                        options.entryPoint ? options.entryPoint : [] { return game::createApplication(); });
+        Harness harness(
+            harnessOptions, options.entryPoint ? options.entryPoint : [] { return game::createApplication(); });
         Watch watch(harness, report, options.growthWindowSeconds);
         Random random(options.seed);
         const double end = options.hours * 3600;
@@ -285,8 +295,8 @@ Report run(const Options& options) {
 std::string describe(const Report& report) {
     std::ostringstream out;
     out << "events " << report.events << " in " << report.simulatedSeconds / 3600 << " simulated hours, "
-        << report.wallSeconds << " s of wall time (" << static_cast<long>(report.events / std::max(report.wallSeconds, 1e-9))
-        << " events/s)\n";
+        << report.wallSeconds << " s of wall time ("
+        << static_cast<long>(report.events / std::max(report.wallSeconds, 1e-9)) << " events/s)\n";
     out << "scenes";
     for (const auto& [scene, visits] : report.sceneVisits) out << " " << scene << "=" << visits;
     out << "\nlog lines";
@@ -302,4 +312,4 @@ std::string describe(const Report& report) {
     return out.str();
 }
 
-}  // namespace monkey
+}   // namespace monkey

@@ -31,9 +31,9 @@ constexpr int kGrowthWindows = 6;
 struct Options {
     std::uint32_t seed = 1;
     double hours = 1;
-    std::string resourceDir;            // empty: the resources the build produced
+    std::string resourceDir;                // empty: the resources the build produced
     eng::headless::EntryPoint entryPoint;   // empty: the game
-    std::ostream* progress = nullptr;   // a line every simulated hour, when given
+    std::ostream* progress = nullptr;       // a line every simulated hour, when given
     double growthWindowSeconds = kGrowthWindowSeconds;
 };
 
@@ -57,4 +57,4 @@ Report run(const Options& options);
 // then each failure.
 std::string describe(const Report& report);
 
-}  // namespace monkey
+}   // namespace monkey

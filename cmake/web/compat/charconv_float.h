@@ -24,8 +24,8 @@ template <class Real>
 std::from_chars_result readReal(const char* first, const char* last, Real& value) {
     const char* p = first;
     if (p != last && *p == '-') ++p;
-    const bool number = p != last && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'i' || *p == 'I' ||
-                                      *p == 'n' || *p == 'N');
+    const bool number = p != last &&
+                        ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N');
     if (!number) return {first, std::errc::invalid_argument};
     std::string text(first, last);
     if (p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
@@ -65,7 +65,7 @@ std::to_chars_result writeFixed(char* first, char* last, Real value, int precisi
     return {first + length, std::errc()};
 }
 
-}  // namespace tumbleroot_web_compat
+}   // namespace tumbleroot_web_compat
 
 namespace std {
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
@@ -83,5 +83,5 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format, int precision) {
     return tumbleroot_web_compat::writeFixed(first, last, value, precision < 0 ? 6 : precision);
 }
-}  // namespace std
+}   // namespace std
 #endif

@@ -138,15 +138,16 @@ TEST(CharacterLayerBuild, TheDriversDumpShowsEachSkeletonsFileAndAnimation) {
     std::vector<std::string> skeletons;
     bool layerLine = false;
     for (std::string line; std::getline(dump, line);) {
-        if (line.find("class=Animation_Common_Class") != std::string::npos) layerLine = line.find("layer ") != std::string::npos;
+        if (line.find("class=Animation_Common_Class") != std::string::npos)
+            layerLine = line.find("layer ") != std::string::npos;
         if (line.find("skeleton ") != std::string::npos) skeletons.push_back(line);
     }
     EXPECT_TRUE(layerLine);
     ASSERT_EQ(skeletons.size(), 4u);
     // Drawing order: the z-order 9 pair (shadow, second sun), then the z-order 10 pair.
     const char* expected[] = {
-        "skeleton z=9 ", "file=\"lion.json\" anim=\"Idle\"",
-        "skeleton z=9 ", "file=\"sun.json\" anim=\"start_game_character\"",
+        "skeleton z=9 ",  "file=\"lion.json\" anim=\"Idle\"",
+        "skeleton z=9 ",  "file=\"sun.json\" anim=\"start_game_character\"",
         "skeleton z=10 ", "file=\"lion.json\" anim=\"Idle\"",
         "skeleton z=10 ", "file=\"sun.json\" anim=\"start_game_character\"",
     };
@@ -210,4 +211,4 @@ TEST(CharacterLayerBuild, ASceneReferenceReadsEmptyOnceItsSceneIsGone) {
     EXPECT_EQ(animView2.lock(), nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -83,4 +83,4 @@ inline std::vector<std::string> namesOf(const Timeline& timeline) {
     return names;
 }
 
-}  // namespace chartest
+}   // namespace chartest

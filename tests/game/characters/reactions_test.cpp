@@ -32,13 +32,13 @@ const ReactionCase kReactions[] = {
     {4, 10, false, {"Tap1", "Idle_EB", "Idle"}},
     {4, 4294967291u, true, {"Tap2", "Idle_EB", "Idle"}},   // mod 5 = 1
     {4, 7, false, {"Oink", "Idle_EB", "Idle"}},
-    {4, 4294967293u, false, {"Idle_EB", "Idle"}},          // mod 5 = 3: only queued
+    {4, 4294967293u, false, {"Idle_EB", "Idle"}},   // mod 5 = 3: only queued
     {4, 9, false, {"Idle_EB", "Idle"}},
     {5, 5, false, {"LookAround", "Idle_EB", "Idle"}},
     {5, 6, true, {"Neigh", "Idle_EB", "Idle"}},
     {5, 4294967292u, false, {"Random", "Idle_EB", "Idle"}},   // mod 5 = 2
     {5, 8, false, {"Random_2", "Idle_EB", "Idle"}},
-    {5, 4294967294u, false, {"Idle_EB", "Idle"}},              // mod 5 = 4
+    {5, 4294967294u, false, {"Idle_EB", "Idle"}},   // mod 5 = 4
     {6, 0xfffffffc, false, {"Tap1", "Idle_EB", "Idle"}},
     {6, 5, true, {"Tap2", "Idle_EB", "Idle"}},
     {6, 6, false, {"Idle", "Idle_EB", "Idle"}},   // queued behind the idle loop, after its cycle
@@ -101,4 +101,4 @@ TEST(CharacterReactions, ACharacterOutOfRangeStandsInAsTheFirstWithALogLine) {
     }
 }
 
-}  // namespace
+}   // namespace

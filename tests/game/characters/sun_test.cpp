@@ -51,7 +51,8 @@ TEST(Sun, GesturesOnlyInTheModeScenesAtOnceAndEveryTwentySeconds) {
         EXPECT_EQ(sunGestureSounds(run), c.gestures);
         if (c.gestures == 0) {
             for (const Timeline& timeline : timelines)
-                EXPECT_EQ(chartest::namesOf(timeline), (std::vector<std::string>{"start_game_character", "idle_EB", "idle"}));
+                EXPECT_EQ(chartest::namesOf(timeline),
+                          (std::vector<std::string>{"start_game_character", "idle_EB", "idle"}));
         } else {
             const auto sounds = run.linesWith("effect play \"Sun ");
             for (std::size_t i = 0; i < sounds.size(); ++i)
@@ -65,20 +66,35 @@ TEST(Sun, EachGestureAndWavePlaysItsRunOnBothSunsFromHome) {
         const char* name;
         std::uint32_t r;
         void (Animation_Common_Class::*call)();
-        const char* sound;   // null: none
+        const char* sound;                                 // null: none
         std::vector<std::pair<std::string, double>> run;   // seconds after the call
     };
     const Case cases[] = {
-        {"gesture, r mod 3 = 0", 0xfffffffc, &Animation_Common_Class::Sun_Animation_Play, "Sun shake sound.mp3",
+        {"gesture, r mod 3 = 0",
+         0xfffffffc,
+         &Animation_Common_Class::Sun_Animation_Play,
+         "Sun shake sound.mp3",
          {{"movement", 0}, {"idle_EB", 3.0}, {"idle", 5.0}}},
         // The headphones loop until the idle return 5 s later (three idle_EB, then idle).
-        {"gesture, r mod 3 = 1", 4, &Animation_Common_Class::Sun_Animation_Play, "Sun headphone.mp3",
+        {"gesture, r mod 3 = 1",
+         4,
+         &Animation_Common_Class::Sun_Animation_Play,
+         "Sun headphone.mp3",
          {{"hedaset", 0}, {"idle_EB", 5.0}, {"idle", 11.0}}},
-        {"gesture, r mod 3 = 2", 0xfffffffe, &Animation_Common_Class::Sun_Animation_Play, "Sun shake sound.mp3",
+        {"gesture, r mod 3 = 2",
+         0xfffffffe,
+         &Animation_Common_Class::Sun_Animation_Play,
+         "Sun shake sound.mp3",
          {{"movement", 0}, {"idle_EB", 1.5}, {"idle", 3.5}}},
-        {"wave, even", 0xfffffffe, &Animation_Common_Class::Sun_OnScoreAnim, nullptr,
+        {"wave, even",
+         0xfffffffe,
+         &Animation_Common_Class::Sun_OnScoreAnim,
+         nullptr,
          {{"front_hand_1_step_a", 0}, {"front_hand_1_step_b", 0.5}, {"front_hand_1_step_c", 1.4}, {"idle", 1.9}}},
-        {"wave, odd", 1, &Animation_Common_Class::Sun_OnScoreAnim, nullptr,
+        {"wave, odd",
+         1,
+         &Animation_Common_Class::Sun_OnScoreAnim,
+         nullptr,
          {{"front_hand_2_step_1", 0}, {"front_hand_1_step_2", 0.5}, {"front_hand_1_step_3", 1.4}, {"idle", 1.9}}},
     };
     for (const Case& c : cases) {
@@ -135,10 +151,12 @@ TEST(Sun, ACelebrationCutsAGestureAtOnceAndEndsTheAnimalsReactions) {
     const auto gestures = run.linesWith("effect play \"Sun ");
     ASSERT_EQ(gestures.size(), 2u);   // 20 and 40 s after the reset
     for (std::size_t i = 0; i < gestures.size(); ++i)
-        EXPECT_NEAR(std::stod(gestures[i]) - run.builtAt, celebratedAt + 3.5 + 20.0 * static_cast<double>(i + 1), 2 * kFrame);
+        EXPECT_NEAR(std::stod(gestures[i]) - run.builtAt, celebratedAt + 3.5 + 20.0 * static_cast<double>(i + 1),
+                    2 * kFrame);
     // The giraffe reacts every time its timer fires, always with its sound: it never does again.
     EXPECT_TRUE(run.linesWith("animal_1_animation_sound.mp3").empty());
-    EXPECT_EQ(chartest::namesOf(chartest::watch(run, {run.layer->animal()}, 1)[0]), std::vector<std::string>{"Idle_EB"});
+    EXPECT_EQ(chartest::namesOf(chartest::watch(run, {run.layer->animal()}, 1)[0]),
+              std::vector<std::string>{"Idle_EB"});
     EXPECT_FALSE(run.layer->isScheduled(Animation_Common_Class::kReactionTimer));
 }
 
@@ -179,4 +197,4 @@ TEST(Sun, TheIdleReturnOfTheHeadphonesReplacesWhateverPlaysFiveSecondsOn) {
     }
 }
 
-}  // namespace
+}   // namespace

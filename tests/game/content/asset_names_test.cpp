@@ -72,9 +72,8 @@ std::set<std::string> listed(bool includeOptional) {
 // The asset check relies on the list holding every name a scene can ask for.
 TEST(AssetList, HoldsEveryNameTheLookupsGive) {
     const std::set<std::string> files = listed(true);
-    const ItemLookup lookups[] = {content::itemPicture,      content::narrationSound,
-                                  content::animalSound,      content::learnBubbleSound,
-                                  content::popNameSound,     content::playRequestSound,
+    const ItemLookup lookups[] = {content::itemPicture,       content::narrationSound, content::animalSound,
+                                  content::learnBubbleSound,  content::popNameSound,   content::playRequestSound,
                                   content::tapAllRequestSound};
     for (int category = 1; category <= content::kCategoryCount; ++category) {
         EXPECT_TRUE(files.count(std::string(content::nameVoice(category)))) << category;
@@ -124,4 +123,4 @@ TEST(AssetList, GroupsHaveTheirFilesAndTheSharedSoundsOnce) {
     EXPECT_TRUE(std::is_sorted(required.begin(), required.end()));
 }
 
-}  // namespace
+}   // namespace

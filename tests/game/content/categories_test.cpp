@@ -53,4 +53,4 @@ TEST(Categories, ItemRangeFollowsEachCount) {
     EXPECT_FALSE(content::isItem(11, 1));
 }
 
-}  // namespace
+}   // namespace

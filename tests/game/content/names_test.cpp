@@ -18,16 +18,27 @@ struct NameRow {
 
 // The first and last Item of every Category, plus the names easiest to get wrong.
 constexpr NameRow kNames[] = {
-    {1, 1, "Apple", ""},          {1, 9, "Ice cream", ""},     {1, 26, "Zebra", ""},
-    {2, 14, "note book", ""},     {2, 25, "yo yo", ""},
-    {3, 1, "One", "One"},         {3, 10, "Ten", "Ten"},
-    {4, 1, "Black", "Black"},     {4, 11, "Yellow", "Yellow"},
-    {5, 1, "Circle", "Circle"},   {5, 10, "Triangle", "Triangle"},
-    {6, 1, "Air balloon", "Air balloon"}, {6, 15, "Windmill", "Windmill"},
-    {7, 11, "Squirrel", "Squirrel"},      {7, 15, "Weasel", "Weasel"},
-    {8, 1, "Brontosaurus", "Brontosaurus"}, {8, 15, "Zebra", "Zebra"},
-    {9, 12, "Rasberry", "Rasberry"},      {9, 15, "Watermelon", "Watermellon"},
-    {10, 10, "Purple cabbage", "Purple cabbage"}, {10, 15, "Tomato", "Tomato"},
+    {1, 1, "Apple", ""},
+    {1, 9, "Ice cream", ""},
+    {1, 26, "Zebra", ""},
+    {2, 14, "note book", ""},
+    {2, 25, "yo yo", ""},
+    {3, 1, "One", "One"},
+    {3, 10, "Ten", "Ten"},
+    {4, 1, "Black", "Black"},
+    {4, 11, "Yellow", "Yellow"},
+    {5, 1, "Circle", "Circle"},
+    {5, 10, "Triangle", "Triangle"},
+    {6, 1, "Air balloon", "Air balloon"},
+    {6, 15, "Windmill", "Windmill"},
+    {7, 11, "Squirrel", "Squirrel"},
+    {7, 15, "Weasel", "Weasel"},
+    {8, 1, "Brontosaurus", "Brontosaurus"},
+    {8, 15, "Zebra", "Zebra"},
+    {9, 12, "Rasberry", "Rasberry"},
+    {9, 15, "Watermelon", "Watermellon"},
+    {10, 10, "Purple cabbage", "Purple cabbage"},
+    {10, 15, "Tomato", "Tomato"},
 };
 
 TEST(ItemNames, SpotNamesInBothLists) {
@@ -97,7 +108,7 @@ TEST(LetterCase, RewritesByTheSetting) {
         {"Air balloon", content::kUppercase, "AIR BALLOON"},
         {"Dragon fruit", content::kUppercase, "DRAGON FRUIT"},
         {"Yo yo", content::kUppercase, "YO YO"},
-        {"apple", content::kUppercase, "aPPLE"},     // the first character is never raised
+        {"apple", content::kUppercase, "aPPLE"},   // the first character is never raised
         {"Ice cream", content::kLowercase, "ice cream"},
         {"Apple", content::kLowercase, "apple"},
         {"apple", content::kLowercase, "apple"},
@@ -105,7 +116,7 @@ TEST(LetterCase, RewritesByTheSetting) {
         {"X", content::kUppercase, "X"},
         {"", content::kUppercase, ""},
         {"", content::kLowercase, ""},
-        {"Apple", 0, "Apple"},                       // a bad stored value leaves the text alone
+        {"Apple", 0, "Apple"},   // a bad stored value leaves the text alone
         {"Apple", 4, "Apple"},
     };
     for (const Row& row : rows) {
@@ -122,4 +133,4 @@ TEST(LetterCase, OnlyConvertedNamesTurnRed) {
     EXPECT_FALSE(content::letterCaseTurnsRed(4));
 }
 
-}  // namespace
+}   // namespace

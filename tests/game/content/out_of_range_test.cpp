@@ -24,9 +24,8 @@ const BadCall kBadCalls[] = {
     {"nameVoice(11)", [] { return text(content::nameVoice(11)); }},
     {"slotForCategory(0)", [] { return std::to_string(content::slotForCategory(0)); }},
     {"categoryForSlot(11)", [] { return std::to_string(content::categoryForSlot(11)); }},
-    {"learnScene(11)", [] {
-         return content::learnScene(11) == content::LearnScene::None ? std::string("0") : "scene";
-     }},
+    {"learnScene(11)",
+     [] { return content::learnScene(11) == content::LearnScene::None ? std::string("0") : "scene"; }},
     {"itemName(4, 12)", [] { return text(content::itemName(4, 12)); }},
     {"itemName(9, 0)", [] { return text(content::itemName(9, 0, content::NameList::Play)); }},
     {"itemName(11, 1)", [] { return text(content::itemName(11, 1)); }},
@@ -78,4 +77,4 @@ TEST(OutOfRange, GoodCallsAndEmptyByDesignAreSilent) {
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
-}  // namespace
+}   // namespace

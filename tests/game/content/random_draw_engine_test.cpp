@@ -14,7 +14,7 @@ TEST(RandomDraw, DefaultSourceIsTheEnginesInjectableRandom) {
     content::RandomDraw draw(content::itemCount(content::kFruits));
     EXPECT_EQ(draw.draw(), 15);   // 14 mod 15 + 1
     draw.markUsed(15);
-    EXPECT_EQ(draw.draw(), 4);    // 29 → 15 is used; 3 → 4
+    EXPECT_EQ(draw.draw(), 4);   // 29 → 15 is used; 3 → 4
 }
 
-}  // namespace
+}   // namespace

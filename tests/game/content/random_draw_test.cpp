@@ -40,11 +40,11 @@ content::RandomDraw drawWith(int count, ScriptedSource& source) {
 TEST(RandomDraw, MapsValuesToItemsAndSkipsUsedOnes) {
     ScriptedSource source({7, 11, 18, 4});
     content::RandomDraw draw = drawWith(11, source);
-    EXPECT_EQ(draw.draw(), 8);        // 7 mod 11 + 1
+    EXPECT_EQ(draw.draw(), 8);   // 7 mod 11 + 1
     draw.markUsed(8);
-    EXPECT_EQ(draw.draw(), 1);        // 11 mod 11 + 1
+    EXPECT_EQ(draw.draw(), 1);   // 11 mod 11 + 1
     draw.markUsed(1);
-    EXPECT_EQ(draw.draw(), 5);        // 18 → 8 is used, 4 → 5
+    EXPECT_EQ(draw.draw(), 5);   // 18 → 8 is used, 4 → 5
     EXPECT_EQ(source.calls(), 4);
 }
 
@@ -108,4 +108,4 @@ TEST(RandomDraw, EmptyOrBadCountsDrawNothing) {
     EXPECT_FALSE(draw.isUsed(4));
 }
 
-}  // namespace
+}   // namespace

@@ -96,10 +96,10 @@ private:
 
 const char* rowName(const kit::BackdropRow& row) {
     switch (row.viewNo) {
-    case 1: return "Learn";
-    case 11: return "Count";
-    case 2: return "Play";
-    default: return "Pop";
+        case 1: return "Learn";
+        case 11: return "Count";
+        case 2: return "Play";
+        default: return "Pop";
     }
 }
 
@@ -125,7 +125,9 @@ struct ModeStage {
         const double left = enteredAt + secondsAfterEntering - run.harness.now();
         if (left > 0) run.harness.advance(left);
     }
-    std::size_t leaves() const { return run.harness.countLines("scene Animal_Sub_Level_Selection_Screen round-fade 1"); }
+    std::size_t leaves() const {
+        return run.harness.countLines("scene Animal_Sub_Level_Selection_Screen round-fade 1");
+    }
 
     BareRun run;
     std::shared_ptr<TestModeScene> layer;
@@ -203,7 +205,9 @@ TEST(ModeBackdrop, EachRowBuildsItsSceneAndTheThemeFillsEveryPattern) {
             // the scene's content after the whole backdrop.
             std::vector<const eng::Node*> order;
             for (const eng::Node* child : scene.sortedChildren()) order.push_back(child);
-            auto at = [&](const eng::Node* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
+            auto at = [&](const eng::Node* node) {
+                return std::find(order.begin(), order.end(), node) - order.begin();
+            };
             EXPECT_LT(at(b.frontLayer1()), at(b.characters()));
             EXPECT_LT(at(b.characters()), at(b.frontLayer2()));
             EXPECT_LT(at(row.thinkCloud ? b.thinkCloud() : b.backButton()), at(scene.own.get()));
@@ -321,7 +325,8 @@ TEST(ModeBackdrop, AnHourLaterTheSceneHoldsNoMoreNodesThanAfterAMinute) {
         kit::BackdropRow row;
         bool realCharacters;
     };
-    for (const Case& c : {Case{kit::kLearnBackdrop, false}, Case{kit::kPlayBackdrop, false}, Case{kit::kPopBackdrop, true}}) {
+    for (const Case& c :
+         {Case{kit::kLearnBackdrop, false}, Case{kit::kPlayBackdrop, false}, Case{kit::kPopBackdrop, true}}) {
         SCOPED_TRACE(std::string(rowName(c.row)) + (c.realCharacters ? " with the character layer" : ""));
         ModeStage stage;
         Which_Animation_Selected = 4;
@@ -338,7 +343,8 @@ TEST(ModeBackdrop, AnHourLaterTheSceneHoldsNoMoreNodesThanAfterAMinute) {
         const int afterAMinute = nodesUnder(*eng::director().getRunningScene());
         runMinutes(59);
         const int afterAnHour = nodesUnder(*eng::director().getRunningScene());
-        EXPECT_LE(afterAnHour, afterAMinute + 4) << "after a minute: " << afterAMinute << " nodes, after an hour: " << afterAnHour;
+        EXPECT_LE(afterAnHour, afterAMinute + 4)
+            << "after a minute: " << afterAMinute << " nodes, after an hour: " << afterAnHour;
     }
 }
 
@@ -392,4 +398,4 @@ TEST(ModeBackdrop, AnInputWindowDropsTapsUntilTOUCHON) {
     EXPECT_EQ(burst->getPosition(), (eng::Vec2{400, 600}));
 }
 
-}  // namespace
+}   // namespace

@@ -20,13 +20,10 @@ TEST(NameLabel, TheLetterCaseRewritesAndReddensOnlyInLanguage13) {
         bool red;
     };
     const Case cases[] = {
-        {13, 1, "Note book", "Note book", false},
-        {13, 2, "Note book", "NOTE BOOK", true},
-        {13, 3, "Apple", "apple", true},
-        {13, 3, "apple", "apple", true},
+        {13, 1, "Note book", "Note book", false}, {13, 2, "Note book", "NOTE BOOK", true},
+        {13, 3, "Apple", "apple", true},          {13, 3, "apple", "apple", true},
         {13, 7, "Apple", "Apple", false},   // a damaged setting leaves the name as written
-        {5, 2, "Note book", "Note book", false},
-        {5, 3, "Apple", "Apple", false},
+        {5, 2, "Note book", "Note book", false},  {5, 3, "Apple", "Apple", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.language) + " / " + std::to_string(c.letterCase) + " / " + c.text);
@@ -44,10 +41,11 @@ TEST(NameLabel, TheLetterCaseRewritesAndReddensOnlyInLanguage13) {
         kit::writeName(*label, c.text);
         EXPECT_EQ(label->getString(), c.shown);
         const eng::Color3B text = label->style().color, tint = label->getColor();
-        const eng::Color3B shown{static_cast<std::uint8_t>(text.r * tint.r / 255), static_cast<std::uint8_t>(text.g * tint.g / 255),
+        const eng::Color3B shown{static_cast<std::uint8_t>(text.r * tint.r / 255),
+                                 static_cast<std::uint8_t>(text.g * tint.g / 255),
                                  static_cast<std::uint8_t>(text.b * tint.b / 255)};
         EXPECT_EQ(shown, c.red ? kit::kNameRed : eng::kBlack);
     }
 }
 
-}  // namespace
+}   // namespace

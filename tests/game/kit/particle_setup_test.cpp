@@ -77,4 +77,4 @@ TEST(ParticleSetup, ASecondRequestReplacesAPendingOne) {
     EXPECT_EQ(emitters(*particles).size(), 2u);
 }
 
-}  // namespace
+}   // namespace

@@ -64,8 +64,9 @@ TEST(SoundAction, RunFirstItSoundsFromItsFrameForExactlyItsDuration) {
         bool inSequence;
         bool fromTap;
     };
-    for (const Case c : {Case{"alone, from a timer", false, false}, Case{"first in a sequence, from a timer", true, false},
-                         Case{"alone, from a tap", false, true}, Case{"first in a sequence, from a tap", true, true}}) {
+    for (const Case c :
+         {Case{"alone, from a timer", false, false}, Case{"first in a sequence, from a timer", true, false},
+          Case{"alone, from a tap", false, true}, Case{"first in a sequence, from a tap", true, true}}) {
         SCOPED_TRACE(c.name);
         BareRun run;
         auto node = eng::Sprite::create();
@@ -130,4 +131,4 @@ TEST(SoundAction, AMissingClipPlaysNothingAndStopsNothing) {
     EXPECT_EQ(run.harness.countLines("effect stop"), 0u);
 }
 
-}  // namespace
+}   // namespace

@@ -276,8 +276,8 @@ TEST(CountScene, CloudTapsSayTheNameOncePerSecondAndCutTheirOwnVoice) {
     stage.run.harness.advance(0.5);
     stage.tapOn(*scene.thinkCloud());
     EXPECT_EQ(stage.count("effect play \"sndview1_level3_1.mp3\""), 2u) << "the build's, then one cloud tap";
-    const std::string first = stage.run.harness.lines()[static_cast<std::size_t>(
-        stage.indexOf("effect play \"sndview1_level3_1.mp3\"", stage.indexOf("effect play \"sndview1_level3_1.mp3\"") + 1))];
+    const std::string first = stage.run.harness.lines()[static_cast<std::size_t>(stage.indexOf(
+        "effect play \"sndview1_level3_1.mp3\"", stage.indexOf("effect play \"sndview1_level3_1.mp3\"") + 1))];
     stage.run.harness.advance(0.6);
     stage.tapOn(*scene.thinkCloud());
     EXPECT_EQ(stage.count("effect play \"sndview1_level3_1.mp3\""), 3u);
@@ -293,4 +293,4 @@ TEST(CountScene, BackButtonLeavesForTheModeSelection) {
     EXPECT_EQ(stage.count("scene Animal_Sub_Level_Selection_Screen round-fade 1"), 1u);
 }
 
-}  // namespace
+}   // namespace

@@ -60,4 +60,4 @@ TEST(ItemSequence, CategoryOutOfRangeIsAnEmptyWalk) {
     EXPECT_FALSE(log.tagged("content").empty());
 }
 
-}  // namespace
+}   // namespace

@@ -19,7 +19,7 @@ struct Case {
     const char* what;
     int category;
     bool catalogueOrder;
-    int steps;                      // next taps before the Item is read
+    int steps;   // next taps before the Item is read
     std::vector<std::uint32_t> randoms;
     int letterCase;
     int language;
@@ -28,25 +28,57 @@ struct Case {
     const char* letter;
     const char* isFor;
     const char* name;
-    const char* narration;          // empty: nothing is said
-    const char* tapSound;           // empty: only the pop sounds
+    const char* narration;   // empty: nothing is said
+    const char* tapSound;    // empty: only the pop sounds
 };
 
 // Every value drawn at the build is 8: in Farm Animals (15 Items) the random draw gives Item 9.
 const std::vector<std::uint32_t> kDrawsNine(40, 8);
 
 const Case kCases[] = {
-    {"letter 14 in upper case", 1, true, 13, {}, 2, 13, true, "N", "is for", "NOTE BOOK",
-     "sndview1_level1_14.mp3", "sndview1_alpha_14.mp3"},
-    {"lower-case word in lower case", 2, true, 0, {}, 3, 13, true, "a", "is for", "apple",
-     "sndview1_level1_1.mp3", "sndview1_alpha_1.mp3"},
-    {"farm animal drawn at random", 7, false, 0, kDrawsNine, 1, 13, true, "", "", "Duck",
-     "sndview1_level7_9.mp3", "sndview1_anim1_9.mp3"},
-    {"zoo animal", 8, true, 2, {}, 1, 13, true, "", "", "Elephant", "sndview1_level8_3.mp3",
-     "sndview1_anim2_3.mp3"},
+    {"letter 14 in upper case",
+     1,
+     true,
+     13,
+     {},
+     2,
+     13,
+     true,
+     "N",
+     "is for",
+     "NOTE BOOK",
+     "sndview1_level1_14.mp3",
+     "sndview1_alpha_14.mp3"},
+    {"lower-case word in lower case",
+     2,
+     true,
+     0,
+     {},
+     3,
+     13,
+     true,
+     "a",
+     "is for",
+     "apple",
+     "sndview1_level1_1.mp3",
+     "sndview1_alpha_1.mp3"},
+    {"farm animal drawn at random", 7, false, 0, kDrawsNine, 1, 13, true, "", "", "Duck", "sndview1_level7_9.mp3",
+     "sndview1_anim1_9.mp3"},
+    {"zoo animal", 8, true, 2, {}, 1, 13, true, "", "", "Elephant", "sndview1_level8_3.mp3", "sndview1_anim2_3.mp3"},
     {"sound off", 6, true, 0, {}, 2, 13, false, "", "", "AIR BALLOON", "", ""},
-    {"another language keeps the catalogue case", 6, true, 0, {}, 2, 7, true, "", "", "Air balloon",
-     "sndview1_level6_1.mp3", "sndview1_level6_1.mp3"},
+    {"another language keeps the catalogue case",
+     6,
+     true,
+     0,
+     {},
+     2,
+     7,
+     true,
+     "",
+     "",
+     "Air balloon",
+     "sndview1_level6_1.mp3",
+     "sndview1_level6_1.mp3"},
 };
 
 TEST(LearnLabels, LabelsNarrationAndTapSoundsByCategory) {
@@ -89,8 +121,7 @@ TEST(LearnLabels, LabelsNarrationAndTapSoundsByCategory) {
             stage.advanceTo(t + 1.3);
             stage.tapOn(*scene.wordBubble());
             EXPECT_EQ(stage.count("effect play \"bubble pop.mp3\""), 2u);
-            EXPECT_EQ(stage.count("effect play \"sndview1_alphaObj_"),
-                      c.soundOn ? 1u : 0u);
+            EXPECT_EQ(stage.count("effect play \"sndview1_alphaObj_"), c.soundOn ? 1u : 0u);
         }
     }
 }
@@ -115,4 +146,4 @@ TEST(LearnLabels, CloudTapCutsATapSoundAndSaysTheNameAgain) {
     EXPECT_EQ(stage.run.harness.audio().playingEffects().count(tapId), 0u) << "the tap sound was cut";
 }
 
-}  // namespace
+}   // namespace

@@ -307,4 +307,4 @@ TEST(LearnScene, CategoryOutOfRangeGivesAnEmptyWalkAndLogLines) {
     }
 }
 
-}  // namespace
+}   // namespace

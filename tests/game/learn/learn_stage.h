@@ -116,4 +116,4 @@ inline std::string fileOf(const eng::Node* node) {
 
 inline std::string textOf(const eng::Label* label) { return label != nullptr ? label->getString() : "(none)"; }
 
-}  // namespace learntest
+}   // namespace learntest

@@ -77,7 +77,8 @@ TEST(PlayChoreography, EveryLevelSendsItsBubblesWithItsCarrierSetsAndGoal) {
             SCOPED_TRACE("choice " + std::to_string(choice));
             for (int n = 1; n <= play::kBubbleCount; ++n) play.scene->bubble(n)->setTag(0);
             // r is taken mod the number of sets.
-            if (expected.sets.size() > 1) play.run.harness.injectRandom({static_cast<std::uint32_t>(choice + expected.sets.size() * 7)});
+            if (expected.sets.size() > 1)
+                play.run.harness.injectRandom({static_cast<std::uint32_t>(choice + expected.sets.size() * 7)});
             play.scene->comeOutBubble();
             EXPECT_EQ(carriers(*play.scene), expected.sets[choice]);
             EXPECT_EQ(bubblesSent(*play.scene), expected.used);
@@ -164,4 +165,4 @@ TEST(PlayChoreography, PastTheLastLevelNoBubbleComesOutAndNoTimeOutIsArmed) {
     EXPECT_FALSE(play.scene->isScheduled(view2_LetsPlay::kTurnTimer));
 }
 
-}  // namespace
+}   // namespace

@@ -94,14 +94,19 @@ TEST(PlayDriver, AWholeGameFromTheTitleToTheScoreScreenInOneScript) {
     ASSERT_EQ(run.status, 0);
     const std::string& log = run.log;
 
-    const std::vector<std::string> expected = {"scene SplashScreen", "scene Main_Screen", "scene Level_Screen",
-                                               "scene Animal_Selection_Screen", "scene Animal_Sub_Level_Selection_Screen",
-                                               "scene view2_LetsPlay", "scene Score_Screen"};
+    const std::vector<std::string> expected = {"scene SplashScreen",
+                                               "scene Main_Screen",
+                                               "scene Level_Screen",
+                                               "scene Animal_Selection_Screen",
+                                               "scene Animal_Sub_Level_Selection_Screen",
+                                               "scene view2_LetsPlay",
+                                               "scene Score_Screen"};
     EXPECT_EQ(sceneLinesOf(log), expected) << text;
     EXPECT_NE(log.find(R"(effect play "YOU DID IT .mp3")"), std::string::npos);
-    EXPECT_NE(log.find(R"(store "is3LvelScore00" int 127)"), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    EXPECT_NE(log.find(R"(store "is3LvelScore00" int 127)"), std::string::npos)
+        << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
     EXPECT_NE(log.find(R"(store "is3LvelScore01" int 5)"), std::string::npos);
     EXPECT_EQ(log.find(" error "), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

@@ -16,7 +16,8 @@ TEST(PlayGame, TwentySevenQuickTurnsScore127AndOpenTheScoreScreenOnTheCategory) 
     PlayRun play(6, 3);
     ASSERT_NE(play.scene, nullptr);
     playtest::playFor(play.run.harness, 200);
-    EXPECT_EQ(play.run.harness.countLines(R"(effect play "bubble pop.mp3")"), 45u) << "3 turns of 1 carrier at levels 1, 2, 3 and 5, of 2 at 4, 6, 7 and 8, of 3 at 9";
+    EXPECT_EQ(play.run.harness.countLines(R"(effect play "bubble pop.mp3")"), 45u)
+        << "3 turns of 1 carrier at levels 1, 2, 3 and 5, of 2 at 4, 6, 7 and 8, of 3 at 9";
     EXPECT_EQ(eng::store().getInt("is6LvelScore00"), 127);
     EXPECT_EQ(eng::store().getInt("is6LvelScore01"), 3);
     EXPECT_EQ(play.run.harness.countLines(R"(effect play "YOU DID IT .mp3")"), 1u);
@@ -28,4 +29,4 @@ TEST(PlayGame, TwentySevenQuickTurnsScore127AndOpenTheScoreScreenOnTheCategory) 
     EXPECT_EQ(scores->cellCharacter(0)->file(), "Ch3.png");
 }
 
-}  // namespace
+}   // namespace

@@ -26,7 +26,7 @@ inline std::vector<std::string> linesWith(const eng::headless::Harness& harness,
     return test_support::linesWith(harness.lines(), needle);
 }
 
-}  // namespace playtest
+}   // namespace playtest
 
 // --- the Play scene --------------------------------------------------------------------------------
 
@@ -179,4 +179,4 @@ inline bool playUntilLevel(PlayRun& play, int level, const std::string& skipPict
     return reachLevel(play, level, skipPicture) && waitForTurn(play);
 }
 
-}  // namespace playtest
+}   // namespace playtest

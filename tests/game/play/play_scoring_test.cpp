@@ -41,7 +41,9 @@ void expectLabelOnItsBoard(const PlayRun& play) {
     EXPECT_NEAR(label.minY() + label.size.height / 2, centre.y, 0.5f);
     // The celebrating sun stands in front of the board but never over the words.
     const std::vector<eng::Node*> drawn = play.scene->panelLabel()->getParent()->sortedChildren();
-    const auto where = [&](const eng::Node* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+    const auto where = [&](const eng::Node* node) {
+        return std::find(drawn.begin(), drawn.end(), node) - drawn.begin();
+    };
     const auto characters = animView2.lock();
     ASSERT_NE(characters, nullptr);
     EXPECT_GT(where(characters.get()), where(play.scene->panelBoard()));
@@ -189,4 +191,4 @@ TEST(PlayScoring, AGoalReachedInTheMiddleOfTheLastTurnStillEndsTheGameWhenTheTur
     EXPECT_EQ(playtest::linesWith(play.run.harness, "think pop up.mp3").size(), turnsBefore) << "no turn at level 10";
 }
 
-}  // namespace
+}   // namespace

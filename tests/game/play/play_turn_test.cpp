@@ -264,7 +264,8 @@ TEST(PlayTurn, AnUnknownCategoryIsLoggedAndPlayedAsTheLetters) {
     EXPECT_TRUE(play.run.harness.hasLine("Category 0 unknown"));
     play.advanceTo(3.0);
     EXPECT_GE(play.scene->targetItem(), 1);
-    EXPECT_EQ(play.scene->bubblePicture(1)->file(), "view1_alpha1_" + std::to_string(play.scene->targetItem()) + ".png");
+    EXPECT_EQ(play.scene->bubblePicture(1)->file(),
+              "view1_alpha1_" + std::to_string(play.scene->targetItem()) + ".png");
 }
 
 // At a many-carrier level the letters, the numbers and the shapes are asked for in two parts,
@@ -274,9 +275,9 @@ TEST(PlayTurn, LettersNumbersAndShapesAtAManyCarrierLevelAreAskedForInTwoParts) 
         int category;
         bool twoParts;
     };
-    for (const Case c : {Case{content::kUppercaseLetters, true}, Case{content::kLowercaseLetters, true},
-                         Case{content::kNumbers, true}, Case{content::kShapes, true}, Case{content::kToys, false},
-                         Case{content::kColors, false}}) {
+    for (const Case c :
+         {Case{content::kUppercaseLetters, true}, Case{content::kLowercaseLetters, true}, Case{content::kNumbers, true},
+          Case{content::kShapes, true}, Case{content::kToys, false}, Case{content::kColors, false}}) {
         SCOPED_TRACE("Category " + std::to_string(c.category));
         PlayRun play(c.category);
         ASSERT_NE(play.scene, nullptr);
@@ -311,7 +312,8 @@ TEST(PlayTurn, TheBackButtonSilencesTheTurnAndLeavesHalfASecondLater) {
     ASSERT_GT(tapped, 0);
     EXPECT_FALSE(eng::director().isDispatchEnabled());
     EXPECT_FALSE(characters->isScheduled(Animation_Common_Class::kSunGestureTimer));
-    for (const char* timer : {view2_LetsPlay::kTurnTimer, view2_LetsPlay::kStreakTimer, view2_LetsPlay::kPromptTimer, kit::kBackKeyTimer})
+    for (const char* timer :
+         {view2_LetsPlay::kTurnTimer, view2_LetsPlay::kStreakTimer, view2_LetsPlay::kPromptTimer, kit::kBackKeyTimer})
         EXPECT_FALSE(play.scene->isScheduled(timer)) << timer;
     play.run.harness.advance(1.0);
     const auto left = playtest::linesWith(play.run.harness, "round-fade 1");
@@ -336,4 +338,4 @@ TEST(PlayTurn, TheBackKeyLeavesOnceAndOnlyFromThreeSecondsOn) {
     EXPECT_EQ(playtest::runningScreen<view2_LetsPlay>(), nullptr);
 }
 
-}  // namespace
+}   // namespace

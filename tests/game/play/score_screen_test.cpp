@@ -224,4 +224,4 @@ TEST(ScoreScreen, LeavesForTheTitleByTheBackButtonAndByTheKeyOnlyAfterThreeSecon
     }
 }
 
-}  // namespace
+}   // namespace

@@ -53,11 +53,10 @@ TEST(ScoreStore, KeysFollowOnePatternPerCategory) {
         int category, rank, field;
         const char* key;
     };
-    for (const Case& c : {Case{3, 4, 0, "is3LvelScore40"}, Case{10, 9, 1, "is10LvelScore91"},
-                          Case{1, 0, 0, "is1LvelScore00"}, Case{0, 0, 0, ""}, Case{11, 0, 0, ""},
-                          Case{1, 10, 0, ""}, Case{1, -1, 1, ""}, Case{1, 0, 2, ""}}) {
-        EXPECT_EQ(play::scoreKey(c.category, c.rank, c.field), c.key)
-            << c.category << " " << c.rank << " " << c.field;
+    for (const Case& c :
+         {Case{3, 4, 0, "is3LvelScore40"}, Case{10, 9, 1, "is10LvelScore91"}, Case{1, 0, 0, "is1LvelScore00"},
+          Case{0, 0, 0, ""}, Case{11, 0, 0, ""}, Case{1, 10, 0, ""}, Case{1, -1, 1, ""}, Case{1, 0, 2, ""}}) {
+        EXPECT_EQ(play::scoreKey(c.category, c.rank, c.field), c.key) << c.category << " " << c.rank << " " << c.field;
     }
     EXPECT_TRUE(run.harness.hasLine("no score key for Category 11"));
 }
@@ -177,4 +176,4 @@ TEST(ScoreStore, TiedScoresKeepTheirStoredOrder) {
     EXPECT_EQ(std::vector<ScoreEntry>(play::loadScores(4).begin(), play::loadScores(4).end()), after);
 }
 
-}  // namespace
+}   // namespace

@@ -36,10 +36,9 @@ TEST(BubblePop, OneCycleSendsTwelveBubblesRightMiddleLeftAndStartsAgainAfter15Se
         int wave;
     };
     const Expected expected[] = {
-        {0, kRight, 1},    {1.5, kMiddle, 1},  {2.5, kLeft, 1},   {3.5, kRight, 2},
-        {5.0, kMiddle, 2}, {6.0, kLeft, 2},    {7.0, kRight, 3},  {8.5, kMiddle, 3},
-        {9.5, kLeft, 3},   {10.5, kRight, 4},  {12.0, kMiddle, 4}, {13.0, kLeft, 4},
-        {15.0, kRight, 1}, {16.5, kMiddle, 1},
+        {0, kRight, 1},     {1.5, kMiddle, 1}, {2.5, kLeft, 1},   {3.5, kRight, 2},   {5.0, kMiddle, 2},
+        {6.0, kLeft, 2},    {7.0, kRight, 3},  {8.5, kMiddle, 3}, {9.5, kLeft, 3},    {10.5, kRight, 4},
+        {12.0, kMiddle, 4}, {13.0, kLeft, 4},  {15.0, kRight, 1}, {16.5, kMiddle, 1},
     };
     std::vector<eng::Sprite*> last(pop::kLauncherCount, nullptr);
     last[0] = pop.screen->sentPicture(0);
@@ -209,7 +208,8 @@ TEST(BubblePop, AMissPlaysNothingAndIsClaimed) {
     pop.advanceTo(14);
     pop.run.harness.clearLines();
     for (const eng::Vec2 p : {eng::Vec2{20, 20}, eng::Vec2{700, 60}, eng::Vec2{720, 500}}) pop.tap(p);
-    EXPECT_EQ(pop.run.harness.countLines("effect"), 0u) << "not even the character layer spoke";;
+    EXPECT_EQ(pop.run.harness.countLines("effect"), 0u) << "not even the character layer spoke";
+    ;
     for (int i = 0; i < pop::kLauncherCount; ++i) EXPECT_FALSE(popped(pop.picture(i))) << i;
 }
 
@@ -320,4 +320,4 @@ TEST(BubblePop, TheBackButtonLeavesForTheModeSelection) {
     EXPECT_EQ(leavings(pop), 1u) << "0.5 s after the tap's frame";
 }
 
-}  // namespace
+}   // namespace

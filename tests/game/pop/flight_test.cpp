@@ -114,7 +114,8 @@ TEST(PopPictures, ATapOnTheBubblesRimOutsideThePicturePopsItWhereverItFlies) {
         eng::Sprite& picture = *sent.picture;
         ASSERT_EQ(picture.getChildren().size(), 1u);
         const eng::Rect item = picture.getBoundingBox();
-        const eng::Rect bubble = picture.nodeToParentTransform().applyToRect(picture.getChildren()[0]->getBoundingBox());
+        const eng::Rect bubble =
+            picture.nodeToParentTransform().applyToRect(picture.getChildren()[0]->getBoundingBox());
         ASSERT_GT(bubble.size.width, item.size.width) << "the bubble reaches beyond the picture";
         ASSERT_GT(bubble.size.height, item.size.height);
         EXPECT_NEAR(centreOf(bubble).x, centreOf(item).x, 0.5) << "the bubble is centred on its picture";
@@ -197,4 +198,4 @@ TEST(PopPictures, ThePreviousPictureKeepsFlyingWhenTheNextLeaves) {
     EXPECT_EQ(pictures.current(), &second);
 }
 
-}  // namespace
+}   // namespace

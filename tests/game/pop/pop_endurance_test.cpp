@@ -60,11 +60,11 @@ TEST(BubblePopEndurance, AnHourOfTapsHoldsNoMoreNodesActionsOrEmittersThanTheFir
     ASSERT_EQ(pop.run.screen<Bubble_Pop>(), pop.screen) << "still the Pop scene";
     EXPECT_GT(pop.run.harness.countLines("effect play \"sndview1_alpha_"), 600u) << "the taps did pop bubbles";
 
-    std::printf("after 2 min: %d nodes, %d running actions, %d emitters; after 60 min: %d, %d, %d\n",
-                twoMinutes.nodes, twoMinutes.actions, twoMinutes.emitters, anHour.nodes, anHour.actions, anHour.emitters);
+    std::printf("after 2 min: %d nodes, %d running actions, %d emitters; after 60 min: %d, %d, %d\n", twoMinutes.nodes,
+                twoMinutes.actions, twoMinutes.emitters, anHour.nodes, anHour.actions, anHour.emitters);
     EXPECT_LE(anHour.nodes, twoMinutes.nodes + 2);
     EXPECT_LE(anHour.actions, twoMinutes.actions);
     EXPECT_LE(anHour.emitters, twoMinutes.emitters);
 }
 
-}  // namespace
+}   // namespace

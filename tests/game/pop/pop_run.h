@@ -81,4 +81,4 @@ inline void flyAlone(const Bubble_Pop& screen, std::initializer_list<int> kept) 
 // Whether the picture has been popped (it shrinks to nothing at once).
 inline bool popped(const eng::Node& picture) { return picture.getScaleX() == 0 && picture.getScaleY() == 0; }
 
-}  // namespace poptest
+}   // namespace poptest

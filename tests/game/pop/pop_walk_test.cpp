@@ -15,22 +15,23 @@ namespace {
 // first middle one 1.5 s later and the first left one 2.5 s later. The taps meet them where
 // their tracks carry them, once each has faded in.
 std::string walkTo(const char* categoryTap) {
-    return std::string("advance 4\n"
-                       "tap 409 401\n"   // title: play
-                       "advance 3\n") +
-           categoryTap +                 // categories
+    return std::string(
+               "advance 4\n"
+               "tap 409 401\n"   // title: play
+               "advance 3\n") +
+           categoryTap +   // categories
            "advance 3.5\n"
-           "tap 369 475\n"               // characters: animal 5
+           "tap 369 475\n"   // characters: animal 5
            "advance 2\n"
-           "tap 563 355\n"               // modes: Bubble Pop
+           "tap 563 355\n"   // modes: Bubble Pop
            "advance 7\n"
-           "tap 570 515\n"               // the first right bubble, 5 s out
+           "tap 570 515\n"   // the first right bubble, 5 s out
            "advance 1\n"
-           "tap 370 561\n"               // the first middle bubble, 4.5 s out
+           "tap 370 561\n"   // the first middle bubble, 4.5 s out
            "advance 0.1\n"
-           "tap 194 541\n"               // the first left bubble, 3.6 s out
+           "tap 194 541\n"   // the first left bubble, 3.6 s out
            "advance 2\n"
-           "back\n"                      // Pop -> modes
+           "back\n"   // Pop -> modes
            "advance 2\n"
            "quit\n";
 }
@@ -63,4 +64,4 @@ TEST(PopWalk, FromTheTitleIntoPopForTheLettersAndTheFruitsPoppingBubblesAndOut) 
     }
 }
 
-}  // namespace
+}   // namespace

@@ -119,7 +119,8 @@ TEST(AnimalSelection, EachAnimalComesHomeOncePerCycleOfSixLegs) {
         eng::Vec2 offset;
         float slack;   // a frame's travel on the legs around that moment
     };
-    for (const Look& look : {Look{2, {0, 0}, 0.3f}, Look{5, {15, 25}, 1}, Look{8, {0, 0}, 0.3f}, Look{14, {0, 0}, 0.3f}}) {
+    for (const Look& look :
+         {Look{2, {0, 0}, 0.3f}, Look{5, {15, 25}, 1}, Look{8, {0, 0}, 0.3f}, Look{14, {0, 0}, 0.3f}}) {
         SCOPED_TRACE(look.at);
         advanceTo(run, builtAt, look.at);
         const eng::Vec2 expected = shell::designPoint(380 + look.offset.x, 697 + look.offset.y);
@@ -128,4 +129,4 @@ TEST(AnimalSelection, EachAnimalComesHomeOncePerCycleOfSixLegs) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -20,7 +20,7 @@ struct Placement {
     eng::Vec2 position;   // the parent's units
     eng::Vec2 scale;
     int z;
-    int nth = 0;          // which of the children showing `file`, in arrival order
+    int nth = 0;   // which of the children showing `file`, in arrival order
 };
 
 inline void expectPlaced(const eng::Node* node, const Placement& p) {
@@ -42,4 +42,4 @@ inline std::vector<std::pair<std::string, int>> layersOf(const eng::Node& screen
     return layers;
 }
 
-}  // namespace screentest
+}   // namespace screentest

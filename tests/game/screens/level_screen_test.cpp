@@ -28,9 +28,15 @@ TEST(LevelScreen, EachSlotSetsItsCategorySpeaksItsNameAndOpensTheCharactersTwoSe
         const char* voice;
     };
     const Slot slots[] = {
-        {1, 3, "NUMBERS.mp3"},       {2, 1, "UPPER CASE ALPHABETS .mp3"}, {3, 2, "LOWER CASE ALPHABETS.mp3"},
-        {4, 4, "COLORS .mp3"},       {5, 8, "ANIMALS.mp3"},               {6, 7, "FARM ANIMALS.mp3"},
-        {7, 9, "FRUITS.mp3"},        {8, 5, "SHAPES.mp3"},                {9, 10, "VEGETABLES.mp3"},
+        {1, 3, "NUMBERS.mp3"},
+        {2, 1, "UPPER CASE ALPHABETS .mp3"},
+        {3, 2, "LOWER CASE ALPHABETS.mp3"},
+        {4, 4, "COLORS .mp3"},
+        {5, 8, "ANIMALS.mp3"},
+        {6, 7, "FARM ANIMALS.mp3"},
+        {7, 9, "FRUITS.mp3"},
+        {8, 5, "SHAPES.mp3"},
+        {9, 10, "VEGETABLES.mp3"},
         {10, 6, "TOYS.mp3"},
     };
     for (const Slot& s : slots) {
@@ -157,7 +163,7 @@ TEST(LevelScreen, EveryElevenSecondsTheAnimalsTakeTheDrawnTurn) {
         const char* snail;
     };
     const Turn turns[] = {{6, "Tap2", "Idle"}, {7, "Idle_EB", "Idle_EB"}, {8, "Idle", "Idle"},
-                          {9, "Tap1", "Tap1"}, {10, "Tap2", "Tap2"},    {11, "Tap1", "Tap1"}};
+                          {9, "Tap1", "Tap1"}, {10, "Tap2", "Tap2"},      {11, "Tap1", "Tap1"}};
     int k = 0;
     for (const Turn& turn : turns) {
         SCOPED_TRACE(turn.draw);
@@ -189,7 +195,8 @@ TEST(LevelScreen, EachCloudKeepsTheTimingsDrawnAtTheBuild) {
     std::vector<Look> looks;
     for (int cloud = 0; cloud < 2; ++cloud) {
         const kit::CloudDrift& p = passes[cloud];
-        for (int pass = 1; pass <= 3; ++pass) looks.push_back({pass * (p.delay + p.seconds) + p.delay / 2, cloud, pass});
+        for (int pass = 1; pass <= 3; ++pass)
+            looks.push_back({pass * (p.delay + p.seconds) + p.delay / 2, cloud, pass});
     }
     std::sort(looks.begin(), looks.end(), [](const Look& a, const Look& b) { return a.at < b.at; });
     for (const Look& look : looks) {
@@ -209,4 +216,4 @@ TEST(LevelScreen, EachCloudKeepsTheTimingsDrawnAtTheBuild) {
     EXPECT_NE(next->cloudDrifts().second.delay, drifts.second.delay);
 }
 
-}  // namespace
+}   // namespace

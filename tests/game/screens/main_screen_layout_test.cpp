@@ -54,13 +54,16 @@ TEST(MainScreenLayout, EveryPictureStartsInItsPlaceScaleAndDepth) {
     EXPECT_EQ(privacy->getAnchorPoint(), (eng::Vec2{1, 1}));
     // The link hangs into the grass: it is drawn over it, so no letter loses its tail.
     const std::vector<eng::Node*> drawn = screen->sortedChildren();
-    const auto where = [&](const eng::Node* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+    const auto where = [&](const eng::Node* node) {
+        return std::find(drawn.begin(), drawn.end(), node) - drawn.begin();
+    };
     EXPECT_GT(where(privacy), where(childShowing(*screen, "mainscreen_grassipad.png")));
     EXPECT_EQ(privacy->style(), (eng::TextStyle{"Arial Rounded MT Bold", 40, true, eng::kWhite}));
 
     // The layers the screen carries, each at its depth (children are kept in drawing order).
-    EXPECT_EQ(screentest::layersOf(*screen), (std::vector<std::pair<std::string, int>>{
-                          {"MoreAppBTNCommon", 100}, {"BlackStrip", 1000}, {"ParticleSetup", 10000}}));
+    EXPECT_EQ(screentest::layersOf(*screen),
+              (std::vector<std::pair<std::string, int>>{
+                  {"MoreAppBTNCommon", 100}, {"BlackStrip", 1000}, {"ParticleSetup", 10000}}));
 
     // Half a second on, the title has come down to its resting place.
     run.harness.advance(0.5);
@@ -118,12 +121,26 @@ TEST(MainScreenLayout, TheAnimalsJoinAfterOneSecondInTheirPlacesAndDrawOrder) {
         const std::string file = extra.substr(at + 6, extra.find('"', at + 6) - at - 6);
         if (file.find("Bubbles") == std::string::npos) order.push_back(file);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{
-                         "mainscreen_bgipad.png", "MS_Monkey.json", "Ms_Squirrel.json", "Giraff.json", "elephant.json",
-                         "MS_Shadow.png", "MS_Shadow.png", "MS_Shadow.png", "Zebra.json", "Turtle_400.json",
-                         "mainscreen_grassipad.png", "pinkBlueButterfly1png.json", "pinkBlueButterfly1png.json",
-                         "mainscreen_micon.png", "mainscreen_Play.png", "Score.png", "Main_Setting.png",
-                         "mainscreen_soundon.png", "lion.json", "Title.png"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"mainscreen_bgipad.png",
+                                               "MS_Monkey.json",
+                                               "Ms_Squirrel.json",
+                                               "Giraff.json",
+                                               "elephant.json",
+                                               "MS_Shadow.png",
+                                               "MS_Shadow.png",
+                                               "MS_Shadow.png",
+                                               "Zebra.json",
+                                               "Turtle_400.json",
+                                               "mainscreen_grassipad.png",
+                                               "pinkBlueButterfly1png.json",
+                                               "pinkBlueButterfly1png.json",
+                                               "mainscreen_micon.png",
+                                               "mainscreen_Play.png",
+                                               "Score.png",
+                                               "Main_Setting.png",
+                                               "mainscreen_soundon.png",
+                                               "lion.json",
+                                               "Title.png"}));
 }
 
 TEST(MainScreenLayout, TheButterfliesFlyTheirRoundsForEver) {
@@ -150,9 +167,9 @@ TEST(MainScreenLayout, TheButterfliesFlyTheirRoundsForEver) {
         eng::Vec2 first, second;
     };
     const Waypoint waypoints[] = {
-        {0, {45, 600}, {730, 655}},          {5, {83.75f, 455}, {730, 655}},      {20, {200, 20}, {632.5f, 186.25f}},
-        {25, {250, 15}, {600, 30}},          {28, {250, 15}, {532.5f, 28.5f}},    {53, {45, 600}, {350, 20}},
-        {105, {45.75f, 571}, {720, 645}},    {110, {76, 484}, {720, 645}},
+        {0, {45, 600}, {730, 655}},       {5, {83.75f, 455}, {730, 655}},   {20, {200, 20}, {632.5f, 186.25f}},
+        {25, {250, 15}, {600, 30}},       {28, {250, 15}, {532.5f, 28.5f}}, {53, {45, 600}, {350, 20}},
+        {105, {45.75f, 571}, {720, 645}}, {110, {76, 484}, {720, 645}},
     };
     double now = 0;
     for (const Waypoint& w : waypoints) {
@@ -166,4 +183,4 @@ TEST(MainScreenLayout, TheButterfliesFlyTheirRoundsForEver) {
     }
 }
 
-}  // namespace
+}   // namespace

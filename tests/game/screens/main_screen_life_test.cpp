@@ -22,8 +22,8 @@ std::uint32_t drawFor(double fraction) { return static_cast<std::uint32_t>(std::
 TEST(MainScreenBubbles, EachHopLastsInProportionToItsLengthAndTurnsOnce) {
     struct Case {
         const char* name;
-        std::uint32_t x, y;       // the two draws of the hop
-        eng::Vec2 target;         // window units
+        std::uint32_t x, y;   // the two draws of the hop
+        eng::Vec2 target;     // window units
         double seconds;
     };
     const Case cases[] = {
@@ -61,7 +61,8 @@ TEST(MainScreenBubbles, EachHopLastsInProportionToItsLengthAndTurnsOnce) {
         int reachedAfter = -1;
         for (int f = 1; f <= frames + 2 && reachedAfter < 0; ++f) {
             run.harness.frames(1);
-            if (std::hypot(bubble.getPosition().x, bubble.getPosition().y) < 0.01f && std::fabs(bubble.getRotation() - 720) < 1e-3f)
+            if (std::hypot(bubble.getPosition().x, bubble.getPosition().y) < 0.01f &&
+                std::fabs(bubble.getRotation() - 720) < 1e-3f)
                 reachedAfter = f;
         }
         EXPECT_GE(reachedAfter, frames);
@@ -157,4 +158,4 @@ TEST(MainScreenAnimals, TheTurtleLoopsTapUntilARunReplacesOrQueuesBehindIt) {
     EXPECT_NE(turtle->currentAnimation(1), "Tap1") << "the queue takes over when the cycle ends";
 }
 
-}  // namespace
+}   // namespace

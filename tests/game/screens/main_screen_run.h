@@ -57,4 +57,4 @@ struct TitleRun {
     Main_Screen* screen = nullptr;
 };
 
-}  // namespace screentest
+}   // namespace screentest

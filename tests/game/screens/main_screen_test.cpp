@@ -38,8 +38,13 @@ TEST(MainScreen, BuildStartsMusicVoiceAndPromotionOnTime) {
     EXPECT_LT(half, scene);
 
     // The host: its buttons hidden at the build, the promotion asked for 1.0 s later.
-    const std::vector<std::string> expected = {"setTrackerWithTrackingId", "hideMore", "sendScreen", "mainScreenFalse",
-                                               "hideMore", "showMore", "mainScreenTrue"};
+    const std::vector<std::string> expected = {"setTrackerWithTrackingId",
+                                               "hideMore",
+                                               "sendScreen",
+                                               "mainScreenFalse",
+                                               "hideMore",
+                                               "showMore",
+                                               "mainScreenTrue"};
     std::vector<std::string> methods = run.host.methods();
     methods.resize(expected.size());
     EXPECT_EQ(methods, expected);
@@ -328,4 +333,4 @@ TEST(MainScreen, TheSettingsWaitForTheGateWhenTheHostAsks) {
     EXPECT_EQ(run.linesWith("scene Setting_Screen").size(), 1u);
 }
 
-}  // namespace
+}   // namespace

@@ -137,7 +137,8 @@ TEST(ModeSelection, BackButtonAndBackKeyReturnToTheCharacters) {
         }
         run.harness.advance(0.6);
         EXPECT_EQ(run.harness.countLines("scene Animal_Selection_Screen"), 1u);
-        EXPECT_NEAR(secondsUntil(run, "scene Animal_Selection_Screen round-fade 1", pressedAt), byKey ? 0 : 0.5, kTimeSlack);
+        EXPECT_NEAR(secondsUntil(run, "scene Animal_Selection_Screen round-fade 1", pressedAt), byKey ? 0 : 0.5,
+                    kTimeSlack);
         if (byKey) {
             EXPECT_NEAR(secondsUntil(run, "effect stopall", pressedAt), 0, kTimeSlack);
         }
@@ -169,4 +170,4 @@ TEST(ModeSelection, EachModeSceneGoesBackToTheModeSelection) {
     }
 }
 
-}  // namespace
+}   // namespace

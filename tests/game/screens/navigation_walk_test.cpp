@@ -21,21 +21,21 @@ namespace {
 // 0.91 about the window's centre, so its play button sits at y 401).
 const char* const kWalk =
     "advance 4\n"
-    "tap 409 401\n"        // title: play
+    "tap 409 401\n"   // title: play
     "advance 3\n"
-    "tap 194 780\n"        // categories: slot 1, the numbers
+    "tap 194 780\n"   // categories: slot 1, the numbers
     "advance 3.5\n"
-    "tap 369 475\n"        // characters: animal 5
+    "tap 369 475\n"   // characters: animal 5
     "advance 2\n"
-    "tap 207 729\n"        // modes: Learn, which is Count for the numbers
+    "tap 207 729\n"   // modes: Learn, which is Count for the numbers
     "advance 5\n"
-    "back\n"               // Count stand-in -> modes
+    "back\n"   // Count stand-in -> modes
     "advance 4\n"
-    "back\n"               // modes -> characters
+    "back\n"   // modes -> characters
     "advance 4\n"
-    "back\n"               // characters -> the ad, then the categories
+    "back\n"   // characters -> the ad, then the categories
     "advance 4\n"
-    "back\n"               // categories -> title
+    "back\n"   // categories -> title
     "advance 2\n"
     "quit\n";
 
@@ -75,4 +75,4 @@ TEST(NavigationWalk, TitleToAModeAndBackOutEverySceneWithItsTransition) {
     EXPECT_EQ(log.find("error"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

@@ -27,7 +27,9 @@ constexpr eng::Vec2 kCentre{373, 512};
 constexpr eng::Vec2 kDesign{kDsx, 1};
 
 // The child of `parent` showing the row's file is where the row puts it.
-void expectChildPlaced(const eng::Node& parent, const Placement& p) { expectPlaced(childShowing(parent, p.file, p.nth), p); }
+void expectChildPlaced(const eng::Node& parent, const Placement& p) {
+    expectPlaced(childShowing(parent, p.file, p.nth), p);
+}
 
 void expectSkeleton(const eng::Node* node, const char* animation) {
     const auto* skeleton = dynamic_cast<const skel::SkeletonNode*>(node);
@@ -71,7 +73,8 @@ TEST(SelectionLayout, TheCategoryScreenAtItsBuild) {
     expectSkeleton(childShowing(screen, "Turtle_400.json"), "Tap2");
     expectSkeleton(childShowing(screen, "snail.json"), "Idle");
     expectSkeleton(childShowing(screen, "sun.json"), "start_game_character");
-    EXPECT_EQ(layersOf(screen), (std::vector<std::pair<std::string, int>>{{"MoreAppBTNCommon", 100}, {"BlackStrip", 1000}}));
+    EXPECT_EQ(layersOf(screen),
+              (std::vector<std::pair<std::string, int>>{{"MoreAppBTNCommon", 100}, {"BlackStrip", 1000}}));
 }
 
 TEST(SelectionLayout, TheCharacterSelectionAtItsBuild) {
@@ -99,7 +102,8 @@ TEST(SelectionLayout, TheCharacterSelectionAtItsBuild) {
         const eng::Node* animal = childShowing(screen, file);
         ASSERT_NE(animal, nullptr);
         const eng::Size size = animal->getContentSize();
-        expectChildPlaced(*animal, {"animal_sele_babble.png", {size.width / 2, size.height / 2}, {kMean * 0.84f, kMean * 0.84f}, -1});
+        expectChildPlaced(
+            *animal, {"animal_sele_babble.png", {size.width / 2, size.height / 2}, {kMean * 0.84f, kMean * 0.84f}, -1});
     }
 
     const eng::Label* title = screen.title();
@@ -165,4 +169,4 @@ TEST(SelectionLayout, TheModeSelectionAtItsBuild) {
               (std::vector<std::pair<std::string, int>>{{"Animation_Common_Class", 0}, {"BlackStrip", 1000}}));
 }
 
-}  // namespace
+}   // namespace

@@ -46,4 +46,4 @@ inline double secondsUntil(const gametest::GameRun& run, std::string_view needle
     return lines.empty() ? -1 : gametest::timeOf(lines.front()) - since;
 }
 
-}  // namespace screentest
+}   // namespace screentest

@@ -152,4 +152,4 @@ TEST(SettingPanel, TapsElsewhereStillReachTheScene) {
     EXPECT_EQ(p.bare.harness.countLines("Other button.mp3"), 0u);
 }
 
-}  // namespace
+}   // namespace

@@ -93,10 +93,14 @@ TEST(SettingScreen, EachStoredControlClicksThenFlushesWritesAndFlushes) {
     const std::vector<Case> cases = {
         {"sound", [](const Setting_Screen& s) -> eng::Node* { return s.toggle(ToggleId::Sound); },
          R"(store set bool "is_sndON" false)", R"(store set bool "is_sndON" true)",
-         [](const Setting_Screen& s) { return !is_sndON && shows(*s.toggle(ToggleId::Sound), "Setting_screen_SOundofff.png"); }},
+         [](const Setting_Screen& s) {
+             return !is_sndON && shows(*s.toggle(ToggleId::Sound), "Setting_screen_SOundofff.png");
+         }},
         {"hints", [](const Setting_Screen& s) -> eng::Node* { return s.toggle(ToggleId::Hints); },
          R"(store set bool "is_Hint_On" false)", R"(store set bool "is_Hint_On" true)",
-         [](const Setting_Screen& s) { return !is_Hint_On && shows(*s.toggle(ToggleId::Hints), "Setting_screen_hintoff.png"); }},
+         [](const Setting_Screen& s) {
+             return !is_Hint_On && shows(*s.toggle(ToggleId::Hints), "Setting_screen_hintoff.png");
+         }},
         {"object order", [](const Setting_Screen& s) -> eng::Node* { return s.objectOrderValue(); },
          R"(store set bool "objectOrder" false)", R"(store set bool "objectOrder" true)",
          [](const Setting_Screen& s) { return !objectOrder && s.objectOrderValue()->getString() == "Random"; }},
@@ -246,4 +250,4 @@ TEST(SettingScreen, WithoutItsPicturesTheScreenStillOpensAndAnswersItsLabels) {
     EXPECT_TRUE(is_sndON && is_Hint_On && isBackground_SoundOn) << "an empty sprite is never hit";
 }
 
-}  // namespace
+}   // namespace

@@ -15,7 +15,8 @@ namespace settingstest {
 
 // The log's lines from index `from` on, each without its time stamp; only those containing
 // `needle` when one is given.
-inline std::vector<std::string> bodiesFrom(const gametest::GameRun& run, std::size_t from, std::string_view needle = {}) {
+inline std::vector<std::string> bodiesFrom(const gametest::GameRun& run, std::size_t from,
+                                           std::string_view needle = {}) {
     std::vector<std::string> out;
     const auto& lines = run.harness.lines();
     for (std::size_t i = from; i < lines.size(); ++i) {
@@ -54,4 +55,4 @@ struct SettingsRun {
     std::size_t builtFrom = 0;   // the first log line of the screen's build
 };
 
-}  // namespace settingstest
+}   // namespace settingstest

@@ -35,12 +35,12 @@ TEST(StoredSettings, ARestartOnTheSameStoreBringsTheFourBackButNotTheMusic) {
         SettingsRun settings(nullptr, gametest::withStore(path));
         auto& [run, builtAt, screen, builtFrom] = settings;
         ASSERT_NE(screen, nullptr);
-        for (eng::Node* target : {static_cast<eng::Node*>(screen->toggle(ToggleId::Sound)),
-                                  static_cast<eng::Node*>(screen->toggle(ToggleId::Hints)),
-                                  static_cast<eng::Node*>(screen->toggle(ToggleId::Music)),
-                                  static_cast<eng::Node*>(screen->objectOrderValue()),
-                                  static_cast<eng::Node*>(screen->letterCaseValue()),
-                                  static_cast<eng::Node*>(screen->letterCaseValue())})
+        for (eng::Node* target :
+             {static_cast<eng::Node*>(screen->toggle(ToggleId::Sound)),
+              static_cast<eng::Node*>(screen->toggle(ToggleId::Hints)),
+              static_cast<eng::Node*>(screen->toggle(ToggleId::Music)),
+              static_cast<eng::Node*>(screen->objectOrderValue()), static_cast<eng::Node*>(screen->letterCaseValue()),
+              static_cast<eng::Node*>(screen->letterCaseValue())})
             tapOn(run, *target);
         ASSERT_EQ(letter_case, 3);
         ASSERT_FALSE(isBackground_SoundOn);
@@ -112,4 +112,4 @@ TEST(StoredSettings, DamagedSwitchesKeepTheirDefaultsAfterTheLaunchKeys) {
     std::filesystem::remove(path);
 }
 
-}  // namespace
+}   // namespace

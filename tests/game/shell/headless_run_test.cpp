@@ -49,14 +49,10 @@ std::string runInProcess(const std::vector<std::string>& args, int& status) {
 // The log lines must contain these, in this order.
 void expectPlayRun(const std::vector<std::string>& lines) {
     const char* const expected[] = {
-        R"(store set int "SpineIndex" 1)",
-        R"(store set bool "Ad_Gravity_Bottom" false)",
-        "scene SplashScreen none 0",
-        "hideMore ()V",
-        "scene Main_Screen none 0",
-        R"(effect play "bubble pop.mp3")",
-        R"(effect play "particle 1.mp3")",
-        "scene Level_Screen round-fade 1",
+        R"(store set int "SpineIndex" 1)", R"(store set bool "Ad_Gravity_Bottom" false)",
+        "scene SplashScreen none 0",       "hideMore ()V",
+        "scene Main_Screen none 0",        R"(effect play "bubble pop.mp3")",
+        R"(effect play "particle 1.mp3")", "scene Level_Screen round-fade 1",
     };
     long at = 0;
     for (const char* needle : expected) {
@@ -116,4 +112,4 @@ TEST(HeadlessRun, TheRealBinary) {
     expectPlayRun(splitLines(output));
 }
 
-}  // namespace
+}   // namespace

@@ -37,10 +37,13 @@ TEST(HostBridge, EachOperationCallsItsHostMethodWithoutArguments) {
     const std::vector<Case> cases = {
         {"hide more", demoClass::VexPromotion_HideMoreButton, HostClass::MainActivity, "hideMore"},
         {"show more", demoClass::VexPromotion_ShowMoreButton, HostClass::MainActivity, "showMore"},
-        {"popup on", [] { demoClass::VexPromotion_ShowHomeScreenPopup(true); }, HostClass::MainActivity, "mainScreenTrue"},
-        {"popup off", [] { demoClass::VexPromotion_ShowHomeScreenPopup(false); }, HostClass::MainActivity, "mainScreenFalse"},
+        {"popup on", [] { demoClass::VexPromotion_ShowHomeScreenPopup(true); }, HostClass::MainActivity,
+         "mainScreenTrue"},
+        {"popup off", [] { demoClass::VexPromotion_ShowHomeScreenPopup(false); }, HostClass::MainActivity,
+         "mainScreenFalse"},
         {"full ad", demoClass::ShowFullScreenAd, HostClass::AdActivity, "showInterstitialAd"},
-        {"more click", [] { demoClass::MoreAppBTNOnClickListener(true); }, HostClass::MainActivity, "MoreAppBTNOnClickListenerF"},
+        {"more click", [] { demoClass::MoreAppBTNOnClickListener(true); }, HostClass::MainActivity,
+         "MoreAppBTNOnClickListenerF"},
         {"back", demoClass::getInstance, HostClass::MainActivity, "getInstance"},
     };
     for (const Case& c : cases) {
@@ -143,9 +146,25 @@ TEST(ScaleMyView, ReadsTheLeadingIntegerAndCountsTextWithoutOneAsZero) {
         float pixels;
     };
     const Case cases[] = {
-        {"abc", 1}, {"", 1}, {"-", 1}, {" ", 1}, {"px99", 1}, {"99999999999999999999", 1}, {"-99999999999", 1},
-        {"2147483648", 1}, {"99.0", 100}, {" 99", 100}, {"99px", 100}, {"\t\n 91", 92}, {"1e99", 2},
-        {"12abc", 13}, {"0x10", 1}, {"-5", -4}, {"+7", 8}, {"- 5", 1}, {"2147483647", 2147483648.0f},
+        {"abc", 1},
+        {"", 1},
+        {"-", 1},
+        {" ", 1},
+        {"px99", 1},
+        {"99999999999999999999", 1},
+        {"-99999999999", 1},
+        {"2147483648", 1},
+        {"99.0", 100},
+        {" 99", 100},
+        {"99px", 100},
+        {"\t\n 91", 92},
+        {"1e99", 2},
+        {"12abc", 13},
+        {"0x10", 1},
+        {"-5", -4},
+        {"+7", 8},
+        {"- 5", 1},
+        {"2147483647", 2147483648.0f},
         {"-2147483648", -2147483647.0f},
     };
     GameRun run;
@@ -169,4 +188,4 @@ TEST(ScaleMyView, WithoutARunningSceneTheHostIsToldInstead) {
     EXPECT_EQ(host.calls()[0].signature, "()V");
 }
 
-}  // namespace
+}   // namespace

@@ -36,12 +36,18 @@ std::string tempStorePath(const std::string& name) {
 TEST(Launch, FirstLaunchWritesEachKeyAndFlushesAfterEach) {
     GameRun run;
     EXPECT_EQ(launchStoreLines(run), (std::vector<std::string>{
-                                         R"(store set int "SpineIndex" 1)", "store flush",
-                                         R"(store set bool "IsAppOpenFirsTime_Spine" false)", "store flush",
-                                         R"(store set int "SpineResetData" 1000)", "store flush",
-                                         R"(store set float "AdScaleRatio" 1)", "store flush",
-                                         R"(store set float "Scale_Ratio" 1)", "store flush",
-                                         R"(store set bool "Ad_Gravity_Bottom" false)", "store flush",
+                                         R"(store set int "SpineIndex" 1)",
+                                         "store flush",
+                                         R"(store set bool "IsAppOpenFirsTime_Spine" false)",
+                                         "store flush",
+                                         R"(store set int "SpineResetData" 1000)",
+                                         "store flush",
+                                         R"(store set float "AdScaleRatio" 1)",
+                                         "store flush",
+                                         R"(store set float "Scale_Ratio" 1)",
+                                         "store flush",
+                                         R"(store set bool "Ad_Gravity_Bottom" false)",
+                                         "store flush",
                                      }));
     EXPECT_EQ(LanguageID, 13);
     EXPECT_TRUE(isIphone5);
@@ -152,4 +158,4 @@ TEST(Metrics, DesignPointsAreScaledIntoTheFixedWindow) {
     EXPECT_NEAR(designScaleX(), 0.97135f, 1e-5);
 }
 
-}  // namespace
+}   // namespace

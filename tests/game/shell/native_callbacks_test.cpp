@@ -28,15 +28,37 @@ const std::string kFixture = std::string(TEST_FIXTURES) + "/more_apps.png";
 
 TEST(NativeCallbacks, BadArgumentsNeverCrashNorTouchTheStore) {
     const char* const names[] = {
-        "isSoundFIleExist", "getMorePath", "isMoreAppShowFromService", "isshowFullAdAtLevelScreenFromService",
-        "FullAdClosedCallback", "getMoreAppImgPath", "getMoreAppBtnImgPath", "getMoreAppExtras",
-        "InternetTrueCallback", "InternetFalseCallback", "SignInSuccessfully", "SignOutSuccessfully",
-        "ScaleMyView", "PauseView", "ResumeView",
+        "isSoundFIleExist",
+        "getMorePath",
+        "isMoreAppShowFromService",
+        "isshowFullAdAtLevelScreenFromService",
+        "FullAdClosedCallback",
+        "getMoreAppImgPath",
+        "getMoreAppBtnImgPath",
+        "getMoreAppExtras",
+        "InternetTrueCallback",
+        "InternetFalseCallback",
+        "SignInSuccessfully",
+        "SignOutSuccessfully",
+        "ScaleMyView",
+        "PauseView",
+        "ResumeView",
     };
     const std::string huge(1 << 20, '9');
     const std::vector<Args> argumentSets = {
-        {}, {""}, {huge}, {"-1"}, {"-2147483649"}, {"1e99"}, {"[]"}, {",,,"}, {"true", "extra", "more"},
-        {"/no/such/file.png", "[]"}, {huge + "," + huge, "a,b"}, {"\"quoted\""}, {"TRUE"},
+        {},
+        {""},
+        {huge},
+        {"-1"},
+        {"-2147483649"},
+        {"1e99"},
+        {"[]"},
+        {",,,"},
+        {"true", "extra", "more"},
+        {"/no/such/file.png", "[]"},
+        {huge + "," + huge, "a,b"},
+        {"\"quoted\""},
+        {"TRUE"},
     };
 
     GameRun run;
@@ -49,8 +71,10 @@ TEST(NativeCallbacks, BadArgumentsNeverCrashNorTouchTheStore) {
     // ScaleMyView may only repeat the squeeze already stored; nothing else writes the store.
     EXPECT_EQ(run.harness.storeListing(), storeBefore);
     EXPECT_TRUE(run.harness.hasLine(R"(log main "getMorePath: argument 1 (text) is missing")"));
-    EXPECT_TRUE(run.harness.hasLine(R"(log main "isMoreAppShowFromService: argument 1 \"TRUE\" is not true or false, taken as false")"));
-    EXPECT_TRUE(run.harness.hasLine(R"(getMoreAppExtras: argument 1 element \"1e99\" is not a decimal integer, taken as 0)"));
+    EXPECT_TRUE(run.harness.hasLine(
+        R"(log main "isMoreAppShowFromService: argument 1 \"TRUE\" is not true or false, taken as false")"));
+    EXPECT_TRUE(
+        run.harness.hasLine(R"(getMoreAppExtras: argument 1 element \"1e99\" is not a decimal integer, taken as 0)"));
     EXPECT_TRUE(run.harness.hasLine("InternetTrueCallback: 1 extra argument(s) ignored"));
 
     // The game goes on.
@@ -71,11 +95,8 @@ TEST(NativeCallbacks, ExtrasSetAsManyRatesAsValuesArrive) {
         int display, refresh, button;
     };
     const Case cases[] = {
-        {"5,7", {5, 7}, 5, 7, 3},
-        {"1,2,3,4", {1, 2, 3, 4}, 1, 2, 3},
-        {"[]", {}, 3, 3, 3},
-        {"x,-9", {0, -9}, 0, -9, 3},
-        {"99999999999", {0}, 0, 3, 3},
+        {"5,7", {5, 7}, 5, 7, 3},    {"1,2,3,4", {1, 2, 3, 4}, 1, 2, 3}, {"[]", {}, 3, 3, 3},
+        {"x,-9", {0, -9}, 0, -9, 3}, {"99999999999", {0}, 0, 3, 3},
     };
     GameRun run;
     for (const Case& c : cases) {
@@ -101,10 +122,17 @@ TEST(NativeCallbacks, ImagePathListsAreRefilledInOrderAndLogged) {
     std::vector<std::string> messages;
     for (const std::string& line : run.linesWith("log main")) messages.push_back(line.substr(line.find('"')));
     EXPECT_EQ(messages, (std::vector<std::string>{
-                            R"("img Path")", R"("MoreAppImgPath : a")", R"("MoreAppImgPath : b")", R"("img Path 1")",
-                            R"("MoreAppImgPath : u")", R"("img Path over")",
-                            R"("MoreAppBTNImgPath : p")", R"("MoreAppBTNImgUrl : q")", R"("MoreAppBTNImgUrl : r")",
-                            R"("img Path 2")", R"("img Path over")",
+                            R"("img Path")",
+                            R"("MoreAppImgPath : a")",
+                            R"("MoreAppImgPath : b")",
+                            R"("img Path 1")",
+                            R"("MoreAppImgPath : u")",
+                            R"("img Path over")",
+                            R"("MoreAppBTNImgPath : p")",
+                            R"("MoreAppBTNImgUrl : q")",
+                            R"("MoreAppBTNImgUrl : r")",
+                            R"("img Path 2")",
+                            R"("img Path over")",
                         }));
 
     call("getMoreAppImgPath", {"[]", "[]"});
@@ -115,8 +143,8 @@ TEST(NativeCallbacks, ImagePathListsAreRefilledInOrderAndLogged) {
 TEST(NativeCallbacks, FlagsPathsAndTheFileTest) {
     GameRun run;
     std::optional<std::string> result;
-    for (const auto& [path, expected] : {std::pair<std::string, const char*>{kFixture, "true"},
-                                         {"/no/such/file.mp3", "false"}, {"", "false"}}) {
+    for (const auto& [path, expected] :
+         {std::pair<std::string, const char*>{kFixture, "true"}, {"/no/such/file.mp3", "false"}, {"", "false"}}) {
         EXPECT_TRUE(call("isSoundFIleExist", {path}, &result));
         EXPECT_EQ(result, std::optional<std::string>(expected)) << path;
     }
@@ -217,4 +245,4 @@ TEST(MoreAppButton, ATouchOnItPassesTheClickToTheHost) {
     EXPECT_EQ(run.host.count("MoreAppBTNOnClickListenerF"), 1u) << "a touch that misses it";
 }
 
-}  // namespace
+}   // namespace

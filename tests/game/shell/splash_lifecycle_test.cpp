@@ -97,4 +97,4 @@ TEST(Lifecycle, BackgroundMutesAndForegroundRestoresOnlyTheSwitchedOnVolumes) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -49,4 +49,4 @@ TEST(TopStrip, ObservesTouchesAndKeysWithoutTakingThem) {
     EXPECT_NEAR(strip->lastTouch().y, 512, 1e-3);
 }
 
-}  // namespace
+}   // namespace

@@ -60,12 +60,23 @@ bool create(int width, int height) {
     release();
     g_display = openDisplay();
     if (g_display == EGL_NO_DISPLAY || !eglInitialize(g_display, nullptr, nullptr)) return fail("no EGL display");
-    const EGLint configWanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                   EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+    const EGLint configWanted[] = {EGL_SURFACE_TYPE,
+                                   EGL_PBUFFER_BIT,
+                                   EGL_RENDERABLE_TYPE,
+                                   EGL_OPENGL_ES2_BIT,
+                                   EGL_RED_SIZE,
+                                   8,
+                                   EGL_GREEN_SIZE,
+                                   8,
+                                   EGL_BLUE_SIZE,
+                                   8,
+                                   EGL_ALPHA_SIZE,
+                                   8,
                                    EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglChooseConfig(g_display, configWanted, &config, 1, &count) || count < 1) return fail("no RGBA8 pbuffer config");
+    if (!eglChooseConfig(g_display, configWanted, &config, 1, &count) || count < 1)
+        return fail("no RGBA8 pbuffer config");
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     g_surface = eglCreatePbufferSurface(g_display, config, size);
     if (g_surface == EGL_NO_SURFACE) return fail("no pbuffer");
@@ -79,7 +90,7 @@ bool create(int width, int height) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" {
 
@@ -101,8 +112,8 @@ JNIEXPORT jintArray JNICALL TEST_EXPORT(readPixels)(JNIEnv* env, jclass) {
         const unsigned char* row = rgba.data() + static_cast<std::size_t>(g_height - 1 - y) * g_width * 4;
         for (int x = 0; x < g_width; ++x) {
             const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
-            argb[static_cast<std::size_t>(y) * g_width + x] =
-                static_cast<jint>((std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
+            argb[static_cast<std::size_t>(y) * g_width + x] = static_cast<jint>(
+                (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
         }
     }
     jintArray out = env->NewIntArray(static_cast<jsize>(pixels));
@@ -110,4 +121,4 @@ JNIEXPORT jintArray JNICALL TEST_EXPORT(readPixels)(JNIEnv* env, jclass) {
     return out;
 }
 
-}  // extern "C"
+}   // extern "C"
