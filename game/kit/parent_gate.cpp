@@ -90,7 +90,7 @@ void ParentGate::build(std::function<void()> passed) {
     open_ = true;
 }
 
-bool ParentGate::touched(eng::Vec2 at) {
+void ParentGate::touched(eng::Vec2 at) {
     for (int digit = 1; digit <= 9; ++digit) {
         const eng::Vec2 key = keyPlace(digit);
         if (std::fabs(at.x - key.x) > kKeyReach || std::fabs(at.y - key.y) > kKeyReach) continue;
@@ -98,14 +98,14 @@ bool ParentGate::touched(eng::Vec2 at) {
         if (digit != question_[entered_]) {
             eng::logLine("main", "parent gate: wrong digit, closed");
             shut();
-            return true;
+            return;
         }
-        if (++entered_ < 3) return true;
+        if (++entered_ < 3) return;
         eng::logLine("main", "parent gate passed");
         std::function<void()> passed = std::move(passed_);
         shut();
         if (passed) passed();
-        return true;
+        return;
     }
     const eng::Vec2 close = closePlace();
     if (std::fabs(at.x - close.x) <= 2 * kKeyReach && std::fabs(at.y - close.y) <= 2 * kKeyReach) {
@@ -113,7 +113,6 @@ bool ParentGate::touched(eng::Vec2 at) {
         eng::logLine("main", "parent gate closed");
         shut();
     }
-    return true;
 }
 
 // Hidden at once and taken off its parent at the next frame: the listener that called this must

@@ -29,7 +29,7 @@ public:
 private:
     friend ParentGate* openParentGate(eng::Node& parent, std::function<void()> passed);
     void build(std::function<void()> passed);
-    bool touched(eng::Vec2 at);
+    void touched(eng::Vec2 at);
     void shut();
 
     std::function<void()> passed_;
