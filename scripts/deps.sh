@@ -40,7 +40,7 @@ if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
     echo "scripts/deps.sh: these Debian packages are missing and installing them needs root:" >&2
     echo "  ${missing[*]}" >&2
-    echo "Run it as root (su -c "scripts/deps.sh $set_name"), or install sudo and add yourself to the sudo group." >&2
+    echo "Run it as root (su -c \"scripts/deps.sh $set_name\"), or install sudo and add yourself to the sudo group." >&2
     exit 1
   fi
   sudo=(sudo)
