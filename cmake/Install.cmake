@@ -33,8 +33,10 @@ endforeach()
 add_custom_target(install_data ALL DEPENDS ${GENERATED_DATA}/tumbleroot.6.gz ${GENERATED_DATA}/changelog.gz)
 
 install(TARGETS tumbleroot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The font files in the resources are for platforms without fontconfig; the desktop draws with the
+# system's copies, which the package depends on.
 install(DIRECTORY ${TUMBLEROOT_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tumbleroot
-        PATTERN ".*" EXCLUDE)
+        PATTERN ".*" EXCLUDE PATTERN "fonts" EXCLUDE)
 install(FILES ${TUMBLEROOT_FONT_CONFIG} DESTINATION ${CMAKE_INSTALL_DATADIR}/tumbleroot)
 install(FILES ${DESKTOP_DATA}/tumbleroot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${GENERATED_DATA}/org.tumbleroot.Tumbleroot.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

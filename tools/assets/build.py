@@ -84,9 +84,16 @@ def run_job(kind, outputs, recipe, out_dir):
         elif kind == "skeleton":
             import skeletons
             skeletons.make(recipe["name"], paths)
+        elif kind == "font":
+            sources = [os.path.join(names.RESOURCES, recipe["reads"][0])]
+            sources += [os.path.join(recipe["from"], name) for name in recipe["files"]]
+            for source, path in zip(sources, paths):
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                shutil.copyfile(source, path)
         else:
             raise ValueError(f"unknown kind {kind}")
         for o, p in zip(outputs, paths):
+            os.makedirs(os.path.dirname(os.path.join(out_dir, o)), exist_ok=True)
             os.replace(p, os.path.join(out_dir, o))
         return None
     except Exception as e:  # reported by the parent, which fails the build

@@ -17,7 +17,7 @@ RESOURCES = os.path.normpath(os.path.join(HERE, "..", "..", "resources"))
 
 @dataclass
 class Job:
-    kind: str            # picture, voice, tune, effect, particle, skeleton, copy
+    kind: str            # picture, voice, tune, effect, particle, skeleton, font
     outputs: list
     recipe: dict = field(default_factory=dict)
 
@@ -286,8 +286,26 @@ def skeleton_jobs():
     return [Job("skeleton", [f"{n}.json", f"{n}.atlas", f"{n}.png"], {"name": n}) for n in SKELETONS]
 
 
+# Where Debian's font packages put the files the font table names.
+SYSTEM_FONTS = "/usr/share/fonts/truetype"
+
+
+def font_jobs():
+    """The font table and the files it names, under fonts/: a platform without fontconfig (the
+    phone) reads them from the resources and draws the labels with the desktop's own faces."""
+    files = []
+    with open(os.path.join(RESOURCES, "fonts", "font_table.txt"), encoding="utf-8") as f:
+        for line in f:
+            fields = [field.strip() for field in line.split("|")]
+            if line.lstrip().startswith("#") or len(fields) != 3 or fields[2] in files:
+                continue
+            files.append(fields[2])
+    outputs = ["fonts/font_table.txt"] + [f"fonts/{name}" for name in files]
+    return [Job("font", outputs, {"reads": ["fonts/font_table.txt"], "files": files, "from": SYSTEM_FONTS})]
+
+
 def jobs():
-    return picture_jobs() + voice_jobs() + audio_jobs() + particle_jobs() + skeleton_jobs()
+    return picture_jobs() + voice_jobs() + audio_jobs() + particle_jobs() + skeleton_jobs() + font_jobs()
 
 
 if __name__ == "__main__":
