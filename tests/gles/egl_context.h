@@ -7,6 +7,7 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     EglContext& operator=(const EglContext&) = delete;
 
     bool ok() const { return context_ != EGL_NO_CONTEXT; }
+    // Whether this context is the calling thread's current one.
+    bool current() const { return ok() && eglGetCurrentContext() == context_; }
     const std::string& problem() const { return problem_; }
 
     // Everything made in the context goes with it. (The display stays initialised for the
