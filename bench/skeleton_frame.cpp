@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/skeleton_crowd.h"
 #include "engine/draw_list.h"
 #include "skeleton/animation_state.h"
 #include "skeleton/atlas.h"
@@ -63,13 +64,6 @@ std::string benchAtlas() {
     return atlas;
 }
 
-struct Instance {
-    explicit Instance(const skel::SkeletonDataPtr& data) : pose(data), state(data) {}
-    skel::SkeletonPose pose;
-    skel::AnimationState state;
-    eng::Affine placement;
-};
-
 void BM_SkeletonFrame(benchmark::State& bench) {
     skel::LoadReport report("bench");
     const skel::Atlas atlas = skel::readAtlas(benchAtlas(), report);
@@ -80,26 +74,10 @@ void BM_SkeletonFrame(benchmark::State& bench) {
         return;
     }
 
-    std::vector<std::unique_ptr<Instance>> skeletons;
-    for (int i = 0; i < kSkeletons; ++i) {
-        auto instance = std::make_unique<Instance>(data);
-        instance->state.setAnimation(1, "idle", true);
-        instance->state.update(0.037f * static_cast<float>(i));   // out of step with each other
-        instance->placement = {0.5f, 0, 0, 0.5f, 12.0f * static_cast<float>(i), 500};
-        skeletons.push_back(std::move(instance));
-    }
-    eng::Texture page;
-    const eng::Texture* pages[] = {&page};
+    skelbench::SkeletonCrowd crowd(data, "idle", kSkeletons);
     eng::DrawList list;
-
     for (auto _ : bench) {
-        list.clear();
-        for (auto& s : skeletons) {
-            s->state.update(1.0f / 60);
-            s->state.apply(s->pose);
-            s->pose.updateWorldTransforms();
-            skel::appendQuads(s->pose, pages, s->placement, {255, 255, 255, 255}, list);
-        }
+        crowd.frame(list);
         benchmark::DoNotOptimize(list.commands().data());
     }
     bench.counters["quads"] = static_cast<double>(list.size());

@@ -7,9 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/skeleton_crowd.h"
 #include "engine/draw_list.h"
 #include "skeleton/animation_state.h"
 #include "skeleton/atlas.h"
@@ -27,12 +30,19 @@ constexpr float kBoneLength = 30;
 
 std::string number(float v) { return std::to_string(v); }
 
+// The pieces one after the other (appending: GCC 12 warns falsely on "literal" + temporary).
+std::string cat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts) out += part;
+    return out;
+}
+
 std::string benchMeshJson() {
     std::string bones = R"({"name":"root"})";
     for (int i = 1; i <= kBones; ++i) {
-        bones += R"(,{"name":"b)" + std::to_string(i) + R"(","parent":")" +
-                 (i == 1 ? std::string("root") : "b" + std::to_string(i - 1)) + R"(","x":)" +
-                 (i == 1 ? std::string("0") : number(kBoneLength)) + R"(,"length":30})";
+        bones += cat({R"(,{"name":"b)", std::to_string(i), R"(","parent":")",
+                      i == 1 ? std::string("root") : cat({"b", std::to_string(i - 1)}), R"(","x":)",
+                      i == 1 ? std::string("0") : number(kBoneLength), R"(,"length":30})"});
     }
     bones += R"(,{"name":"target","parent":"root","x":170,"y":20})";
     // The grid spans the chain: x from 0 to 180, y from -20 to 20. A vertex at x lies on bone
@@ -41,34 +51,35 @@ std::string benchMeshJson() {
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const float x = 180.0f * c / (kColumns - 1), y = -20 + 40.0f * r / (kRows - 1);
-            uvs += (uvs.empty() ? "" : ",") + number(static_cast<float>(c) / (kColumns - 1)) + "," +
-                   number(1 - static_cast<float>(r) / (kRows - 1));
+            uvs += cat({uvs.empty() ? "" : ",", number(static_cast<float>(c) / (kColumns - 1)), ",",
+                        number(1 - static_cast<float>(r) / (kRows - 1))});
             int bone = std::min(static_cast<int>(x / kBoneLength), kBones - 1);
             const float along = (x - bone * kBoneLength) / kBoneLength;
             const int next = std::min(bone + 1, kBones - 1);
             const float w = next == bone ? 0 : along;
-            vertices += (vertices.empty() ? "" : ",") + std::string("2,") + std::to_string(bone + 1) + "," +
-                        number(x - bone * kBoneLength) + "," + number(y) + "," + number(1 - w) + "," +
-                        std::to_string(next + 1) + "," + number(x - next * kBoneLength) + "," + number(y) + "," +
-                        number(w);
+            vertices +=
+                cat({vertices.empty() ? "" : ",", "2,", std::to_string(bone + 1), ",", number(x - bone * kBoneLength),
+                     ",", number(y), ",", number(1 - w), ",", std::to_string(next + 1), ",",
+                     number(x - next * kBoneLength), ",", number(y), ",", number(w)});
         }
     }
     for (int r = 0; r + 1 < kRows; ++r) {
         for (int c = 0; c + 1 < kColumns; ++c) {
             const int i = r * kColumns + c;
             for (const int v : {i, i + 1, i + kColumns, i + 1, i + kColumns + 1, i + kColumns}) {
-                triangles += (triangles.empty() ? "" : ",") + std::to_string(v);
+                triangles += cat({triangles.empty() ? "" : ",", std::to_string(v)});
             }
         }
     }
     std::string rotations;
     for (int i = 1; i <= kBones - 2; ++i) {
-        rotations +=
-            std::string(i > 1 ? "," : "") + R"("b)" + std::to_string(i) +
-            R"(":{"rotate":[{"value":0,"curve":[0.3,5,0.7,10]},{"time":1,"value":12,"curve":[1.3,10,1.7,2]},{"time":2,"value":0}]})";
+        rotations += cat(
+            {i > 1 ? "," : "", R"("b)", std::to_string(i),
+             R"(":{"rotate":[{"value":0,"curve":[0.3,5,0.7,10]},{"time":1,"value":12,"curve":[1.3,10,1.7,2]},{"time":2,"value":0}]})"});
     }
     std::string deform;
-    for (int i = 0; i < 2 * 2 * kColumns * kRows; ++i) deform += (i ? "," : "") + number(static_cast<float>(i % 7) - 3);
+    for (int i = 0; i < 2 * 2 * kColumns * kRows; ++i)
+        deform += cat({i ? "," : "", number(static_cast<float>(i % 7) - 3)});
     return R"({"skeleton":{"spine":"4.2.22"},"bones":[)" + bones +
            R"(],"slots":[{"name":"body","bone":"root","attachment":"worm"}],"ik":[{"name":"tail","bones":["b5","b6"],"target":"target"}],)" +
            R"("skins":[{"name":"default","attachments":{"body":{"worm":{"type":"mesh","uvs":[)" + uvs +
@@ -78,13 +89,6 @@ std::string benchMeshJson() {
            R"("attachments":{"default":{"body":{"worm":{"deform":[{},{"time":1,"vertices":[)" + deform +
            R"(],"curve":[1.2,0.3,1.8,0.9]},{"time":2}]}}}}}}})";
 }
-
-struct Instance {
-    explicit Instance(const skel::SkeletonDataPtr& data) : pose(data), state(data) {}
-    skel::SkeletonPose pose;
-    skel::AnimationState state;
-    eng::Affine placement;
-};
 
 void BM_SkeletonMeshFrame(benchmark::State& bench) {
     skel::LoadReport report("bench");
@@ -97,26 +101,10 @@ void BM_SkeletonMeshFrame(benchmark::State& bench) {
         bench.SkipWithError("the benchmark skeleton did not load cleanly");
         return;
     }
-    std::vector<std::unique_ptr<Instance>> skeletons;
-    for (int i = 0; i < kSkeletons; ++i) {
-        auto instance = std::make_unique<Instance>(data);
-        instance->state.setAnimation(1, "crawl", true);
-        instance->state.update(0.037f * static_cast<float>(i));   // out of step with each other
-        instance->placement = {0.5f, 0, 0, 0.5f, 12.0f * static_cast<float>(i), 500};
-        skeletons.push_back(std::move(instance));
-    }
-    eng::Texture page;
-    const eng::Texture* pages[] = {&page};
+    skelbench::SkeletonCrowd crowd(data, "crawl", kSkeletons);
     eng::DrawList list;
-
     for (auto _ : bench) {
-        list.clear();
-        for (auto& s : skeletons) {
-            s->state.update(1.0f / 60);
-            s->state.apply(s->pose);
-            s->pose.updateWorldTransforms();
-            skel::appendQuads(s->pose, pages, s->placement, {255, 255, 255, 255}, list);
-        }
+        crowd.frame(list);
         benchmark::DoNotOptimize(list.commands().data());
     }
     bench.counters["vertices"] = static_cast<double>(list.verticesOf(list.commands().front()).size() * list.size());
