@@ -15,14 +15,27 @@ void MusicDuck::hear(bool speech) {
     if (speech) holding_ = hold_;
 }
 
-float MusicDuck::next() {
-    if (holding_ > 0) {
-        --holding_;
-        gain_ = std::max(floor_, gain_ * down_);
-    } else {
-        gain_ = std::min(1.0f, gain_ * up_);
+void MusicDuck::fill(float* gains, std::size_t frames) {
+    // Most of the time the music is either not lowered at all or held all the way down, and the
+    // frames are filled at once.
+    if (holding_ == 0 && gain_ == 1.0f) {
+        std::fill_n(gains, frames, 1.0f);
+        return;
     }
-    return gain_;
+    if (holding_ >= frames && gain_ == floor_) {
+        std::fill_n(gains, frames, floor_);
+        holding_ -= frames;
+        return;
+    }
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (holding_ > 0) {
+            --holding_;
+            gain_ = std::max(floor_, gain_ * down_);
+        } else {
+            gain_ = std::min(1.0f, gain_ * up_);
+        }
+        gains[f] = gain_;
+    }
 }
 
 }   // namespace eng

@@ -23,8 +23,8 @@ public:
 
     // Before each block of frames: whether speech sounds in it.
     void hear(bool speech);
-    // The music's gain for the next frame (and moves the glide on by one frame).
-    float next();
+    // The music's gain for each of the next `frames` frames (the glide moves on by as many).
+    void fill(float* gains, std::size_t frames);
     float gain() const { return gain_; }
     // The gain at the bottom of the duck.
     float floor() const { return floor_; }

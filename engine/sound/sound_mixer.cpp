@@ -143,7 +143,7 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) {
         // Looked at before the voices move on, so a voice ending in this block still counts. The
         // duck moves whether or not music plays, so music started under a voice starts lowered.
         duck_.hear(speechHeard());
-        for (std::size_t f = 0; f < block; ++f) duckGains_[f] = duck_.next();
+        duck_.fill(duckGains_.data(), block);
         for (Voice& v : voices_) {
             // A muted voice still moves on, as if heard.
             if (v.active && !v.paused) mixVoice(v, sum_.data(), block);
