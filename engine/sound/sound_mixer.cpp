@@ -10,7 +10,8 @@ float level(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0
 
 }   // namespace
 
-SoundMixer::SoundMixer(int rate) : duck_(rate), limiter_(rate) {}
+SoundMixer::SoundMixer(int rate)
+    : musicDuck_(SpeechDuck::kMusic, rate), effectsDuck_(SpeechDuck::kEffects, rate), limiter_(rate) {}
 
 void SoundMixer::play(int channel, std::shared_ptr<const Pcm> sound, bool loop, float volume, float left, float right,
                       bool speech) {
@@ -89,18 +90,29 @@ bool SoundMixer::speechHeard() const {
     });
 }
 
-void SoundMixer::mixVoice(Voice& v, float* into, std::size_t frames) {
+void SoundMixer::mixVoice(Voice& v, float* into, std::size_t frames, const float* gains, bool steady) {
     const std::int16_t* samples = v.sound->samples.data();
     const std::size_t length = v.sound->frames();
-    const float left = v.silent ? 0.0f : v.volume * v.left, right = v.silent ? 0.0f : v.volume * v.right;
+    const float gain = gains && steady ? gains[0] : 1.0f;
+    const float left = v.silent ? 0.0f : v.volume * v.left * gain;
+    const float right = v.silent ? 0.0f : v.volume * v.right * gain;
+    const float* gliding = steady ? nullptr : gains;
     std::size_t done = 0;
     while (done < frames) {
         const std::size_t run = std::min(frames - done, length - v.position);
         const std::int16_t* from = samples + v.position * 2;
         float* to = into + done * 2;
-        for (std::size_t i = 0; i < run; ++i) {
-            to[2 * i] += static_cast<float>(from[2 * i]) * left;
-            to[2 * i + 1] += static_cast<float>(from[2 * i + 1]) * right;
+        if (gliding) {
+            const float* g = gliding + done;
+            for (std::size_t i = 0; i < run; ++i) {
+                to[2 * i] += static_cast<float>(from[2 * i]) * left * g[i];
+                to[2 * i + 1] += static_cast<float>(from[2 * i + 1]) * right * g[i];
+            }
+        } else {
+            for (std::size_t i = 0; i < run; ++i) {
+                to[2 * i] += static_cast<float>(from[2 * i]) * left;
+                to[2 * i + 1] += static_cast<float>(from[2 * i + 1]) * right;
+            }
         }
         done += run;
         v.position += run;
@@ -120,7 +132,7 @@ void SoundMixer::mixMusic(float* into, std::size_t frames) {
     while (done < frames && music_) {
         const std::size_t got = music_->read(musicPiece_.data(), frames - done);
         for (std::size_t i = 0; i < got; ++i) {
-            const float gain = musicVolume_ * duckGains_[done + i];
+            const float gain = musicVolume_ * musicGains_[done + i];
             into[(done + i) * 2] += static_cast<float>(musicPiece_[2 * i]) * gain;
             into[(done + i) * 2 + 1] += static_cast<float>(musicPiece_[2 * i + 1]) * gain;
         }
@@ -141,12 +153,18 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) {
         const std::size_t block = std::min(frames, kBlockFrames);
         std::fill_n(sum_.begin(), block * 2, 0.0f);
         // Looked at before the voices move on, so a voice ending in this block still counts. The
-        // duck moves whether or not music plays, so music started under a voice starts lowered.
-        duck_.hear(speechHeard());
-        duck_.fill(duckGains_.data(), block);
+        // ducks move whether or not anything plays under them, so music or an effect started under
+        // a voice starts lowered.
+        const bool speech = speechHeard();
+        musicDuck_.hear(speech);
+        musicDuck_.fill(musicGains_.data(), block);
+        effectsDuck_.hear(speech);
+        const bool effectsSteady = effectsDuck_.fill(effectsGains_.data(), block);
         for (Voice& v : voices_) {
-            // A muted voice still moves on, as if heard.
-            if (v.active && !v.paused) mixVoice(v, sum_.data(), block);
+            // A muted voice still moves on, as if heard. Speech is never lowered.
+            if (v.active && !v.paused) {
+                mixVoice(v, sum_.data(), block, v.speech ? nullptr : effectsGains_.data(), effectsSteady);
+            }
         }
         if (music_ && !musicPaused_) mixMusic(sum_.data(), block);
         limiter_.process(sum_.data(), block);

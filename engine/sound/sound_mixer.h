@@ -4,8 +4,9 @@
 // reaches full scale; and a sound started on more than kMostStacked channels before any of them
 // has played (a tap that pops a heap of bubbles at once) is heard on the first kMostStacked only:
 // the other copies play silently, so their channels and ids behave as any other. While a sound
-// played as speech is heard, the music is lowered under it (music_duck.h); the music volume set
-// here stays what it was set to, the duck works on top of it.
+// played as speech is heard, the music and every effect that is not speech are lowered under it,
+// each by its own duck (speech_duck.h); speech itself never is. The volumes set here stay what
+// they were set to, the ducks work on top of them.
 //
 // No device and no locking here: the owner calls mix() from the audio thread and everything else
 // from its own thread with the device locked. mix() neither allocates nor frees: a sound that
@@ -17,9 +18,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/sound/music_duck.h"
 #include "engine/sound/music_source.h"
 #include "engine/sound/output_limiter.h"
+#include "engine/sound/speech_duck.h"
 
 namespace eng {
 
@@ -33,7 +34,7 @@ public:
 
     // Starts `sound` on `channel` from its beginning (a paused channel plays again); silently
     // when kMostStacked channels are already about to start the same sound. `speech`: a voice,
-    // which the music gives way to while it is heard.
+    // which the music and the other effects give way to while it is heard.
     void play(int channel, std::shared_ptr<const Pcm> sound, bool loop, float volume, float left, float right,
               bool speech = false);
     void halt(int channel);
@@ -59,7 +60,9 @@ public:
     void setMusicVolume(float volume);
     float musicVolume() const { return musicVolume_; }
     // The duck's gain on the music now (1: not lowered).
-    float musicDuck() const { return duck_.gain(); }
+    float musicDuck() const { return musicDuck_.gain(); }
+    // The duck's gain on the effects that are not speech now (1: not lowered).
+    float effectsDuck() const { return effectsDuck_.gain(); }
 
     // Overwrites `out` with the next `frames` stereo frames of everything playing.
     void mix(std::int16_t* out, std::size_t frames);
@@ -78,7 +81,8 @@ private:
     static constexpr std::size_t kBlockFrames = 512;
     bool valid(int channel) const { return channel >= 0 && channel < kChannels; }
     bool speechHeard() const;   // a voice marked as speech sounds (not paused, muted or silent)
-    void mixVoice(Voice& voice, float* into, std::size_t frames);
+    // `gains`: a gain for each frame, or null for none; `steady`: they are all gains[0].
+    void mixVoice(Voice& voice, float* into, std::size_t frames, const float* gains, bool steady);
     void mixMusic(float* into, std::size_t frames);
 
     std::array<Voice, kChannels> voices_{};
@@ -88,8 +92,11 @@ private:
     float musicVolume_ = 1;
     std::array<float, kBlockFrames * 2> sum_{};
     std::array<std::int16_t, kBlockFrames * 2> musicPiece_{};
-    std::array<float, kBlockFrames> duckGains_{};   // the duck's gain for each frame of a block
-    MusicDuck duck_;
+    // The ducks' gains for each frame of a block.
+    std::array<float, kBlockFrames> musicGains_{};
+    std::array<float, kBlockFrames> effectsGains_{};
+    SpeechDuck musicDuck_;
+    SpeechDuck effectsDuck_;
     OutputLimiter limiter_;
 };
 
