@@ -27,7 +27,7 @@ public:
     static constexpr Shape kMusic{15.0f, 0.04f, 0.4f, 0.6f};
     // The other effects: a pop or a call that overlaps a word steps back under it, and is itself
     // again soon after the word, since the game's timing of its effects is part of the scene.
-    static constexpr Shape kEffects{12.0f, 0.04f, 0.15f, 0.3f};
+    static constexpr Shape kEffects{20.0f, 0.04f, 0.15f, 0.3f};
 
     explicit SpeechDuck(Shape shape = kMusic, int rate = 44100);
 
