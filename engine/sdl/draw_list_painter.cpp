@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/sdl/pixel_blend.h"
 #include "engine/sdl/sdl_texture.h"
 #include "engine/sdl/turned_rect.h"
 
@@ -179,6 +180,7 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, bool resizeCopies)
 
 void DrawListPainter::releaseScratch() {
     scratch_ = {};
+    readScratch_ = {};
     turnedScratch_ = {};
 }
 
@@ -190,11 +192,99 @@ void DrawListPainter::begin(const ExactFit& fit) {
     ++frame_;
     if (frame_ % kScratchSettleFrames == 0) {
         scratch_.settle();
+        readScratch_.settle();
         turnedScratch_.settle();
     }
     fit_ = fit;
     stats_ = {};
     clip_.reset();
+    output_ = nullptr;
+    if (ownBlending_ && resizeCopies_ && sdlBlendsLikeThis()) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        if (surface && !SDL_MUSTLOCK(surface) && surface->w == width && surface->h == height &&
+            (surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888))
+            output_ = surface;
+    }
+}
+
+SDL_Surface* DrawListPainter::ownOutput() const {
+    return output_ && !SDL_GetRenderTarget(renderer_) ? output_ : nullptr;
+}
+
+namespace {
+
+std::uint32_t* pixelRow(void* pixels, int pitch, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+}
+
+Uint32 formatOf(SDL_Texture* handle) {
+    Uint32 format = 0;
+    SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr);
+    return format;
+}
+
+}   // namespace
+
+bool DrawListPainter::blendOntoOutput(const SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at) {
+    SDL_Surface* out = ownOutput();
+    if (!out || !from.readable() || formatOf(from.handle()) != SDL_PIXELFORMAT_ARGB8888) return false;
+    const SDL_Rect whole{0, 0, from.pixelWidth(), from.pixelHeight()};
+    const SDL_Rect region = src ? *src : whole;
+    // SDL narrows a region reaching past the picture and then scales it: left to SDL.
+    if (region.x < 0 || region.y < 0 || region.x + region.w > whole.w || region.y + region.h > whole.h) return false;
+    SDL_Rect bounds{0, 0, out->w, out->h}, drawn{};
+    if (clip_ && !SDL_IntersectRect(&bounds, &*clip_, &bounds)) return true;
+    const SDL_Rect place{at.x, at.y, region.w, region.h};
+    if (!SDL_IntersectRect(&place, &bounds, &drawn)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);   // what SDL still holds of this frame lands first
+    if (SDL_LockTexture(from.handle(), nullptr, &pixels, &pitch) != 0) return false;
+    for (int y = 0; y < drawn.h; ++y) {
+        const std::uint32_t* row = pixelRow(pixels, pitch, region.y + drawn.y - place.y + y);
+        blendPixels(pixelRow(out->pixels, out->pitch, drawn.y + y) + drawn.x, row + region.x + drawn.x - place.x,
+                    drawn.w);
+    }
+    SDL_UnlockTexture(from.handle());
+    ++stats_.ownBlends;
+    return true;
+}
+
+bool DrawListPainter::readInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into) {
+    if (!texture.readable()) return false;
+    int targetWidth = 0, targetHeight = 0;
+    Uint32 targetFormat = 0;
+    SDL_QueryTexture(target, &targetFormat, nullptr, &targetWidth, &targetHeight);
+    // As SDL's copy: the region narrowed to the picture, then copied or scaled to the place.
+    const SDL_Rect whole{0, 0, texture.pixelWidth(), texture.pixelHeight()};
+    SDL_Rect region = whole;
+    if (src && !SDL_IntersectRect(src, &whole, &region)) return true;
+    SDL_Rect place = into ? *into : SDL_Rect{0, 0, targetWidth, targetHeight};
+    void *fromPixels = nullptr, *intoPixels = nullptr;
+    int fromPitch = 0, intoPitch = 0;
+    if (SDL_LockTexture(texture.handle(), nullptr, &fromPixels, &fromPitch) != 0) return false;
+    if (SDL_LockTexture(target, nullptr, &intoPixels, &intoPitch) != 0) {
+        SDL_UnlockTexture(texture.handle());
+        return false;
+    }
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(fromPixels, whole.w, whole.h, 32, fromPitch, formatOf(texture.handle()));
+    SDL_Surface* onto =
+        SDL_CreateRGBSurfaceWithFormatFrom(intoPixels, targetWidth, targetHeight, 32, intoPitch, targetFormat);
+    bool done = false;
+    if (from && onto && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0) {
+        done = (region.w == place.w && region.h == place.h ? SDL_BlitSurface(from, &region, onto, &place)
+                                                           : SDL_BlitScaled(from, &region, onto, &place)) == 0;
+    }
+    if (from) SDL_FreeSurface(from);
+    if (onto) SDL_FreeSurface(onto);
+    SDL_UnlockTexture(target);
+    SDL_UnlockTexture(texture.handle());
+    return done;
 }
 
 void DrawListPainter::clearArea(const SDL_Rect* area, const DrawList& list) {
@@ -286,6 +376,7 @@ void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box) {
 void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
     begin(fit);
     list_ = &list;
+    stats_.area = static_cast<long long>(fit.surfaceWidth) * static_cast<long long>(fit.surfaceHeight);
     clearArea(nullptr, list);
     clip_ = viewClip();
     if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
@@ -299,6 +390,7 @@ void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, cons
     list_ = &list;
     for (const PixelBox& box : boxes) {
         if (box.empty()) continue;
+        stats_.area += box.area();
         const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
         clip_ = area;
         SDL_RenderSetClipRect(renderer_, &area);
@@ -536,10 +628,26 @@ bool DrawListPainter::drawSampled(const DrawCommand& c, SdlTexture& texture, con
         ++stats_.culled;
         return true;
     }
+    flushBatch();
+    SDL_Surface* out = ownOutput();
+    const SDL_Rect outBounds{0, 0, out ? out->w : 0, out ? out->h : 0};
+    if (out && c.blend == BlendMode::Normal && c.color == Color4B{} && SDL_IntersectRect(&box, &outBounds, &box)) {
+        // Sampled and blended straight onto the window: the pixels the scratch would have given.
+        void* pixels = nullptr;
+        int pitch = 0;
+        SDL_RenderFlush(renderer_);
+        if (SDL_LockTexture(texture.handle(), nullptr, &pixels, &pitch) == 0) {
+            blendQuad(*quad, pixels, pitch, texture.opaque, box, pixelRow(out->pixels, out->pitch, box.y) + box.x,
+                      out->pitch);
+            SDL_UnlockTexture(texture.handle());
+            ++stats_.turnedCopies;
+            ++stats_.ownBlends;
+            return true;
+        }
+    }
     SdlTexture* scratch =
         turnedScratch_.atLeast(renderer_, SDL_TEXTUREACCESS_STREAMING, box.w, box.h, texture.rendererAlive());
     if (!scratch) return false;
-    flushBatch();
     void* from = nullptr;
     void* into = nullptr;
     int fromPitch = 0, intoPitch = 0;
@@ -590,7 +698,9 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     if (from != texture || unscaled) {
         // Whole pixels, the size of the source: SDL copies them without scaling.
         const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
-        SDL_RenderCopy(renderer_, from->handle(), wholeImage ? nullptr : &src, &at);
+        const bool plainBlend = blend == SDL_BLENDMODE_BLEND && c.color == Color4B{};
+        if (!plainBlend || !blendOntoOutput(*from, wholeImage ? nullptr : &src, at))
+            SDL_RenderCopy(renderer_, from->handle(), wholeImage ? nullptr : &src, &at);
     } else {
         SDL_RenderCopyF(renderer_, from->handle(), wholeImage ? nullptr : &src, &dst);
     }
@@ -601,9 +711,14 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
 SdlTexture* DrawListPainter::scaledIntoScratch(SdlTexture& texture, const SDL_Rect* src, const SDL_FRect& dst) {
     const int width = static_cast<int>(std::lround(dst.w)), height = static_cast<int>(std::lround(dst.h));
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestScratchPixels) return nullptr;
+    const SDL_Rect into{0, 0, width, height};
+    if (texture.readable()) {
+        SdlTexture* scratch =
+            readScratch_.atLeast(renderer_, SDL_TEXTUREACCESS_STREAMING, width, height, texture.rendererAlive());
+        if (scratch && readInto(scratch->handle(), texture, src, &into)) return scratch;
+    }
     SdlTexture* scratch = scratch_.atLeast(renderer_, SDL_TEXTUREACCESS_TARGET, width, height, texture.rendererAlive());
     if (!scratch) return nullptr;
-    const SDL_Rect into{0, 0, width, height};
     copyInto(scratch->handle(), texture, src, &into);
     return scratch;
 }
@@ -680,6 +795,13 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
 
 SDL_Texture* DrawListPainter::makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height) {
     const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    // A picture the painter can read is copied by reading it, into a copy it can read in turn.
+    if (texture.readable()) {
+        if (SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height)) {
+            if (readInto(handle, texture, src, nullptr)) return handle;
+            SDL_DestroyTexture(handle);
+        }
+    }
     SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (handle) copyInto(handle, texture, src, nullptr);
     return handle;

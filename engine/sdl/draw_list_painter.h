@@ -30,6 +30,12 @@
 // whole in one call, whatever box clips them, and which it copies unscaled on whole pixels
 // (howDrawnOf).
 //
+// On the software renderer the painter blends the commonest copies onto the window itself: an
+// untinted picture with transparency copied unscaled, and a turned one it samples (straight onto
+// the window, with no scratch between). It does so only where SDL would give the very same pixels
+// (see pixel_blend.h), and it reads the pictures' pixels for it, so the copies it makes of a
+// picture it can read are made by reading it (SDL's own scaling) and can be read in turn.
+//
 // The copies are the painter's own: kept with each texture (SdlTexture::PainterCache), read by
 // nothing else, dropped with the texture or when its pixels are let go (forgetCopies).
 //
@@ -72,6 +78,8 @@ public:
     // Draws as the plainest painter would, a reference to compare pictures with: every turned quad
     // with triangles, every scaled picture scaled as it is drawn.
     void setPlain(bool on) { plain_ = on; }
+    // Off: SDL blends every pixel (a reference the painter's own blending is compared with).
+    void setOwnBlending(bool on) { ownBlending_ = on; }
 
     // Lets go of the scratch texture (made again when next needed).
     void releaseScratch();
@@ -108,6 +116,8 @@ public:
         int culled = 0;
         int resizedCopies = 0;   // plain copies drawn from a copy made at the drawn size
         int boxes = 0;           // boxes drawn by paintBoxes (0 for a whole frame)
+        long long area = 0;      // output pixels the frame was drawn in (the boxes', or all)
+        int ownBlends = 0;       // copies the painter blended onto the window itself
     };
     const Stats& lastStats() const { return stats_; }
 
@@ -164,6 +174,14 @@ private:
     SDL_Texture* makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height);
     // Copies `src` (null: all) of `texture` untinted and unblended to `into` (null: all) of `target`.
     void copyInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into);
+    // The same for a readable `texture` and a streaming `target`, by reading and writing their
+    // pixels with the scaling SDL's copy does; false when it cannot.
+    bool readInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into);
+    // The surface the painter may blend onto itself: the window's, while the renderer draws there.
+    SDL_Surface* ownOutput() const;
+    // Blends `src` (null: all) of `from` unscaled at `at` onto the output, clipped as SDL clips
+    // (the box being drawn); false when the painter cannot, and SDL must.
+    bool blendOntoOutput(const SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at);
     // Where to copy a quad's pixels from when they are drawn at `size` output pixels: the texture
     // itself, or a copy at that scale (then `src` is the region in it and is drawn unscaled).
     SdlTexture* copySource(const DrawCommand& c, SdlTexture& texture, float width, float height, SDL_Rect& src,
@@ -176,6 +194,8 @@ private:
     std::optional<bool> premultipliedBlends_;
     bool loggedStraightPremultiplied_ = false;
     bool plain_ = false;
+    bool ownBlending_ = true;
+    SDL_Surface* output_ = nullptr;   // the window's surface, when the painter may blend onto it
     ExactFit fit_;
     Stats stats_;
 
@@ -197,6 +217,7 @@ private:
         void settle();
     };
     Scratch scratch_;         // a target: scaled pictures with transparency are scaled into it
+    Scratch readScratch_;     // streaming: the same for pictures the painter reads
     Scratch turnedScratch_;   // streaming: turned pictures are sampled into it
     std::shared_ptr<std::size_t> partBytes_ = std::make_shared<std::size_t>(0);   // held by region copies
     std::uint64_t frame_ = 0;

@@ -53,5 +53,10 @@ std::optional<QuadSampling> quadSamplingOf(const SDL_FPoint (&corners)[4], const
 // 32-bit pixels `pitch` bytes apart, ARGB8888 or, when `opaque`, XRGB8888 (made fully opaque).
 void sampleQuad(const QuadSampling& quad, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
                 int outPitch);
+// The same pixels blended straight onto `out` (see pixel_blend.h) instead of written, so that what
+// lies outside the quad is left as it is: the picture sampled into a scratch and that scratch
+// blended over, in one pass.
+void blendQuad(const QuadSampling& quad, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
+               int outPitch);
 
 }   // namespace eng::sdl

@@ -1,0 +1,165 @@
+// The painter's own blending of straight-alpha copies against SDL's: the same bits, pixel for
+// pixel, for the blend itself and for whole frames of real pictures drawn both ways.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "desktop_test_support.h"
+#include "engine/sdl/draw_list_painter.h"
+#include "engine/sdl/pixel_blend.h"
+#include "engine/sdl/sdl_render.h"
+#include "engine/sdl/sdl_window.h"
+
+namespace {
+
+using eng::Affine;
+using eng::Color4B;
+using eng::DrawList;
+using eng::Rect;
+using eng::Vec2;
+using eng::sdl::PixelBox;
+
+std::uint32_t* rowOf(SDL_Surface* s, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+TEST(PixelBlend, EveryAlphaOverEveryKindOfOutputGivesWhatSdlsBlitGives) {
+    EXPECT_TRUE(eng::sdl::sdlBlendsLikeThis()) << "the painter would leave every blend to SDL";
+    // Every alpha over white, black and mixed outputs, in runs of every length up to a few of the
+    // four pixels blended at once and their leftovers.
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        for (const int width : {1, 3, 4, 7, 9, 256}) {
+            constexpr int kRows = 3 * 256;
+            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, width, kRows, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, width, kRows, 32, format);
+            ASSERT_TRUE(source && bySdl);
+            std::vector<std::uint32_t> ours;
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t mix = static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u;
+                    const std::uint32_t alpha = static_cast<std::uint32_t>(y + x) % 256;
+                    rowOf(source, y)[x] = alpha << 24 | (mix & 0xffffff);
+                    const int kind = y / 256;
+                    rowOf(bySdl, y)[x] = kind == 0 ? 0xffffffffu : kind == 1 ? 0xff000000u : mix >> 3;
+                }
+                ours.insert(ours.end(), rowOf(bySdl, y), rowOf(bySdl, y) + width);
+                eng::sdl::blendPixels(ours.data() + ours.size() - width, rowOf(source, y), width);
+            }
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+            ASSERT_EQ(SDL_BlitSurface(source, nullptr, bySdl, nullptr), 0) << SDL_GetError();
+            int differing = 0;
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < width; ++x) differing += rowOf(bySdl, y)[x] != ours[y * width + x];
+            }
+            EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(format) << ", runs of " << width;
+            SDL_FreeSurface(source);
+            SDL_FreeSurface(bySdl);
+        }
+    }
+}
+
+Affine placeAt(Vec2 p, float degreesClockwise = 0, float scale = 1) {
+    const float r = -degreesClockwise * 3.14159265f / 180;
+    return Affine{std::cos(r) * scale, std::sin(r) * scale, -std::sin(r) * scale, std::cos(r) * scale, p.x, p.y};
+}
+
+Rect centred(const eng::Texture& t) {
+    return Rect{{-t.width / 2.0f, -t.height / 2.0f}, {static_cast<float>(t.width), static_cast<float>(t.height)}};
+}
+
+// Two offscreen windows of one size, each with a painter of its own on its renderer: one blends
+// what it can itself, the other leaves every pixel to SDL.
+class OwnBlendingTest : public ::testing::TestWithParam<int> {
+protected:
+    struct Side {
+        std::unique_ptr<eng::sdl::SdlWindow> window;
+        std::unique_ptr<eng::sdl::SdlRender> render;   // makes the pictures
+        std::unique_ptr<eng::sdl::DrawListPainter> painter;
+        eng::TexturePtr hills, sun, turtle, square;
+    };
+
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        for (Side* side : {&own, &sdl}) {
+            eng::sdl::WindowOptions options;
+            options.offscreen = true;
+            options.width = 746 / GetParam();
+            options.height = 1024 / GetParam();
+            std::string error;
+            side->window = eng::sdl::SdlWindow::create(options, error);
+            ASSERT_TRUE(side->window) << error;
+            side->render = std::make_unique<eng::sdl::SdlRender>(side->window->renderer(), eng::Size{746, 1024});
+            side->painter = std::make_unique<eng::sdl::DrawListPainter>(side->window->renderer(), true);
+            side->painter->setOwnBlending(side == &own);
+            const std::string pictures = desktop_test::resources() + "/";
+            side->hills = side->render->loadTexture(pictures + "backgroundImg_front_1_1.png");
+            side->sun = side->render->loadTexture(pictures + "sun.png");
+            side->turtle = side->render->loadTexture(pictures + "Turtle_400.png");
+            side->square = side->render->loadTexture(desktop_test::fixture("blue_square_on_clear.png"));
+            ASSERT_TRUE(side->hills && side->sun && side->turtle && side->square);
+        }
+    }
+    void TearDown() override {
+        for (Side* side : {&own, &sdl}) {
+            side->painter.reset();
+            side->render.reset();
+            side->window.reset();
+        }
+        SDL_Quit();
+    }
+
+    // Frame i: a sky, a layer of hills with soft edges, a turning sun, a picture at a steady scale
+    // (copied once at that size), one pulsing (scaled each frame), one half off the window, a
+    // tinted one and a faded one (both SDL's), a sheared square.
+    static DrawList frame(const Side& s, int i) {
+        DrawList list;
+        list.addQuad(nullptr, Rect{{0, 0}, {746, 1024}}, Affine::identity(), Color4B{120, 190, 240, 255});
+        list.addQuad(s.hills.get(),
+                     Rect{{0, 0}, {static_cast<float>(s.hills->width), static_cast<float>(s.hills->height)}},
+                     placeAt({0, 3.0f * i}), Color4B{});
+        list.addQuad(s.sun.get(), centred(*s.sun), placeAt({560, 860}, 11.0f * i, 0.6f), Color4B{});
+        list.addQuad(s.turtle.get(), centred(*s.turtle), placeAt({250, 500 + 2.0f * i}, 0, 0.5f), Color4B{});
+        list.addQuad(s.turtle.get(), centred(*s.turtle), placeAt({500, 350}, 0, 0.3f + 0.02f * i), Color4B{});
+        list.addQuad(s.square.get(), centred(*s.square), placeAt({-10.0f + i, 1020}), Color4B{});
+        list.addQuad(s.square.get(), centred(*s.square), placeAt({100, 200}), Color4B{255, 128, 128, 255});
+        list.addQuad(s.square.get(), centred(*s.square), placeAt({160, 200 + 5.0f * i}), Color4B{255, 255, 255, 140});
+        list.addQuad(s.square.get(), centred(*s.square),
+                     placeAt({0, 0}, 20).then(Affine{1.4f, 0, 0.3f, 0.7f, 600, 150}), Color4B{});
+        return list;
+    }
+
+    Side own, sdl;
+};
+
+TEST_P(OwnBlendingTest, FramesWholeAndInBoxesMatchSdlsOwnBlendingBitForBit) {
+    int blendedByThePainter = 0;
+    for (int i = 0; i < 8; ++i) {
+        // Every other frame in two boxes that cut through the pictures, as a frame that changed
+        // only there is drawn.
+        const int w = 746 / GetParam(), h = 1024 / GetParam();
+        const std::vector<PixelBox> boxes{{w / 5, h / 7, w / 2 + 3, h / 2 + 5}, {w / 3, h / 2, w - 7, h - 2}};
+        for (Side* side : {&own, &sdl}) {
+            const eng::ExactFit fit =
+                eng::ExactFit::letterboxed({746, 1024}, static_cast<float>(w), static_cast<float>(h));
+            if (i % 2) side->painter->paintBoxes(frame(*side, i), fit, boxes);
+            else side->painter->paint(frame(*side, i), fit);
+        }
+        blendedByThePainter += own.painter->lastStats().ownBlends;
+        EXPECT_EQ(sdl.painter->lastStats().ownBlends, 0);
+        const auto a = desktop_test::readBack(own.window->renderer());
+        const auto b = desktop_test::readBack(sdl.window->renderer());
+        int differing = 0;
+        for (int y = 0; y < a->height(); ++y) {
+            for (int x = 0; x < a->width(); ++x) differing += a->argb(x, y) != b->argb(x, y);
+        }
+        EXPECT_EQ(differing, 0) << "frame " << i;
+    }
+    EXPECT_GT(blendedByThePainter, 0);
+}
+
+// At the design size (pictures copied at their own size) and at half of it (copies and scratch).
+INSTANTIATE_TEST_SUITE_P(Sizes, OwnBlendingTest, ::testing::Values(1, 2));
+
+}   // namespace
