@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/sdl/alpha_runs.h"
 #include "engine/sdl/pixel_blend.h"
 #include "engine/sdl/sdl_texture.h"
 #include "engine/sdl/turned_rect.h"
@@ -135,6 +136,10 @@ struct DrawListPainter::Copies final : SdlTexture::PainterCache {
         }
     };
     std::vector<Part> parts;
+    // Where its rows are clear or solid, for blending it onto the window; made from the handle
+    // named, on the first blend.
+    std::unique_ptr<AlphaRuns> runs;
+    const SDL_Texture* runsOf = nullptr;
 
     const Part* partAt(const SDL_Rect& src, int width, int height) const {
         auto it = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.isOf(src, width, height); });
@@ -157,6 +162,7 @@ void DrawListPainter::forgetCopies(SdlTexture& texture) {
     copies.resized.reset();
     copies.parts.clear();
     copies.asked = {};
+    copies.runs.reset();
 }
 
 SDL_BlendMode blendModeFor(BlendMode mode, bool opaqueImage, std::uint8_t alpha) {
@@ -229,29 +235,81 @@ Uint32 formatOf(SDL_Texture* handle) {
 
 }   // namespace
 
-bool DrawListPainter::blendOntoOutput(const SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at) {
+bool DrawListPainter::drawnPart(const SDL_Surface& out, const SDL_Rect& place, SDL_Rect& drawn) const {
+    SDL_Rect bounds{0, 0, out.w, out.h};
+    if (clip_ && !SDL_IntersectRect(&bounds, &*clip_, &bounds)) return false;
+    return SDL_IntersectRect(&place, &bounds, &drawn);
+}
+
+bool DrawListPainter::blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& place) {
+    SDL_Surface* out = ownOutput();
+    if (!out || !from.readable() || formatOf(from.handle()) != SDL_PIXELFORMAT_ARGB8888) return false;
+    const SDL_Rect whole{0, 0, from.pixelWidth(), from.pixelHeight()};
+    SDL_Rect region = whole, drawn{};
+    if (src && !SDL_IntersectRect(src, &whole, &region)) return true;
+    if (place.w <= 0 || place.h <= 0 || region.w >= (1 << 16) || region.h >= (1 << 16)) return false;
+    if (!drawnPart(*out, place, drawn)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(from.handle(), nullptr, &pixels, &pitch) != 0) return false;
+    // SDL's nearest-pixel stretch, in 16.16 fixed point from the middle of the first step: the
+    // pixels the scratch would hold, taken as they are blended.
+    const std::uint32_t stepX = (static_cast<std::uint32_t>(region.w) << 16) / static_cast<std::uint32_t>(place.w);
+    const std::uint32_t stepY = (static_cast<std::uint32_t>(region.h) << 16) / static_cast<std::uint32_t>(place.h);
+    constexpr int kRun = 64;
+    std::uint32_t run[kRun];
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        const std::uint32_t fromY = stepY / 2 + static_cast<std::uint32_t>(y - place.y) * stepY;
+        const std::uint32_t* row = pixelRow(pixels, pitch, region.y + static_cast<int>(fromY >> 16)) + region.x;
+        std::uint32_t* onto = pixelRow(out->pixels, out->pitch, y);
+        for (int x = drawn.x; x < drawn.x + drawn.w; x += kRun) {
+            const int n = std::min(kRun, drawn.x + drawn.w - x);
+            std::uint32_t fromX = stepX / 2 + static_cast<std::uint32_t>(x - place.x) * stepX;
+            for (int i = 0; i < n; ++i, fromX += stepX) run[i] = row[fromX >> 16];
+            blendPixels(onto + x, run, n);
+        }
+    }
+    SDL_UnlockTexture(from.handle());
+    ++stats_.ownBlends;
+    return true;
+}
+
+bool DrawListPainter::blendOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at) {
     SDL_Surface* out = ownOutput();
     if (!out || !from.readable() || formatOf(from.handle()) != SDL_PIXELFORMAT_ARGB8888) return false;
     const SDL_Rect whole{0, 0, from.pixelWidth(), from.pixelHeight()};
     const SDL_Rect region = src ? *src : whole;
     // SDL narrows a region reaching past the picture and then scales it: left to SDL.
     if (region.x < 0 || region.y < 0 || region.x + region.w > whole.w || region.y + region.h > whole.h) return false;
-    SDL_Rect bounds{0, 0, out->w, out->h}, drawn{};
-    if (clip_ && !SDL_IntersectRect(&bounds, &*clip_, &bounds)) return true;
     const SDL_Rect place{at.x, at.y, region.w, region.h};
-    if (!SDL_IntersectRect(&place, &bounds, &drawn)) return true;
+    SDL_Rect drawn{};
+    if (!drawnPart(*out, place, drawn)) return true;
     void* pixels = nullptr;
     int pitch = 0;
     SDL_RenderFlush(renderer_);   // what SDL still holds of this frame lands first
     if (SDL_LockTexture(from.handle(), nullptr, &pixels, &pitch) != 0) return false;
+    // A picture keeps its pixels, so where it is clear or solid is worked out once; the scratch's
+    // change with every draw.
+    const AlphaRuns* runs = &from != readScratch_.texture.get() ? &alphaRunsOf(from, pixels, pitch) : nullptr;
     for (int y = 0; y < drawn.h; ++y) {
-        const std::uint32_t* row = pixelRow(pixels, pitch, region.y + drawn.y - place.y + y);
-        blendPixels(pixelRow(out->pixels, out->pitch, drawn.y + y) + drawn.x, row + region.x + drawn.x - place.x,
-                    drawn.w);
+        const int fromY = region.y + drawn.y - place.y + y, fromX = region.x + drawn.x - place.x;
+        std::uint32_t* onto = pixelRow(out->pixels, out->pitch, drawn.y + y) + drawn.x;
+        if (runs) runs->blendRow(pixelRow(pixels, pitch, fromY), fromY, fromX, drawn.w, onto);
+        else blendPixels(onto, pixelRow(pixels, pitch, fromY) + fromX, drawn.w);
     }
     SDL_UnlockTexture(from.handle());
     ++stats_.ownBlends;
     return true;
+}
+
+const AlphaRuns& DrawListPainter::alphaRunsOf(SdlTexture& texture, const void* pixels, int pitch) const {
+    Copies& copies = copiesOf(texture);
+    if (!copies.runs || copies.runsOf != texture.handle()) {
+        copies.runs = std::make_unique<AlphaRuns>(pixels, pitch, texture.pixelWidth(), texture.pixelHeight());
+        copies.runsOf = texture.handle();
+    }
+    return *copies.runs;
 }
 
 bool DrawListPainter::readInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into) {
@@ -552,6 +610,7 @@ SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& textur
         // A picture that keeps only a smaller copy is drawn larger: its own pixels come back from
         // its file (and stay), so nothing is enlarged from the smaller copy.
         copiesOf(texture).keepOriginal = true;
+        copiesOf(texture).runs.reset();
         src = sourceRect(c, texture, wholeImage);
         fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
         fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
@@ -637,8 +696,16 @@ bool DrawListPainter::drawSampled(const DrawCommand& c, SdlTexture& texture, con
         int pitch = 0;
         SDL_RenderFlush(renderer_);
         if (SDL_LockTexture(texture.handle(), nullptr, &pixels, &pitch) == 0) {
-            blendQuad(*quad, pixels, pitch, texture.opaque, box, pixelRow(out->pixels, out->pitch, box.y) + box.x,
-                      out->pitch);
+            // What lies outside the picture's visible part is clear, and leaves the window as it is.
+            QuadSampling visible = *quad;
+            if (!texture.opaque && formatOf(texture.handle()) == SDL_PIXELFORMAT_ARGB8888) {
+                const AlphaRuns::Box seen = alphaRunsOf(texture, pixels, pitch).visible();
+                const SDL_Rect shown{seen.x, seen.y, seen.w, seen.h};
+                if (!SDL_IntersectRect(&quad->region, &shown, &visible.region)) visible.region = SDL_Rect{};
+            }
+            if (visible.region.w > 0 && visible.region.h > 0)
+                blendQuad(visible, pixels, pitch, texture.opaque, box, pixelRow(out->pixels, out->pitch, box.y) + box.x,
+                          out->pitch);
             SDL_UnlockTexture(texture.handle());
             ++stats_.turnedCopies;
             ++stats_.ownBlends;
@@ -686,7 +753,15 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     bool wholeImage = false, unscaled = false;
     SdlTexture* from = copySource(c, *texture, dst.w, dst.h, src, wholeImage, unscaled);
     const SDL_BlendMode blend = blendModeFor(c.blend, from->opaque, c.color.a);
+    const bool plainBlend = blend == SDL_BLENDMODE_BLEND && c.color == Color4B{};
     if (from == texture && !unscaled && scalesIntoScratch(blend, dst.w, dst.h)) {
+        // Scaled and blended in one pass where the painter may, through the scratch otherwise.
+        const SDL_Rect place{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                             static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+        if (plainBlend && blendScaledOntoOutput(*texture, wholeImage ? nullptr : &src, place)) {
+            ++stats_.plainCopies;
+            return true;
+        }
         if (SdlTexture* scaled = scaledIntoScratch(*texture, wholeImage ? nullptr : &src, dst)) {
             from = scaled;
             src = SDL_Rect{0, 0, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
@@ -698,7 +773,6 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     if (from != texture || unscaled) {
         // Whole pixels, the size of the source: SDL copies them without scaling.
         const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
-        const bool plainBlend = blend == SDL_BLENDMODE_BLEND && c.color == Color4B{};
         if (!plainBlend || !blendOntoOutput(*from, wholeImage ? nullptr : &src, at))
             SDL_RenderCopy(renderer_, from->handle(), wholeImage ? nullptr : &src, &at);
     } else {
@@ -712,7 +786,7 @@ SdlTexture* DrawListPainter::scaledIntoScratch(SdlTexture& texture, const SDL_Re
     const int width = static_cast<int>(std::lround(dst.w)), height = static_cast<int>(std::lround(dst.h));
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestScratchPixels) return nullptr;
     const SDL_Rect into{0, 0, width, height};
-    if (texture.readable()) {
+    if (ownBlending_ && texture.readable()) {
         SdlTexture* scratch =
             readScratch_.atLeast(renderer_, SDL_TEXTUREACCESS_STREAMING, width, height, texture.rendererAlive());
         if (scratch && readInto(scratch->handle(), texture, src, &into)) return scratch;
@@ -781,6 +855,7 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
     if (shrinks && !texture.reduced() && !copies.keepOriginal && !texture.source && texture.encoded.empty() &&
         !texture.file.empty()) {
         texture.replaceHandle(handle);
+        copies.runs.reset();
         copies.resized.reset();
         copies.asked = {};
         return &texture;
@@ -796,7 +871,7 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
 SDL_Texture* DrawListPainter::makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height) {
     const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     // A picture the painter can read is copied by reading it, into a copy it can read in turn.
-    if (texture.readable()) {
+    if (ownBlending_ && texture.readable()) {
         if (SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height)) {
             if (readInto(handle, texture, src, nullptr)) return handle;
             SDL_DestroyTexture(handle);

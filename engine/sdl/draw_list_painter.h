@@ -58,6 +58,7 @@
 
 namespace eng::sdl {
 
+class AlphaRuns;
 class SdlTexture;
 
 class DrawListPainter {
@@ -78,7 +79,8 @@ public:
     // Draws as the plainest painter would, a reference to compare pictures with: every turned quad
     // with triangles, every scaled picture scaled as it is drawn.
     void setPlain(bool on) { plain_ = on; }
-    // Off: SDL blends every pixel (a reference the painter's own blending is compared with).
+    // Off: SDL does all the pixel work, the painter's copies made by drawing them (a reference the
+    // painter's own blending is compared with).
     void setOwnBlending(bool on) { ownBlending_ = on; }
 
     // Lets go of the scratch texture (made again when next needed).
@@ -177,11 +179,17 @@ private:
     // The same for a readable `texture` and a streaming `target`, by reading and writing their
     // pixels with the scaling SDL's copy does; false when it cannot.
     bool readInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into);
+    // Where the rows of the picture whose pixels are these are clear or solid, worked out on first use.
+    const AlphaRuns& alphaRunsOf(SdlTexture& texture, const void* pixels, int pitch) const;
     // The surface the painter may blend onto itself: the window's, while the renderer draws there.
     SDL_Surface* ownOutput() const;
     // Blends `src` (null: all) of `from` unscaled at `at` onto the output, clipped as SDL clips
     // (the box being drawn); false when the painter cannot, and SDL must.
-    bool blendOntoOutput(const SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at);
+    bool blendOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at);
+    // The same for `src` of `from` scaled to `place` as SDL's nearest-pixel stretch scales it.
+    bool blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& place);
+    // The part of `place` drawn on `out`: inside it and the box being drawn; false when none.
+    bool drawnPart(const SDL_Surface& out, const SDL_Rect& place, SDL_Rect& drawn) const;
     // Where to copy a quad's pixels from when they are drawn at `size` output pixels: the texture
     // itself, or a copy at that scale (then `src` is the region in it and is drawn unscaled).
     SdlTexture* copySource(const DrawCommand& c, SdlTexture& texture, float width, float height, SDL_Rect& src,

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "desktop_test_support.h"
+#include "engine/sdl/alpha_runs.h"
 #include "engine/sdl/draw_list_painter.h"
 #include "engine/sdl/pixel_blend.h"
 #include "engine/sdl/sdl_render.h"
@@ -57,6 +59,53 @@ TEST(PixelBlend, EveryAlphaOverEveryKindOfOutputGivesWhatSdlsBlitGives) {
             SDL_FreeSurface(bySdl);
         }
     }
+}
+
+TEST(AlphaRuns, BlendingThroughTheRunsGivesTheSameBitsAsBlendingEveryPixel) {
+    // Rows of every shape: clear, solid, soft, clear then solid, short runs of each between soft
+    // pixels, long runs of each with soft edges.
+    constexpr int kWidth = 100;
+    const std::vector<std::function<std::uint32_t(int)>> alphaAlong{
+        [](int) { return 0u; },
+        [](int) { return 255u; },
+        [](int x) { return static_cast<std::uint32_t>(x * 2 + 1); },
+        [](int x) { return x < 50 ? 0u : 255u; },
+        [](int x) { return x % 10 < 3   ? 0u
+                           : x % 10 < 6 ? 255u
+                                        : 128u; },
+        [](int x) {
+            return x < 30 ? 0u : x < 33 ? 90u : x < 80 ? 255u : x < 82 ? 40u : 0u;
+        },
+    };
+    std::vector<std::uint32_t> picture;
+    for (const auto& alpha : alphaAlong) {
+        for (int x = 0; x < kWidth; ++x)
+            picture.push_back(alpha(x) << 24 | static_cast<std::uint32_t>(x * 40503) % 0xffffff);
+    }
+    const int rows = static_cast<int>(alphaAlong.size());
+    const eng::sdl::AlphaRuns runs(picture.data(), kWidth * 4, kWidth, rows);
+    EXPECT_EQ(runs.visible().y, 1) << "the first row is wholly clear";
+    EXPECT_EQ(runs.visible().h, rows - 1);
+    EXPECT_EQ(runs.visible().x, 0);
+    EXPECT_EQ(runs.visible().w, kWidth);
+    const struct { int x, count; } windows[] = {{0, kWidth}, {0, 1}, {49, 2}, {31, 50}, {5, 13}, {99, 1}, {79, 4}};
+    for (int y = 0; y < rows; ++y) {
+        for (const auto& window : windows) {
+            std::vector<std::uint32_t> below(window.count), expected;
+            for (int i = 0; i < window.count; ++i)
+                below[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+            expected = below;
+            eng::sdl::blendPixels(expected.data(), picture.data() + y * kWidth + window.x, window.count);
+            runs.blendRow(picture.data() + y * kWidth, y, window.x, window.count, below.data());
+            EXPECT_EQ(below, expected) << "row " << y << ", from " << window.x << ", " << window.count << " pixels";
+        }
+    }
+    // A clear picture shows nothing; one clear but for a pixel shows that pixel.
+    std::vector<std::uint32_t> clear(40 * 30, 0);
+    EXPECT_EQ(eng::sdl::AlphaRuns(clear.data(), 40 * 4, 40, 30).visible().w, 0);
+    clear[17 * 40 + 23] = 0x01000000;
+    const auto one = eng::sdl::AlphaRuns(clear.data(), 40 * 4, 40, 30).visible();
+    EXPECT_EQ(std::vector<int>({one.x, one.y, one.w, one.h}), std::vector<int>({23, 17, 1, 1}));
 }
 
 Affine placeAt(Vec2 p, float degreesClockwise = 0, float scale = 1) {
