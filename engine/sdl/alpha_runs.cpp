@@ -51,7 +51,8 @@ AlphaRuns::AlphaRuns(const void* pixels, int pitch, int width, int height) : wid
     if (left < right && top < bottom) visible_ = Box{left, top, right - left, bottom - top};
 }
 
-void AlphaRuns::blendRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out) const {
+void AlphaRuns::blendRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out,
+                         std::uint32_t tint) const {
     const auto first = runs_.begin() + rowFirst_[static_cast<std::size_t>(y)];
     const auto last = runs_.begin() + rowFirst_[static_cast<std::size_t>(y) + 1];
     // The run holding column x: the last that starts at or before it.
@@ -64,8 +65,13 @@ void AlphaRuns::blendRow(const std::uint32_t* row, int y, int x, int count, std:
         if (to <= from) continue;
         switch (run->kind) {
             case Kind::Clear: break;
-            case Kind::Solid: std::memcpy(out + (from - x), row + from, static_cast<std::size_t>(to - from) * 4); break;
-            case Kind::Mixed: blendPixels(out + (from - x), row + from, to - from); break;
+            case Kind::Solid:
+                if (tint == kUntinted) {
+                    std::memcpy(out + (from - x), row + from, static_cast<std::size_t>(to - from) * 4);
+                    break;
+                }
+                [[fallthrough]];
+            case Kind::Mixed: blendPixels(out + (from - x), row + from, to - from, tint); break;
         }
     }
 }

@@ -15,8 +15,9 @@ public:
     // Reads the picture: ARGB8888 rows `pitch` bytes apart.
     AlphaRuns(const void* pixels, int pitch, int width, int height);
 
-    // Blends `count` pixels of row `y` of the picture (`row`), from column `x` on, over `out`.
-    void blendRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out) const;
+    // Blends `count` pixels of row `y` of the picture (`row`), from column `x` on, over `out`,
+    // tinted by `tint` as pixel_blend.h's blendPixels takes it.
+    void blendRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out, std::uint32_t tint) const;
 
     // The smallest rectangle holding every pixel that is not clear (x, y, width, height; all zero
     // for a picture wholly clear).

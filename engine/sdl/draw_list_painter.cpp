@@ -241,7 +241,19 @@ bool DrawListPainter::drawnPart(const SDL_Surface& out, const SDL_Rect& place, S
     return SDL_IntersectRect(&place, &bounds, &drawn);
 }
 
-bool DrawListPainter::blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& place) {
+std::optional<std::uint32_t> DrawListPainter::ownTint(Color4B color, SDL_BlendMode blend) const {
+    const SDL_Surface* out = ownOutput();
+    if (!out || blend != SDL_BLENDMODE_BLEND) return std::nullopt;
+    if (color == Color4B{}) return kUntinted;
+    // SDL blends a tinted copy over a window without alpha its own way, which the painter
+    // matches in every colour (it leaves the window's unused alpha byte alone where a pixel is
+    // clear, which SDL clears).
+    if (out->format->format != SDL_PIXELFORMAT_RGB888 || !sdlBlendsTintedLikeThis()) return std::nullopt;
+    return std::uint32_t{color.a} << 24 | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
+}
+
+bool DrawListPainter::blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& place,
+                                            std::uint32_t tint) {
     SDL_Surface* out = ownOutput();
     if (!out || !from.readable() || formatOf(from.handle()) != SDL_PIXELFORMAT_ARGB8888) return false;
     const SDL_Rect whole{0, 0, from.pixelWidth(), from.pixelHeight()};
@@ -267,7 +279,7 @@ bool DrawListPainter::blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* sr
             const int n = std::min(kRun, drawn.x + drawn.w - x);
             std::uint32_t fromX = stepX / 2 + static_cast<std::uint32_t>(x - place.x) * stepX;
             for (int i = 0; i < n; ++i, fromX += stepX) run[i] = row[fromX >> 16];
-            blendPixels(onto + x, run, n);
+            blendPixels(onto + x, run, n, tint);
         }
     }
     SDL_UnlockTexture(from.handle());
@@ -275,7 +287,7 @@ bool DrawListPainter::blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* sr
     return true;
 }
 
-bool DrawListPainter::blendOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at) {
+bool DrawListPainter::blendOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at, std::uint32_t tint) {
     SDL_Surface* out = ownOutput();
     if (!out || !from.readable() || formatOf(from.handle()) != SDL_PIXELFORMAT_ARGB8888) return false;
     const SDL_Rect whole{0, 0, from.pixelWidth(), from.pixelHeight()};
@@ -295,8 +307,8 @@ bool DrawListPainter::blendOntoOutput(SdlTexture& from, const SDL_Rect* src, con
     for (int y = 0; y < drawn.h; ++y) {
         const int fromY = region.y + drawn.y - place.y + y, fromX = region.x + drawn.x - place.x;
         std::uint32_t* onto = pixelRow(out->pixels, out->pitch, drawn.y + y) + drawn.x;
-        if (runs) runs->blendRow(pixelRow(pixels, pitch, fromY), fromY, fromX, drawn.w, onto);
-        else blendPixels(onto, pixelRow(pixels, pitch, fromY) + fromX, drawn.w);
+        if (runs) runs->blendRow(pixelRow(pixels, pitch, fromY), fromY, fromX, drawn.w, onto, tint);
+        else blendPixels(onto, pixelRow(pixels, pitch, fromY) + fromX, drawn.w, tint);
     }
     SDL_UnlockTexture(from.handle());
     ++stats_.ownBlends;
@@ -690,7 +702,9 @@ bool DrawListPainter::drawSampled(const DrawCommand& c, SdlTexture& texture, con
     flushBatch();
     SDL_Surface* out = ownOutput();
     const SDL_Rect outBounds{0, 0, out ? out->w : 0, out ? out->h : 0};
-    if (out && c.blend == BlendMode::Normal && c.color == Color4B{} && SDL_IntersectRect(&box, &outBounds, &box)) {
+    const std::optional<std::uint32_t> tint = c.blend == BlendMode::Normal ? ownTint(c.color, SDL_BLENDMODE_BLEND)
+                                                                           : std::nullopt;
+    if (out && tint && SDL_IntersectRect(&box, &outBounds, &box)) {
         // Sampled and blended straight onto the window: the pixels the scratch would have given.
         void* pixels = nullptr;
         int pitch = 0;
@@ -705,7 +719,7 @@ bool DrawListPainter::drawSampled(const DrawCommand& c, SdlTexture& texture, con
             }
             if (visible.region.w > 0 && visible.region.h > 0)
                 blendQuad(visible, pixels, pitch, texture.opaque, box, pixelRow(out->pixels, out->pitch, box.y) + box.x,
-                          out->pitch);
+                          out->pitch, *tint);
             SDL_UnlockTexture(texture.handle());
             ++stats_.turnedCopies;
             ++stats_.ownBlends;
@@ -753,12 +767,12 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     bool wholeImage = false, unscaled = false;
     SdlTexture* from = copySource(c, *texture, dst.w, dst.h, src, wholeImage, unscaled);
     const SDL_BlendMode blend = blendModeFor(c.blend, from->opaque, c.color.a);
-    const bool plainBlend = blend == SDL_BLENDMODE_BLEND && c.color == Color4B{};
+    const std::optional<std::uint32_t> tint = ownTint(c.color, blend);
     if (from == texture && !unscaled && scalesIntoScratch(blend, dst.w, dst.h)) {
         // Scaled and blended in one pass where the painter may, through the scratch otherwise.
         const SDL_Rect place{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                              static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-        if (plainBlend && blendScaledOntoOutput(*texture, wholeImage ? nullptr : &src, place)) {
+        if (tint && blendScaledOntoOutput(*texture, wholeImage ? nullptr : &src, place, *tint)) {
             ++stats_.plainCopies;
             return true;
         }
@@ -773,7 +787,7 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     if (from != texture || unscaled) {
         // Whole pixels, the size of the source: SDL copies them without scaling.
         const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
-        if (!plainBlend || !blendOntoOutput(*from, wholeImage ? nullptr : &src, at))
+        if (!tint || !blendOntoOutput(*from, wholeImage ? nullptr : &src, at, *tint))
             SDL_RenderCopy(renderer_, from->handle(), wholeImage ? nullptr : &src, &at);
     } else {
         SDL_RenderCopyF(renderer_, from->handle(), wholeImage ? nullptr : &src, &dst);

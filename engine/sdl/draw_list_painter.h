@@ -185,9 +185,12 @@ private:
     SDL_Surface* ownOutput() const;
     // Blends `src` (null: all) of `from` unscaled at `at` onto the output, clipped as SDL clips
     // (the box being drawn); false when the painter cannot, and SDL must.
-    bool blendOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at);
+    bool blendOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at, std::uint32_t tint);
     // The same for `src` of `from` scaled to `place` as SDL's nearest-pixel stretch scales it.
-    bool blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& place);
+    bool blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& place, std::uint32_t tint);
+    // The tint (ARGB) the painter blends a copy of `color` and `blend` onto the output with, where
+    // it gives SDL's pixels; none when SDL must blend it.
+    std::optional<std::uint32_t> ownTint(Color4B color, SDL_BlendMode blend) const;
     // The part of `place` drawn on `out`: inside it and the box being drawn; false when none.
     bool drawnPart(const SDL_Surface& out, const SDL_Rect& place, SDL_Rect& drawn) const;
     // Where to copy a quad's pixels from when they are drawn at `size` output pixels: the texture

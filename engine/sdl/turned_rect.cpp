@@ -170,7 +170,7 @@ void sampleQuad(const QuadSampling& q, const void* source, int pitch, bool opaqu
 }
 
 void blendQuad(const QuadSampling& q, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
-               int outPitch) {
+               int outPitch, std::uint32_t tint) {
     const SourceWalk walk = walkOf(q, source, pitch, opaque);
     // The sampled pixels go through a short run on the stack, then are blended over together.
     constexpr int kRun = 64;
@@ -180,7 +180,7 @@ void blendQuad(const QuadSampling& q, const void* source, int pitch, bool opaque
                     for (int at = first; at < end; at += kRun) {
                         const int n = std::min(kRun, end - at);
                         walk.read(s, t, run, n);
-                        blendPixels(line + at, run, n);
+                        blendPixels(line + at, run, n, tint);
                     }
                 });
 }

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace eng::sdl {
@@ -56,7 +57,8 @@ void sampleQuad(const QuadSampling& quad, const void* source, int pitch, bool op
 // The same pixels blended straight onto `out` (see pixel_blend.h) instead of written, so that what
 // lies outside the quad is left as it is: the picture sampled into a scratch and that scratch
 // blended over, in one pass.
+// `tint` (ARGB) as pixel_blend.h's blendPixels takes it.
 void blendQuad(const QuadSampling& quad, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
-               int outPitch);
+               int outPitch, std::uint32_t tint);
 
 }   // namespace eng::sdl

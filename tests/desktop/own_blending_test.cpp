@@ -27,14 +27,25 @@ std::uint32_t* rowOf(SDL_Surface* s, int y) {
 }
 
 TEST(PixelBlend, EveryAlphaOverEveryKindOfOutputGivesWhatSdlsBlitGives) {
-    EXPECT_TRUE(eng::sdl::sdlBlendsLikeThis()) << "the painter would leave every blend to SDL";
+    EXPECT_TRUE(eng::sdl::sdlBlendsLikeThis()) << "the painter would leave every plain blend to SDL";
+    EXPECT_TRUE(eng::sdl::sdlBlendsTintedLikeThis()) << "the painter would leave every tinted blend to SDL";
     // Every alpha over white, black and mixed outputs, in runs of every length up to a few of the
-    // four pixels blended at once and their leftovers.
-    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    // four pixels blended at once and their leftovers; untinted over both layouts, tinted and
+    // faded over the window's.
+    struct Case {
+        Uint32 format;
+        std::uint32_t tint;
+    };
+    const Case cases[] = {{SDL_PIXELFORMAT_ARGB8888, eng::sdl::kUntinted},
+                          {SDL_PIXELFORMAT_RGB888, eng::sdl::kUntinted},
+                          {SDL_PIXELFORMAT_RGB888, 0x80ffffffu},
+                          {SDL_PIXELFORMAT_RGB888, 0xff3f7fbfu},
+                          {SDL_PIXELFORMAT_RGB888, 0x01fefdfcu}};
+    for (const Case& c : cases) {
         for (const int width : {1, 3, 4, 7, 9, 256}) {
             constexpr int kRows = 3 * 256;
             SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, width, kRows, 32, SDL_PIXELFORMAT_ARGB8888);
-            SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, width, kRows, 32, format);
+            SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, width, kRows, 32, c.format);
             ASSERT_TRUE(source && bySdl);
             std::vector<std::uint32_t> ours;
             for (int y = 0; y < kRows; ++y) {
@@ -46,15 +57,18 @@ TEST(PixelBlend, EveryAlphaOverEveryKindOfOutputGivesWhatSdlsBlitGives) {
                     rowOf(bySdl, y)[x] = kind == 0 ? 0xffffffffu : kind == 1 ? 0xff000000u : mix >> 3;
                 }
                 ours.insert(ours.end(), rowOf(bySdl, y), rowOf(bySdl, y) + width);
-                eng::sdl::blendPixels(ours.data() + ours.size() - width, rowOf(source, y), width);
+                eng::sdl::blendPixels(ours.data() + ours.size() - width, rowOf(source, y), width, c.tint);
             }
             SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(source, (c.tint >> 16) & 0xff, (c.tint >> 8) & 0xff, c.tint & 0xff);
+            SDL_SetSurfaceAlphaMod(source, c.tint >> 24);
             ASSERT_EQ(SDL_BlitSurface(source, nullptr, bySdl, nullptr), 0) << SDL_GetError();
             int differing = 0;
             for (int y = 0; y < kRows; ++y) {
                 for (int x = 0; x < width; ++x) differing += rowOf(bySdl, y)[x] != ours[y * width + x];
             }
-            EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(format) << ", runs of " << width;
+            EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(c.format) << ", tint " << std::hex << c.tint << std::dec
+                                    << ", runs of " << width;
             SDL_FreeSurface(source);
             SDL_FreeSurface(bySdl);
         }
@@ -96,7 +110,7 @@ TEST(AlphaRuns, BlendingThroughTheRunsGivesTheSameBitsAsBlendingEveryPixel) {
                 below[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
             expected = below;
             eng::sdl::blendPixels(expected.data(), picture.data() + y * kWidth + window.x, window.count);
-            runs.blendRow(picture.data() + y * kWidth, y, window.x, window.count, below.data());
+            runs.blendRow(picture.data() + y * kWidth, y, window.x, window.count, below.data(), eng::sdl::kUntinted);
             EXPECT_EQ(below, expected) << "row " << y << ", from " << window.x << ", " << window.count << " pixels";
         }
     }
@@ -182,7 +196,7 @@ protected:
     Side own, sdl;
 };
 
-TEST_P(OwnBlendingTest, FramesWholeAndInBoxesMatchSdlsOwnBlendingBitForBit) {
+TEST_P(OwnBlendingTest, FramesWholeAndInBoxesShowWhatSdlsOwnBlendingShows) {
     int blendedByThePainter = 0;
     for (int i = 0; i < 8; ++i) {
         // Every other frame in two boxes that cut through the pictures, as a frame that changed
