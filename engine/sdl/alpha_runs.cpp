@@ -51,6 +51,17 @@ AlphaRuns::AlphaRuns(const void* pixels, int pitch, int width, int height) : wid
     if (left < right && top < bottom) visible_ = Box{left, top, right - left, bottom - top};
 }
 
+bool AlphaRuns::solid(int y, int x0, int x1) const {
+    if (y < 0 || y >= height() || x0 < 0 || x1 > width_ || x0 >= x1) return false;
+    const auto first = runs_.begin() + rowFirst_[static_cast<std::size_t>(y)];
+    const auto last = runs_.begin() + rowFirst_[static_cast<std::size_t>(y) + 1];
+    auto run = std::upper_bound(first, last, x0, [](int column, const Run& r) { return column < r.start; });
+    if (run == first) return false;
+    --run;
+    const int end = run + 1 != last ? (run + 1)->start : width_;
+    return run->kind == Kind::Solid && end >= x1;
+}
+
 void AlphaRuns::blendRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out,
                          std::uint32_t tint) const {
     const auto first = runs_.begin() + rowFirst_[static_cast<std::size_t>(y)];

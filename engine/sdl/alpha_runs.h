@@ -19,6 +19,9 @@ public:
     // tinted by `tint` as pixel_blend.h's blendPixels takes it.
     void blendRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out, std::uint32_t tint) const;
 
+    // Whether row `y`'s pixels [x0, x1) are all solid.
+    bool solid(int y, int x0, int x1) const;
+
     // The smallest rectangle holding every pixel that is not clear (x, y, width, height; all zero
     // for a picture wholly clear).
     struct Box {

@@ -429,11 +429,13 @@ std::optional<PixelBox> DrawListPainter::irisOpening(const DrawList& list) const
                     at(std::ceil(centre.y + ry))};
 }
 
-void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box) {
+void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box, std::size_t first) {
     // What lies wholly outside the round fade's opening is painted black over: it is not drawn
     // (nor a picture's pixels loaded for it) while the fade closes or opens.
     const std::optional<PixelBox> opening = irisOpening(list);
-    for (const DrawCommand& c : list.commands()) {
+    const auto& commands = list.commands();
+    for (std::size_t i = first; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
         if ((box || opening) && c.kind != DrawCommand::Kind::Iris) {
             const PixelBox reach = outputBoxOf(c, fit_);
             if ((box && !reach.overlaps(*box)) || (opening && !reach.overlaps(*opening))) continue;
@@ -464,18 +466,67 @@ void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, cons
         const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
         clip_ = area;
         SDL_RenderSetClipRect(renderer_, &area);
-        clearArea(&area, list);
+        // Layers of scenery hidden in the box by a solid one in front are neither cleared nor drawn.
+        const std::size_t first = ownOutput() && !fit_.letterboxed() ? firstShownIn(list, box) : 0;
+        if (first == 0) clearArea(&area, list);
         if (const std::optional<SDL_Rect> view = viewClip()) {
             SDL_Rect inView{};
             if (!SDL_IntersectRect(&area, &*view, &inView)) continue;   // all bar: cleared, nothing to draw
             clip_ = inView;
             SDL_RenderSetClipRect(renderer_, &inView);
         }
-        drawCommands(list, &box);
+        drawCommands(list, &box, first);
+        stats_.hidden += static_cast<int>(first);
         ++stats_.boxes;
     }
     clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::size_t DrawListPainter::firstShownIn(const DrawList& list, const PixelBox& box) {
+    const auto& commands = list.commands();
+    for (std::size_t i = commands.size(); i-- > 1;) {
+        const PixelBox reach = outputBoxOf(commands[i], fit_);
+        const bool holdsBox = reach.x0 <= box.x0 && reach.y0 <= box.y0 && reach.x1 >= box.x1 && reach.y1 >= box.y1;
+        if (holdsBox && paintsOver(commands[i], box)) return i;
+    }
+    return 0;
+}
+
+bool DrawListPainter::paintsOver(const DrawCommand& c, const PixelBox& box) {
+    auto* texture = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
+    if (c.kind != DrawCommand::Kind::Quad || !texture || !texture->handle() || !(c.color == Color4B{}) ||
+        c.blend != BlendMode::Normal || wayOf(c, fit_) != Way::UprightCopy)
+        return false;
+    if (texture->opaque) {
+        SDL_Rect covered{};
+        return opaqueCover(c, covered) && covered.x <= box.x0 && covered.y <= box.y0 &&
+               covered.x + covered.w >= box.x1 && covered.y + covered.h >= box.y1;
+    }
+    // A picture with transparency copied unscaled, from itself or a copy (not the scratch, whose
+    // pixels are made as it is drawn), solid in every row of the box.
+    const std::optional<UnscaledPlace> place = unscaledPlaceOf(c, *texture, fit_);
+    if (!place || place->from == &scratch_) return false;
+    auto& from = *const_cast<SdlTexture*>(static_cast<const SdlTexture*>(place->from));
+    if (!from.readable() || from.opaque || formatOf(from.handle()) != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_Rect region{0, 0, from.pixelWidth(), from.pixelHeight()};
+    if (&from == texture) {
+        bool wholeImage = false;
+        const SDL_Rect src = sourceRect(c, *texture, wholeImage);
+        if (!wholeImage) region = src;
+    }
+    if (box.x0 < place->x || box.y0 < place->y || box.x1 > place->x + region.w || box.y1 > place->y + region.h)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(from.handle(), nullptr, &pixels, &pitch) != 0) return false;
+    const AlphaRuns& runs = alphaRunsOf(from, pixels, pitch);
+    SDL_UnlockTexture(from.handle());
+    const int x0 = region.x + box.x0 - place->x, x1 = region.x + box.x1 - place->x;
+    for (int y = box.y0; y < box.y1; ++y) {
+        if (!runs.solid(region.y + y - place->y, x0, x1)) return false;
+    }
+    return true;
 }
 
 bool DrawListPainter::coversOutput(const DrawCommand& c) const {

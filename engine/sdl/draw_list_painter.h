@@ -120,6 +120,7 @@ public:
         int boxes = 0;           // boxes drawn by paintBoxes (0 for a whole frame)
         long long area = 0;      // output pixels the frame was drawn in (the boxes', or all)
         int ownBlends = 0;       // copies the painter blended onto the window itself
+        int hidden = 0;          // commands not drawn in a box because a solid one covers it
     };
     const Stats& lastStats() const { return stats_; }
 
@@ -136,8 +137,14 @@ private:
     // Whether a turned picture can be sampled by the painter.
     bool sampleable(const DrawCommand& c, const SdlTexture& texture, const SDL_FPoint (&points)[4]) const;
     void begin(const ExactFit& fit);
-    // Draws the commands of the list that reach `box` (null: all), then what is batched.
-    void drawCommands(const DrawList& list, const PixelBox* box);
+    // Draws the commands of the list from `first` on that reach `box` (null: all), then what is
+    // batched.
+    void drawCommands(const DrawList& list, const PixelBox* box, std::size_t first = 0);
+    // The first command that shows in `box`: the last that paints every pixel of it with a solid
+    // pixel of its own (what comes before is hidden there), or the first of all.
+    std::size_t firstShownIn(const DrawList& list, const PixelBox& box);
+    // Whether the command paints every pixel of `box` with a solid pixel of its own.
+    bool paintsOver(const DrawCommand& c, const PixelBox& box);
     // The part of the output a round fade that ends the list leaves open (empty when it is
     // closed); none when the list ends otherwise.
     std::optional<PixelBox> irisOpening(const DrawList& list) const;

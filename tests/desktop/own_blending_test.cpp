@@ -197,12 +197,13 @@ protected:
 };
 
 TEST_P(OwnBlendingTest, FramesWholeAndInBoxesShowWhatSdlsOwnBlendingShows) {
-    int blendedByThePainter = 0;
+    int blendedByThePainter = 0, hiddenInBoxes = 0;
     for (int i = 0; i < 8; ++i) {
-        // Every other frame in two boxes that cut through the pictures, as a frame that changed
-        // only there is drawn.
+        // Every other frame in boxes that cut through the pictures, as a frame that changed only
+        // there is drawn; the last lies in the hills' solid part.
         const int w = 746 / GetParam(), h = 1024 / GetParam();
-        const std::vector<PixelBox> boxes{{w / 5, h / 7, w / 2 + 3, h / 2 + 5}, {w / 3, h / 2, w - 7, h - 2}};
+        const std::vector<PixelBox> boxes{
+            {w / 5, h / 7, w / 2 + 3, h / 2 + 5}, {w / 3, h / 2, w - 7, h - 2}, {w / 8, h - h / 10, w / 4, h - 12}};
         for (Side* side : {&own, &sdl}) {
             const eng::ExactFit fit =
                 eng::ExactFit::letterboxed({746, 1024}, static_cast<float>(w), static_cast<float>(h));
@@ -210,6 +211,7 @@ TEST_P(OwnBlendingTest, FramesWholeAndInBoxesShowWhatSdlsOwnBlendingShows) {
             else side->painter->paint(frame(*side, i), fit);
         }
         blendedByThePainter += own.painter->lastStats().ownBlends;
+        hiddenInBoxes += own.painter->lastStats().hidden;
         EXPECT_EQ(sdl.painter->lastStats().ownBlends, 0);
         const auto a = desktop_test::readBack(own.window->renderer());
         const auto b = desktop_test::readBack(sdl.window->renderer());
@@ -220,6 +222,7 @@ TEST_P(OwnBlendingTest, FramesWholeAndInBoxesShowWhatSdlsOwnBlendingShows) {
         EXPECT_EQ(differing, 0) << "frame " << i;
     }
     EXPECT_GT(blendedByThePainter, 0);
+    EXPECT_GT(hiddenInBoxes, 0) << "the sky below the hills' solid part is not drawn in a box there";
 }
 
 // At the design size (pictures copied at their own size) and at half of it (copies and scratch).
