@@ -194,7 +194,7 @@ DrawListPainter::~DrawListPainter() {
     if (irisMask_) SDL_DestroyTexture(irisMask_);
 }
 
-void DrawListPainter::begin(const ExactFit& fit) {
+void DrawListPainter::begin(const DrawList& list, const ExactFit& fit) {
     ++frame_;
     if (frame_ % kScratchSettleFrames == 0) {
         scratch_.settle();
@@ -202,6 +202,9 @@ void DrawListPainter::begin(const ExactFit& fit) {
         turnedScratch_.settle();
     }
     fit_ = fit;
+    list_ = &list;
+    reaches_.clear();
+    for (const DrawCommand& c : list.commands()) reaches_.push_back(outputBoxOf(c, fit_));
     stats_ = {};
     clip_.reset();
     output_ = nullptr;
@@ -437,7 +440,7 @@ void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box, st
     for (std::size_t i = first; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         if ((box || opening) && c.kind != DrawCommand::Kind::Iris) {
-            const PixelBox reach = outputBoxOf(c, fit_);
+            const PixelBox& reach = reaches_[i];
             if ((box && !reach.overlaps(*box)) || (opening && !reach.overlaps(*opening))) continue;
         }
         drawCommand(c);
@@ -446,8 +449,7 @@ void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box, st
 }
 
 void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
-    begin(fit);
-    list_ = &list;
+    begin(list, fit);
     stats_.area = static_cast<long long>(fit.surfaceWidth) * static_cast<long long>(fit.surfaceHeight);
     clearArea(nullptr, list);
     clip_ = viewClip();
@@ -458,8 +460,7 @@ void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
 }
 
 void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes) {
-    begin(fit);
-    list_ = &list;
+    begin(list, fit);
     for (const PixelBox& box : boxes) {
         if (box.empty()) continue;
         stats_.area += box.area();
@@ -486,7 +487,7 @@ void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, cons
 std::size_t DrawListPainter::firstShownIn(const DrawList& list, const PixelBox& box) {
     const auto& commands = list.commands();
     for (std::size_t i = commands.size(); i-- > 1;) {
-        const PixelBox reach = outputBoxOf(commands[i], fit_);
+        const PixelBox& reach = reaches_[i];
         const bool holdsBox = reach.x0 <= box.x0 && reach.y0 <= box.y0 && reach.x1 >= box.x1 && reach.y1 >= box.y1;
         if (holdsBox && paintsOver(commands[i], box)) return i;
     }

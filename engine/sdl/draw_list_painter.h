@@ -136,7 +136,7 @@ private:
     bool scalesIntoScratch(SDL_BlendMode blend, float width, float height) const;
     // Whether a turned picture can be sampled by the painter.
     bool sampleable(const DrawCommand& c, const SdlTexture& texture, const SDL_FPoint (&points)[4]) const;
-    void begin(const ExactFit& fit);
+    void begin(const DrawList& list, const ExactFit& fit);
     // Draws the commands of the list from `first` on that reach `box` (null: all), then what is
     // batched.
     void drawCommands(const DrawList& list, const PixelBox* box, std::size_t first = 0);
@@ -208,6 +208,7 @@ private:
     SDL_Renderer* renderer_;
     bool resizeCopies_;
     const DrawList* list_ = nullptr;   // the list being painted (triangles keep their vertices there)
+    std::vector<PixelBox> reaches_;    // the output pixels each of its commands can touch
     // Null until asked: whether the renderer takes the premultiplied-alpha blend factors.
     std::optional<bool> premultipliedBlends_;
     bool loggedStraightPremultiplied_ = false;
