@@ -25,16 +25,19 @@
 // software renderer), as straight alpha, which darkens their soft edges a little (logged once).
 //
 // A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is
-// cleared and gets, clipped to it, every command that reaches it, in order. How each command is
+// cleared and gets, clipped to it, every command that reaches it, in order, from the last that
+// paints all of it with solid pixels (layers of scenery hidden there are skipped). How each command is
 // drawn is decided in one place (wayOf), which also tells FrameChanges which commands SDL draws
 // whole in one call, whatever box clips them, and which it copies unscaled on whole pixels
 // (howDrawnOf).
 //
-// On the software renderer the painter blends the commonest copies onto the window itself: an
-// untinted picture with transparency copied unscaled, and a turned one it samples (straight onto
-// the window, with no scratch between). It does so only where SDL would give the very same pixels
-// (see pixel_blend.h), and it reads the pictures' pixels for it, so the copies it makes of a
-// picture it can read are made by reading it (SDL's own scaling) and can be read in turn.
+// On the software renderer the painter blends the commonest copies onto the window itself: a
+// picture with transparency copied unscaled (by runs of clear, solid and soft pixels, see
+// alpha_runs.h), one scaled (stretched as SDL stretches, and blended in the same pass), and a
+// turned one it samples (straight onto the window, with no scratch between), untinted or tinted.
+// It does so only where SDL would give the very same pixels (see pixel_blend.h), and it reads the
+// pictures' pixels for it, so the copies it makes of a picture it can read are made by reading it
+// (SDL's own scaling) and can be read in turn. Where it cannot, SDL blends, as before.
 //
 // The copies are the painter's own: kept with each texture (SdlTexture::PainterCache), read by
 // nothing else, dropped with the texture or when its pixels are let go (forgetCopies).
