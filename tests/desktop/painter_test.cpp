@@ -96,6 +96,7 @@ TEST_F(PainterTest, AnUnrotatedOpaqueImageIsOnePlainCopyWithoutBlending) {
     auto red = render->loadTexture(fixture("opaque_red.png"));
     auto clear = render->loadTexture(fixture("blue_square_on_clear.png"));
     ASSERT_TRUE(red && clear);
+    render->finishDecoding();   // opacity is known from the pixels
     EXPECT_TRUE(red->opaque);
     EXPECT_FALSE(clear->opaque);
     EXPECT_EQ(red->width, 64);
@@ -499,6 +500,7 @@ TEST_F(PainterTest, OneDecisionSaysHowEachCommandIsDrawnAndWhatSdlDrawsWhole) {
     auto red = render->loadTexture(fixture("opaque_red.png"));                // 64 × 64, opaque
     auto square = render->loadTexture(fixture("blue_square_on_clear.png"));   // 64 × 64, with transparency
     ASSERT_TRUE(red && square);
+    render->finishDecoding();   // the decision reads the pixels' layout and opacity
     auto quad = [](const eng::TexturePtr& t, const Affine& place, Color4B tint = {},
                    eng::BlendMode blend = eng::BlendMode::Normal) {
         DrawList list;
