@@ -23,7 +23,17 @@ void DecodingPicture::runIfQueued() {
 void DecodingPicture::run() {
     Pixels pixels;
     std::string why;
-    bool ok = decodePictureFile(path_, pixels, why);
+    bool ok = true;
+    if (width_ > 0) {
+        // A file swapped since (for a huge picture, say) is not decoded at all.
+        int width = 0, height = 0;
+        ok = pictureFileSize(path_, width, height, why);
+        if (ok && (width != width_ || height != height_)) {
+            ok = false;
+            why = "its size changed";
+        }
+    }
+    ok = ok && decodePictureFile(path_, pixels, why);
     if (ok && prepare_) ok = prepare_(pixels, why);
     if (!ok) pixels = Pixels{};
     {
@@ -74,8 +84,8 @@ DecodeAhead::~DecodeAhead() {
     for (std::thread& t : threads_) t.join();
 }
 
-std::shared_ptr<DecodingPicture> DecodeAhead::start(std::string path, PreparePixels prepare) {
-    auto picture = std::make_shared<DecodingPicture>(std::move(path), std::move(prepare));
+std::shared_ptr<DecodingPicture> DecodeAhead::start(std::string path, PreparePixels prepare, int width, int height) {
+    auto picture = std::make_shared<DecodingPicture>(std::move(path), std::move(prepare), width, height);
     if (workers_ == 0) return picture;
     {
         std::lock_guard lock(mutex_);

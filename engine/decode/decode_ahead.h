@@ -34,7 +34,10 @@ using PreparePixels = std::function<bool(Pixels&, std::string& why)>;
 // One picture on its way: made by DecodeAhead::start, owned by the texture that will draw it.
 class DecodingPicture {
 public:
-    DecodingPicture(std::string path, PreparePixels prepare) : path_(std::move(path)), prepare_(std::move(prepare)) {}
+    // `width` × `height`, when given, is the size the file must still have: one whose header says
+    // another is not decoded.
+    DecodingPicture(std::string path, PreparePixels prepare, int width = 0, int height = 0)
+        : path_(std::move(path)), prepare_(std::move(prepare)), width_(width), height_(height) {}
 
     // Whether take() has its answer without decoding or waiting.
     bool ready() const;
@@ -50,6 +53,8 @@ private:
 
     const std::string path_;
     const PreparePixels prepare_;
+    const int width_;
+    const int height_;
     mutable std::mutex mutex_;
     std::condition_variable done_;
     State state_ = State::Queued;
@@ -66,8 +71,9 @@ public:
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 
-    // Queues the picture file at `path` for decoding; `prepare` (may be empty) runs after it.
-    std::shared_ptr<DecodingPicture> start(std::string path, PreparePixels prepare = {});
+    // Queues the picture file at `path` for decoding; `prepare` (may be empty) runs after it. A
+    // picture decoded again gives the size it had (see DecodingPicture).
+    std::shared_ptr<DecodingPicture> start(std::string path, PreparePixels prepare = {}, int width = 0, int height = 0);
 
     // A few workers, leaving the cores to the frame and to the rest of the system; none where
     // threads cannot be started.

@@ -2,14 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
 #include "engine/decode/picture.h"
 #include "engine/fonts/fonts.h"
-#include "engine/image_header.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_texture.h"
 
@@ -52,12 +51,13 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
 
 }   // namespace
 
-SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize)
+SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize, int decodeWorkers)
     : renderer_(renderer),
       designSize_(designSize),
       text_([](const std::string& face, bool bold) { return resolveFontFile(face, bold); }),
       painter_(renderer, isSoftwareRenderer(renderer)),
-      software_(isSoftwareRenderer(renderer)) {
+      software_(isSoftwareRenderer(renderer)),
+      decoder_(decodeWorkers) {
     IMG_Init(IMG_INIT_PNG);
     painter_.setRestorer([this](SdlTexture& texture) { return restorePicture(texture); });
 }
@@ -131,13 +131,13 @@ bool SdlRender::takeDecoded(SdlTexture& texture) {
     decode::Pixels pixels;
     std::string why;
     if (!decoding->take(pixels, why)) {
-        logLine("engine", "cannot decode the picture " + texture.file + ": " + why + "; it stays undrawn");
+        logLine("engine", "cannot load the picture " + texture.file + ": " + why + "; it stays undrawn");
         texture.file.clear();
         return false;
     }
     // The file may have been swapped between its header's reading and the decode.
     if (pixels.width != texture.width || pixels.height != texture.height) {
-        logLine("engine", "cannot decode the picture " + texture.file + ": its size changed; it stays undrawn");
+        logLine("engine", "cannot load the picture " + texture.file + ": its size changed; it stays undrawn");
         texture.file.clear();
         return false;
     }
@@ -175,6 +175,20 @@ void SdlRender::takeDecodedDrawnIn(const DrawList& list) {
     }
 }
 
+bool SdlRender::waitsForPictures(const DrawList& list) {
+    if (!holdForPictures_ || decoding_.empty() || framesShown_ == 0) return false;
+    const bool waiting = std::any_of(list.commands().begin(), list.commands().end(), [](const DrawCommand& c) {
+        const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
+        return texture && texture->decoding && c.color.a != 0 && !texture->decoding->ready();
+    });
+    if (!waiting || heldFrames_ >= kMostHeldFrames) {
+        heldFrames_ = 0;
+        return false;
+    }
+    ++heldFrames_;
+    return true;
+}
+
 void SdlRender::finishDecoding() {
     for (const std::weak_ptr<SdlTexture>& weak : decoding_) {
         if (const std::shared_ptr<SdlTexture> texture = weak.lock(); texture && texture->decoding)
@@ -183,44 +197,20 @@ void SdlRender::finishDecoding() {
     decoding_.clear();
 }
 
-namespace {
-
-// Whether the picture's file still says, in its header, the size the picture had: a file swapped
-// since (for a huge one, say) is never decoded again.
-bool headerStillMatches(const SdlTexture& texture) {
-    std::ifstream in(texture.file, std::ios::binary);
-    if (!in) return false;
-    std::vector<unsigned char> head(kImageHeadBytes);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    ImageHeader header;
-    std::string why;
-    return readImageHeader(head, texture.file, header, why) && header.width == texture.width &&
-           header.height == texture.height;
-}
-
-}   // namespace
-
 bool SdlRender::restorePicture(SdlTexture& texture) {
     if (texture.decoding) return takeDecoded(texture);
     if (texture.file.empty()) return false;
-    decode::Pixels pixels;
-    std::string why;
-    SDL_Texture* handle = nullptr;
-    if (headerStillMatches(texture) && decode::decodePictureFile(texture.file, pixels, why) &&
-        pixels.width == texture.width && pixels.height == texture.height) {
-        intoDrawnLayout(pixels, why);
-        handle = textureOfDecoded(pixels);
-    }
-    if (!handle) {
-        // Logged once: the texture keeps no handle and the file stays unreadable or changed.
-        logLine("engine", "cannot load the picture " + texture.file + " again; it stays undrawn");
-        texture.file.clear();
-        return false;
-    }
-    texture.opaque = pixels.opaque;
-    texture.replaceHandle(handle);
-    return true;
+    // Decoded here and now (unless a worker happens to be quicker), held to the size it had.
+    texture.decoding = decoder_.start(texture.file, intoDrawnLayout, texture.width, texture.height);
+    return takeDecoded(texture);
+}
+
+void SdlRender::reused(const TexturePtr& reused) {
+    const auto texture = std::dynamic_pointer_cast<SdlTexture>(reused);
+    if (!texture || texture->handle() || texture->decoding || texture->file.empty()) return;
+    // Its pixels were let go: they come back ahead of its first draw, as a new picture's do.
+    texture->decoding = decoder_.start(texture->file, intoDrawnLayout, texture->width, texture->height);
+    decoding_.push_back(texture);
 }
 
 int SdlRender::releaseUnusedPictures() {
@@ -323,6 +313,10 @@ void SdlRender::setReferenceDrawing(bool on) {
 
 bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
     takeDecodedAhead(kTakeAheadMs);
+    if (!mustDraw && waitsForPictures(list)) {
+        ++framesHeld_;
+        return false;
+    }
     takeDecodedDrawnIn(list);
     const ExactFit fit = currentFit();
     if (reference_) {

@@ -44,7 +44,8 @@ class SdlTexture;
 
 class SdlRender : public RenderBackend {
 public:
-    SdlRender(SDL_Renderer* renderer, Size designSize);
+    // `decodeWorkers`: the threads that decode pictures ahead (0: each is decoded at its first draw).
+    SdlRender(SDL_Renderer* renderer, Size designSize, int decodeWorkers = decode::DecodeAhead::defaultWorkers());
     ~SdlRender() override;
     SdlRender(const SdlRender&) = delete;
     SdlRender& operator=(const SdlRender&) = delete;
@@ -52,6 +53,7 @@ public:
     TexturePtr loadTexture(const std::string& path) override;
     TexturePtr loadTextureData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     TexturePtr renderText(const std::string& text, const TextStyle& style) override;
+    void reused(const TexturePtr& texture) override;
     void present(const DrawList& list) override;
 
     // Draws the frame (not shown yet); false when it equals the last one and nothing was drawn.
@@ -59,6 +61,12 @@ public:
     bool drawFrame(const DrawList& list, bool mustDraw = false);
     void show();
     void invalidate() { changes_.forget(); }
+    // For a game running in real time: a frame that draws pictures still being decoded is not
+    // drawn (the window keeps the last one, as for an unchanged frame) for up to kMostHeldFrames
+    // frames, so a screen that appears at once does not stall a frame waiting for its pictures.
+    // The first frame, and frames drawn for a caller that reads them (mustDraw), never wait.
+    void setHoldForPictures(bool on) { holdForPictures_ = on; }
+    static constexpr int kMostHeldFrames = 6;
     // Reference drawing, to compare pictures with: every frame whole, straight onto the window,
     // every turned quad with triangles, every scaled picture scaled as drawn.
     void setReferenceDrawing(bool on);
@@ -78,6 +86,7 @@ public:
     const DrawListPainter::Stats& lastStats() const { return painter_.lastStats(); }
     std::uint64_t framesShown() const { return framesShown_; }
     std::uint64_t framesSkipped() const { return framesSkipped_; }
+    std::uint64_t framesHeld() const { return framesHeld_; }
 
 private:
     // A texture of decoded pixels already in the drawn layout (they stay the caller's); null when
@@ -94,6 +103,8 @@ private:
     // Takes the pictures the frame draws that are still decoding, before the frame is compared
     // with the last one: how a picture is drawn depends on its pixels.
     void takeDecodedDrawnIn(const DrawList& list);
+    // Whether this frame waits for its pictures (see setHoldForPictures); counts the frames held.
+    bool waitsForPictures(const DrawList& list);
     bool restorePicture(SdlTexture& texture);
     // A texture of the surface's pixels (the surface stays the caller's); null when it cannot.
     SDL_Texture* textureOf(SDL_Surface* pixels);
@@ -113,6 +124,9 @@ private:
     std::vector<std::weak_ptr<SdlTexture>> decoding_;   // those whose pixels are on their way
     std::uint64_t framesShown_ = 0;
     std::uint64_t framesSkipped_ = 0;
+    std::uint64_t framesHeld_ = 0;
+    bool holdForPictures_ = false;
+    int heldFrames_ = 0;            // in a row, for the frame now waiting
     decode::DecodeAhead decoder_;   // last: its workers stop first
 };
 

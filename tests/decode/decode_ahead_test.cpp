@@ -129,6 +129,9 @@ TEST(DecodeAhead, APictureLetGoBeforeItsTurnIsNeverDecodedAndOneLetGoMidwayIsFin
     worker.held.reset();
     neverRun.reset();
     gate.open();
+    // Left to the worker, which meets the pictures in their order: `kept` last.
+    for (int i = 0; i < 2000 && !kept->ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(kept->ready());
     Pixels pixels;
     std::string why;
     ASSERT_TRUE(kept->take(pixels, why)) << why;

@@ -35,14 +35,8 @@ Affine placeAt(Vec2 p, float degreesClockwise = 0, float scale = 1) {
 class PainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        eng::sdl::WindowOptions options;
-        options.offscreen = true;
-        options.width = 373;
-        options.height = 512;
         std::string error;
-        window = eng::sdl::SdlWindow::create(options, error);
+        window = desktop_test::offscreenWindow(373, 512, error);
         ASSERT_TRUE(window) << error;
         ASSERT_TRUE(window->software());
         render = std::make_unique<eng::sdl::SdlRender>(window->renderer(), eng::Size{746, 1024});
