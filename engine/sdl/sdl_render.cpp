@@ -179,7 +179,7 @@ bool SdlRender::waitsForPictures(const DrawList& list) {
     if (!holdForPictures_ || decoding_.empty() || framesShown_ == 0) return false;
     const bool waiting = std::any_of(list.commands().begin(), list.commands().end(), [](const DrawCommand& c) {
         const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
-        return texture && texture->decoding && c.color.a != 0 && !texture->decoding->ready();
+        return texture && texture->decoding && c.color.a != 0;
     });
     if (!waiting || heldFrames_ >= kMostHeldFrames) {
         heldFrames_ = 0;
@@ -312,11 +312,13 @@ void SdlRender::setReferenceDrawing(bool on) {
 }
 
 bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
-    takeDecodedAhead(kTakeAheadMs);
     if (!mustDraw && waitsForPictures(list)) {
+        // Nothing is drawn: the frame has time for more of the pictures it waits for.
+        takeDecodedAhead(kTakeWhileHeldMs);
         ++framesHeld_;
         return false;
     }
+    takeDecodedAhead(kTakeAheadMs);
     takeDecodedDrawnIn(list);
     const ExactFit fit = currentFit();
     if (reference_) {

@@ -61,9 +61,10 @@ public:
     bool drawFrame(const DrawList& list, bool mustDraw = false);
     void show();
     void invalidate() { changes_.forget(); }
-    // For a game running in real time: a frame that draws pictures still being decoded is not
-    // drawn (the window keeps the last one, as for an unchanged frame) for up to kMostHeldFrames
-    // frames, so a screen that appears at once does not stall a frame waiting for its pictures.
+    // For a game running in real time: a frame that draws pictures still being decoded (or not
+    // yet made into textures) is not drawn (the window keeps the last one, as for an unchanged
+    // frame) for up to kMostHeldFrames frames, so a screen that appears at once does not stall a
+    // frame waiting for its pictures.
     // The first frame, and frames drawn for a caller that reads them (mustDraw), never wait.
     void setHoldForPictures(bool on) { holdForPictures_ = on; }
     static constexpr int kMostHeldFrames = 6;
@@ -110,6 +111,7 @@ private:
     SDL_Texture* textureOf(SDL_Surface* pixels);
 
     static constexpr double kTakeAheadMs = 2.0;
+    static constexpr double kTakeWhileHeldMs = 8.0;
 
     SDL_Renderer* renderer_;
     Size designSize_;

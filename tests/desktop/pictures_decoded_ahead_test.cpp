@@ -83,6 +83,24 @@ TEST_F(PicturesDecodedAhead, AFrameThatDrawsAPictureStillDecodingWaitsAFewFrames
     EXPECT_EQ(render.framesHeld(), std::uint64_t(SdlRender::kMostHeldFrames));
 }
 
+TEST_F(PicturesDecodedAhead, AHeldFrameMakesTheTexturesOfPicturesDecodedMeanwhile) {
+    SdlRender render(window->renderer(), {746, 1024}, 2);
+    render.setHoldForPictures(true);
+    ASSERT_TRUE(render.drawFrame(showing(nullptr, 0, 0)));
+    render.show();
+    const eng::TexturePtr picture = render.loadTexture(fixture("opaque_red.png"));
+    auto& texture = dynamic_cast<SdlTexture&>(*picture);
+    ASSERT_TRUE(texture.decoding);
+    for (int i = 0; i < 2000 && !texture.decoding->ready(); ++i) SDL_Delay(1);
+    ASSERT_TRUE(texture.decoding->ready());
+    // Decoded but not a texture yet: the frame is held and makes it, and the next one draws it.
+    EXPECT_FALSE(render.drawFrame(showing(picture, 100, 100)));
+    EXPECT_NE(texture.handle(), nullptr);
+    EXPECT_TRUE(render.drawFrame(showing(picture, 100, 100)));
+    render.show();
+    EXPECT_TRUE(at(130, 130).near({255, 0, 0}));
+}
+
 TEST_F(PicturesDecodedAhead, APictureWhoseDataDoesNotDecodeIsNamedOnceAndLeftUndrawn) {
     std::ifstream in(fixture("opaque_red.png"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
