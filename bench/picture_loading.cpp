@@ -61,7 +61,8 @@ void BM_QueueScreenPicturesAhead(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_QueueScreenPicturesAhead)->Unit(benchmark::kMillisecond);
+// A fixed count: each round also waits, untimed, for its decodes to end.
+BENCHMARK(BM_QueueScreenPicturesAhead)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // From the queuing to the last picture's pixels, the taking thread decoding what no worker began.
 void BM_ScreenPicturesReadyAhead(benchmark::State& state) {
