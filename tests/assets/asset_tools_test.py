@@ -92,7 +92,7 @@ class Renderings(unittest.TestCase):
 
     def test_every_rendering_the_search_tries_is_one_a_person_could_write(self):
         jobs = {j.id: j for j in names.voice_jobs(rendering=({}, {}))}
-        letter, item = (voice_search.candidates_for(jobs[n]) for n in ("sndview1_level1_8.mp3", "sndview1_level7_9.mp3"))
+        letter, item = (voice_search.candidates_for(jobs[n], voice_search.FINE_GRID) for n in ("sndview1_level1_8.mp3", "sndview1_level7_9.mp3"))
         self.assertEqual((letter[0], item[0]), ({}, {}), "the plain rendering is tried first, so it wins a tie")
         self.assertIn("H, is for helicopter.", {c.get("say") for c in letter})
         self.assertFalse(any("say" in c for c in item), "a clip naming no letter keeps its words")

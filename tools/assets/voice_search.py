@@ -12,8 +12,9 @@ DIR holds a built set of assets (the tunes the trials are heard over). Two round
    pronunciation too; the entry is kept where it makes fewer errors alone over those clips (then
    fewer over music).
 2. Settings: each clip is rendered in every combination of GRID's settings (speaking speed in the
-   synthesiser, pitch, a carrier pause before and after, "!" for its ending) and, where it names a
-   letter, of the letter's other spellings; each rendering is heard alone and over music at the
+   synthesiser, pitch, a carrier pause before and after) and, where it names a letter, of the
+   letter's other spellings; a clip still misheard alone then in FINE_GRID's (finer steps, and a
+   slightly slower tempo after synthesis). Each rendering is heard alone and over music at the
    game's volumes (the same clip always over the same tune and second). The fewest errors alone
    win, then the fewest over music; a tie keeps the plainer rendering (fewer and smaller changes),
    so the plain one wins unless another is better.
@@ -21,6 +22,7 @@ Same assets, same choices: nothing here is random. A clip whose entry has "_keep
 person's choice and is left as it is."""
 
 import argparse
+import hashlib
 import itertools
 import json
 import os
@@ -43,9 +45,12 @@ import workers  # noqa: E402
 
 # The settings each clip is tried with, every value against every other; each list in order of
 # how far it strays from the plain rendering (None: as the recipe has it). The bounds keep the
-# narrator's voice: speed within 15 % of the synthesiser's own, pitch within two semitones.
-GRID = {"rate": [None, 0.92, 1.08, 0.85, 1.15], "pitch": [None, -100, 100, -200, 200],
-        "pause": [None, 0.25], "ending": [None, "!"]}
+# narrator's voice: speed within 15 % of the synthesiser's own, pitch within two semitones, sox's
+# tempo no slower than 0.9. (The voice says a sentence alike whatever its final punctuation, so
+# the ending is left to hand edits.) A clip still misheard is tried in the finer grid too.
+GRID = {"rate": [None, 0.92, 1.08, 0.85, 1.15], "pitch": [None, -100, 100, -200, 200], "pause": [None, 0.25]}
+FINE_GRID = {"rate": [None, 0.96, 1.04, 0.92, 1.08, 0.88, 1.12, 0.85, 1.15],
+             "pitch": [None, -50, 50, -100, 100, -150, 150, -200, 200], "pause": [None, 0.25], "tempo": [None, 0.9]}
 # Other spellings of a letter's name than its recipe's, tried where a clip names the letter
 # (its capital is always tried): "aitch" is heard as "she", "el" as "alice".
 LETTER_SPELLINGS = {"B": ["be"], "C": ["sea"], "F": ["ef"], "G": ["gee"], "H": ["eitch"], "L": ["ell"],
@@ -161,12 +166,15 @@ def _finish(args):
 def render_and_hear(trials, res, tmp, jobs, mix_for_all=True):
     """trials: [(key, clip name, recipe, lexicon)] -> {key: (errors alone, errors over music)}.
     With mix_for_all false, only the MIX_TRIALS plainest renderings with a clip's fewest errors
-    alone are heard over music (the others cannot win); the rest count as unheard there."""
+    alone are heard over music (the others cannot win); the rest count as unheard there. A trial
+    that would sound the same as an earlier one of its clip is not heard: it cannot win either."""
+    every = [key for key, *_ in trials]
     batches = {}
     for key, _, recipe, lexicon in trials:
         tag = "lex" if lexicon else "plain"
         batches.setdefault(tag, (lexicon, []))[1].append((key, recipe))
     waves = synthesise(batches, tmp, jobs)
+    trials = distinct(trials, waves)
     mp3s = {key: os.path.join(tmp, f"{key}.mp3") for key, *_ in trials}
     with ProcessPoolExecutor(jobs) as pool:
         list(pool.map(_finish, [(recipe, waves[key], mp3s[key]) for key, _, recipe, _ in trials], chunksize=8))
@@ -181,7 +189,7 @@ def render_and_hear(trials, res, tmp, jobs, mix_for_all=True):
             over.append(t)
             taken[t[1]] = taken.get(t[1], 0) + 1
     mixed = listener.hear([mp3s[k] for k, *_ in over], under=[tune_for(n, res) for _, n, _, _ in over], jobs=jobs)
-    errors = {key: UNHEARD for key, *_ in trials}
+    errors = {key: UNHEARD for key in every}
     errors.update({key: (alone[key], UNHEARD[1]) for key in alone})
     for (key, name, recipe, _), heard in zip(over, mixed):
         errors[key] = (alone[key], listener.score(name, recipe["text"], heard)[0])
@@ -191,21 +199,37 @@ def render_and_hear(trials, res, tmp, jobs, mix_for_all=True):
     return errors
 
 
+def distinct(trials, waves):
+    """The trials, less each one that would make the same clip as an earlier trial of its clip (the
+    synthesiser says many spellings and punctuations alike)."""
+    seen, out = set(), []
+    for key, name, recipe, lexicon in trials:
+        if not os.path.exists(waves[key]):
+            continue
+        with open(waves[key], "rb") as f:
+            spoken = hashlib.sha1(f.read()).hexdigest()
+        after = json.dumps({k: v for k, v in recipe.items() if k not in ("say", "rate", "lexicon")}, sort_keys=True)
+        if (name, spoken, after) not in seen:
+            seen.add((name, spoken, after))
+            out.append((key, name, recipe, lexicon))
+    return out
+
+
 def safe_name(name):
     return re.sub(r"[^A-Za-z0-9_]", "_", name)
 
 
-def candidates_for(job):
-    """Every rendering a clip is tried in, the plainest first: the grid of GRID's settings (and of
+def candidates_for(job, grid):
+    """Every rendering a clip is tried in, the plainest first: the grid of `grid`'s settings (and of
     the letter's other spellings where the clip names a letter), ordered by how far each is from
     the plain rendering, so that a tie keeps the plainer one."""
     spellings = [None] + [say for say in letter_spellings(job.id, job.recipe["say"])]
-    axes = [("say", spellings)] + list(GRID.items())
-    grid = []
+    axes = [("say", spellings)] + list(grid.items())
+    out = []
     for ranks in itertools.product(*(range(len(values)) for _, values in axes)):
         settings = {key: values[r] for (key, values), r in zip(axes, ranks) if values[r] is not None}
-        grid.append((sum(ranks), len(grid), settings))
-    return [settings for _, _, settings in sorted(grid, key=lambda g: g[:2])]
+        out.append((sum(ranks), len(out), settings))
+    return [settings for _, _, settings in sorted(out, key=lambda g: g[:2])]
 
 
 def letter_spellings(clip, say):
@@ -257,19 +281,26 @@ def main():
                 adopted[w] = phones
             print(f"lexicon {w}: {phones}: {without} -> {with_entry} errors, "
                   f"{'kept' if w in adopted else 'not kept'}")
-        # Round 2: every clip through the grid of renderings.
-        tried = {}
-        for part in range(0, len(base), CLIPS_PER_ROUND):
-            trials = []
-            for j in base[part:part + CLIPS_PER_ROUND]:
-                tried[j.id] = candidates_for(j)
-                for i, settings in enumerate(tried[j.id]):
-                    trials.append((f"t{i}_" + safe_name(j.id), j.id, renderings.apply(j.recipe, settings, adopted),
-                                   adopted))
-            errors = render_and_hear(trials, args.res, tmp, jobs, mix_for_all=False)
-            for j in base[part:part + CLIPS_PER_ROUND]:
-                tried[j.id] = [(t, errors[f"t{i}_" + safe_name(j.id)]) for i, t in enumerate(tried[j.id])]
-            print(f"searched {min(len(base), part + CLIPS_PER_ROUND)} of {len(base)} clips", flush=True)
+        # Round 2: every clip through the grid of renderings; round 3: the clips still misheard
+        # through the finer grid.
+        tried = {j.id: [] for j in base}
+        for grid, clips in ((GRID, base), (FINE_GRID, None)):
+            if clips is None:
+                clips = [j for j in base if min(e for _, e in tried[j.id])[0] > 0]
+            for part in range(0, len(clips), CLIPS_PER_ROUND):
+                share = clips[part:part + CLIPS_PER_ROUND]
+                trials, new = [], {}
+                for j in share:
+                    known = {json.dumps(t, sort_keys=True) for t, _ in tried[j.id]}
+                    new[j.id] = [c for c in candidates_for(j, grid) if json.dumps(c, sort_keys=True) not in known]
+                    for i, settings in enumerate(new[j.id]):
+                        trials.append((f"t{len(tried[j.id]) + i}_" + safe_name(j.id), j.id,
+                                       renderings.apply(j.recipe, settings, adopted), adopted))
+                errors = render_and_hear(trials, args.res, tmp, jobs, mix_for_all=False)
+                for j in share:
+                    first = len(tried[j.id])
+                    tried[j.id] += [(t, errors[f"t{first + i}_" + safe_name(j.id)]) for i, t in enumerate(new[j.id])]
+                print(f"searched {min(len(clips), part + CLIPS_PER_ROUND)} of {len(clips)} clips", flush=True)
     picks = dict(kept)
     before, after = [0, 0], [0, 0]
     for j in base:
