@@ -6,11 +6,12 @@ read and override any word, and the pronunciation lexicon the synthesiser is giv
      "clips": {"sndview1_level7_5.mp3": {"pitch": -100, "tempo": 0.9, "pause": 0.25, "ending": "!"}}}
 
 A clip's settings, every one optional: `say` the words the synthesiser is given instead of the
-recipe's (a spelling it says as a person would, "Bee, is for ball." for "B, is for ball."), `rate`
+recipe's (a spelling it says more clearly: "H, is for helicopter." where "aitch" is heard as "she"), `rate`
 its speaking speed in the synthesiser itself (0.9 is slower), `pitch` cents added to the clip's own
-pitch, `tempo` its speed after synthesis (sox tempo, 1 = as synthesised), `pause` seconds of silence kept before and after the word
-(the carrier pause; 0.08 otherwise), `ending` the punctuation the synthesiser is given at the
-sentence's end ("." or "!"), which sets its intonation. Lexicon entries are CMU dictionary phones with
+pitch, `tempo` its speed after synthesis (sox tempo, 1 = as synthesised), `pause` seconds of silence
+kept before and after the word (the carrier pause; 0.08 otherwise), `ending` the punctuation the
+synthesiser is given at the sentence's end ("." or "!", for a voice whose intonation follows it:
+the narrator's says both alike). Lexicon entries are CMU dictionary phones with
 stress digits on the vowels; festival syllabifies them itself, and every clip that says the word uses
 them. A settings key with an underscore in front is a note and is ignored."""
 

@@ -46,11 +46,13 @@ import workers  # noqa: E402
 # The settings each clip is tried with, every value against every other; each list in order of
 # how far it strays from the plain rendering (None: as the recipe has it). The bounds keep the
 # narrator's voice: speed within 15 % of the synthesiser's own, pitch within two semitones, sox's
-# tempo no slower than 0.9. (The voice says a sentence alike whatever its final punctuation, so
-# the ending is left to hand edits.) A clip still misheard is tried in the finer grid too.
+# tempo no slower than 0.9, at most 0.6 s of quiet before and after the word. (The voice says a
+# sentence alike whatever its final punctuation, so the ending is left to hand edits.) A clip
+# still misheard is tried in the finer grid too.
 GRID = {"rate": [None, 0.92, 1.08, 0.85, 1.15], "pitch": [None, -100, 100, -200, 200], "pause": [None, 0.25]}
 FINE_GRID = {"rate": [None, 0.96, 1.04, 0.92, 1.08, 0.88, 1.12, 0.85, 1.15],
-             "pitch": [None, -50, 50, -100, 100, -150, 150, -200, 200], "pause": [None, 0.25], "tempo": [None, 0.9]}
+             "pitch": [None, -50, 50, -100, 100, -150, 150, -200, 200], "pause": [None, 0.25, 0.6],
+             "tempo": [None, 0.9]}
 # Other spellings of a letter's name than its recipe's, tried where a clip names the letter
 # (its capital is always tried): "aitch" is heard as "she", "el" as "alice".
 LETTER_SPELLINGS = {"B": ["be"], "C": ["sea"], "F": ["ef"], "G": ["gee"], "H": ["eitch"], "L": ["ell"],
@@ -279,8 +281,8 @@ def main():
                         total[1] += errs[1]
             if with_entry < without:
                 adopted[w] = phones
-            print(f"lexicon {w}: {phones}: {without} -> {with_entry} errors, "
-                  f"{'kept' if w in adopted else 'not kept'}")
+            heard = "sounds the same" if with_entry[0] >= UNHEARD[0] else f"{without} -> {with_entry} errors"
+            print(f"lexicon {w}: {phones}: {heard} (alone, over music), {'kept' if w in adopted else 'not kept'}")
         # Round 2: every clip through the grid of renderings; round 3: the clips still misheard
         # through the finer grid.
         tried = {j.id: [] for j in base}
@@ -315,7 +317,8 @@ def main():
     for name, settings in chosen.items():   # clips outside this search keep what they had
         if not name.startswith(args.only):
             picks.setdefault(name, settings)
-    print(f"errors alone, over music, {len(base)} clips: {before} as rendered plainly, {after} as chosen")
+    print(f"errors alone, {len(base)} clips: {before[0]} as rendered plainly; as chosen {after[0]} alone, "
+          f"{after[1]} over music")
     if args.dry_run:
         print(json.dumps({"lexicon": adopted, "clips": picks}, indent=1))
         return 0
