@@ -27,6 +27,7 @@
 #include "shell/globals.h"
 #include "shell/metrics.h"
 #include "tests/gles/egl_context.h"
+#include "game_at.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -42,67 +43,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+using bench::GameAt;
+using bench::Screen;
+
 constexpr int kWidth = 746, kHeight = 1024;
-
-struct Screen {
-    const char* name;
-    std::uint32_t seed;
-    double at;
-    const char* script;
-};
-const Screen kScreens[] = {
-    {"title", 7, 4, nullptr},
-    {"category", 7, 10, "docs/screens/category.txt"},
-    {"character", 7, 12, "docs/screens/character.txt"},
-    {"mode", 7, 14.5, "docs/screens/mode.txt"},
-    {"settings", 7, 7, "docs/screens/settings.txt"},
-    {"learn", 7, 24, "docs/learn.txt"},
-    {"count", 7, 33, "docs/count.txt"},
-    {"turn", 1, 162.45, "docs/play/whole_game.txt"},
-    {"next_level", 1, 29, "docs/play/whole_game.txt"},
-    {"score_screen", 1, 186, "docs/play/whole_game.txt"},
-    {"pop_letters", 7, 26.6, "docs/pop_letters.txt"},
-    {"pop_fruits", 7, 26.6, "docs/pop_fruits.txt"},
-};
-
-// Counts what the engine loads through the renderer but draws nothing while the game is played.
-class Quiet : public eng::RenderBackend {
-public:
-    explicit Quiet(eng::RenderBackend& to) : to_(to) {}
-    eng::TexturePtr loadTexture(const std::string& p) override { return to_.loadTexture(p); }
-    eng::TexturePtr loadTextureData(const std::string& k, const std::vector<unsigned char>& b) override {
-        return to_.loadTextureData(k, b);
-    }
-    eng::TexturePtr renderText(const std::string& t, const eng::TextStyle& s) override { return to_.renderText(t, s); }
-    void present(const eng::DrawList&) override {}
-
-private:
-    eng::RenderBackend& to_;
-};
-
-// The game at a screen's moment, its textures made by `backend`.
-struct GameAt {
-    GameAt(const Screen& screen, eng::RenderBackend& backend) : quiet(backend) {
-        shell::resetGlobals();
-        eng::headless::HarnessOptions options;
-        options.seed = screen.seed;
-        options.render = &quiet;
-        harness = std::make_unique<eng::headless::Harness>(options, [] { return game::createApplication(); });
-        host::desktop::ScreenshotScript script;
-        std::vector<std::string> problems;
-        if (screen.script)
-            host::desktop::ScreenshotScript::load(std::string(TUMBLEROOT_SOURCE_DIR) + "/" + screen.script, script,
-                                                  problems);
-        const long long frames = std::llround(screen.at * 60) + 1;
-        for (long long i = 0; i < frames; ++i) {
-            script.playUpTo(static_cast<std::uint64_t>(i), harness->engine());
-            harness->frames(1);
-        }
-    }
-    const eng::DrawList& list() { return harness->engine().director().drawList(); }
-    Quiet quiet;
-    std::unique_ptr<eng::headless::Harness> harness;
-};
 
 eng::decode::TextRasteriser::FontFinder fonts() {
     return [](const std::string& face, bool bold) { return eng::resolveFontFile(face, bold); };
@@ -160,7 +104,7 @@ void BM_PainterFrame(benchmark::State& state, const Screen* screen) {
 }
 
 const bool registered = [] {
-    for (const Screen& s : kScreens) {
+    for (const Screen& s : bench::docsScreens()) {
         benchmark::RegisterBenchmark((std::string("BM_GlesFrame/") + s.name).c_str(), BM_GlesFrame, &s)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()

@@ -1,5 +1,6 @@
 // What the desktop sound costs the audio thread: one 1024-frame buffer (23 ms of sound) mixed
-// from a number of playing effects, with and without music decoded from an MP3 file as it plays.
+// from a number of playing effects, with and without music decoded from an MP3 file as it plays,
+// and with the first effect played as speech (the music then gives way under it).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,7 +31,8 @@ std::shared_ptr<const Pcm> tone() {
 void BM_MixBuffer(benchmark::State& state) {
     SoundMixer mixer;
     const auto sound = tone();
-    for (int ch = 0; ch < state.range(0); ++ch) mixer.play(ch, sound, true, 0.8f, 1.0f, 0.5f);
+    for (int ch = 0; ch < state.range(0); ++ch)
+        mixer.play(ch, sound, true, 0.8f, 1.0f, 0.5f, ch == 0 && state.range(2));
     std::string why;
     std::unique_ptr<Mp3Stream> music = state.range(1) ? Mp3Stream::open(kTune, why) : nullptr;
     if (state.range(1) && !music) {
@@ -44,6 +46,9 @@ void BM_MixBuffer(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_MixBuffer)->ArgsProduct({{0, 4, 32}, {0, 1}})->ArgNames({"effects", "music"});
+BENCHMARK(BM_MixBuffer)
+    ->ArgsProduct({{0, 4, 32}, {0, 1}, {0}})
+    ->ArgsProduct({{4, 32}, {1}, {1}})
+    ->ArgNames({"effects", "music", "speech"});
 
 }   // namespace

@@ -2,12 +2,17 @@
 // get a unique non-zero id (0 when the file cannot be played, with a log line naming it). One
 // effects volume applies at once to playing and future effects. Background music: play (replacing
 // what plays), stop, pause, resume, volume. A volume of 0 mutes without stopping anything.
+// The application names which effect files are speech: under speech the music is lowered, on
+// top of its own volume, which reads back as it was set.
 // Backends: RecordingAudio (headless, below) and the engine's own mixer, which the desktop feeds
 // to SDL audio and the phone and browser hosts pull from.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include "engine/speech_names.h"
 
 namespace eng {
 
@@ -22,6 +27,9 @@ public:
     virtual void resumeAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
     virtual float getEffectsVolume() const = 0;
+    // Effects played from now on whose file name starts with one of `beginnings` are speech
+    // (replaces the names given before).
+    virtual void setSpeechSounds(std::vector<std::string> beginnings) = 0;
 
     virtual void playBackgroundMusic(const std::string& file, bool loop = true) = 0;
     virtual void stopBackgroundMusic() = 0;
@@ -35,7 +43,8 @@ public:
 // Plays nothing; records state and writes the trace lines of the event log (`effect play "F"
 // id=N loop=0/1`, `effect stop id=N`, `effect stopall|pauseall|resumeall`, `effects volume V`,
 // `music play "F" loop=0/1`, `music stop|pause|resume`, `music volume V`). Ids count up from 1;
-// a file that does not exist gives id 0 and a log line.
+// a file that does not exist gives id 0 and a log line. Which sounds are speech is kept, not
+// written: it changes nothing the log shows.
 class RecordingAudio : public AudioEngine {
 public:
     unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
@@ -45,6 +54,7 @@ public:
     void resumeAllEffects() override;
     void setEffectsVolume(float v) override;
     float getEffectsVolume() const override { return effectsVolume_; }
+    void setSpeechSounds(std::vector<std::string> beginnings) override { speech_ = SpeechNames(std::move(beginnings)); }
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic() override;
     void pauseBackgroundMusic() override;
@@ -57,6 +67,7 @@ public:
     const std::map<unsigned, std::string>& playingEffects() const { return playing_; }
     const std::string& musicFile() const { return musicFile_; }
     bool musicPaused() const { return musicPaused_; }
+    bool isSpeech(const std::string& file) const { return speech_.contains(file); }
 
 private:
     std::map<unsigned, std::string> playing_;
@@ -64,6 +75,7 @@ private:
     float effectsVolume_ = 1, musicVolume_ = 1;
     std::string musicFile_;
     bool musicPlaying_ = false, musicPaused_ = false;
+    SpeechNames speech_;
 };
 
 }   // namespace eng

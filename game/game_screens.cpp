@@ -1,5 +1,6 @@
 #include "game/game_screens.h"
 
+#include "content/catalogue.h"
 #include "learn/view1.h"
 #include "learn/view1_count.h"
 #include "play/play_scene.h"
@@ -34,7 +35,7 @@ void registerScreens() {
 
 std::unique_ptr<eng::Application> createApplication() {
     registerScreens();
-    return shell::createApplication();
+    return shell::createApplication(content::speechSounds());
 }
 
 }   // namespace game

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/sdl/alpha_runs.h"
+#include "engine/sdl/pixel_blend.h"
 #include "engine/sdl/sdl_texture.h"
 #include "engine/sdl/turned_rect.h"
 
@@ -134,6 +136,10 @@ struct DrawListPainter::Copies final : SdlTexture::PainterCache {
         }
     };
     std::vector<Part> parts;
+    // Where its rows are clear or solid, for blending it onto the window; made from the handle
+    // named, on the first blend.
+    std::unique_ptr<AlphaRuns> runs;
+    const SDL_Texture* runsOf = nullptr;
 
     const Part* partAt(const SDL_Rect& src, int width, int height) const {
         auto it = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.isOf(src, width, height); });
@@ -156,6 +162,7 @@ void DrawListPainter::forgetCopies(SdlTexture& texture) {
     copies.resized.reset();
     copies.parts.clear();
     copies.asked = {};
+    copies.runs.reset();
 }
 
 SDL_BlendMode blendModeFor(BlendMode mode, bool opaqueImage, std::uint8_t alpha) {
@@ -179,6 +186,7 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, bool resizeCopies)
 
 void DrawListPainter::releaseScratch() {
     scratch_ = {};
+    readScratch_ = {};
     turnedScratch_ = {};
 }
 
@@ -186,15 +194,170 @@ DrawListPainter::~DrawListPainter() {
     if (irisMask_) SDL_DestroyTexture(irisMask_);
 }
 
-void DrawListPainter::begin(const ExactFit& fit) {
+void DrawListPainter::begin(const DrawList& list, const ExactFit& fit) {
     ++frame_;
     if (frame_ % kScratchSettleFrames == 0) {
         scratch_.settle();
+        readScratch_.settle();
         turnedScratch_.settle();
     }
     fit_ = fit;
+    list_ = &list;
+    reaches_.clear();
+    for (const DrawCommand& c : list.commands()) reaches_.push_back(outputBoxOf(c, fit_));
     stats_ = {};
     clip_.reset();
+    output_ = nullptr;
+    if (ownBlending_ && resizeCopies_ && sdlBlendsLikeThis()) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        if (surface && !SDL_MUSTLOCK(surface) && surface->w == width && surface->h == height &&
+            (surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888))
+            output_ = surface;
+    }
+}
+
+SDL_Surface* DrawListPainter::ownOutput() const {
+    return output_ && !SDL_GetRenderTarget(renderer_) ? output_ : nullptr;
+}
+
+namespace {
+
+std::uint32_t* pixelRow(void* pixels, int pitch, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+}
+
+Uint32 formatOf(SDL_Texture* handle) {
+    Uint32 format = 0;
+    SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr);
+    return format;
+}
+
+}   // namespace
+
+bool DrawListPainter::drawnPart(const SDL_Surface& out, const SDL_Rect& place, SDL_Rect& drawn) const {
+    SDL_Rect bounds{0, 0, out.w, out.h};
+    if (clip_ && !SDL_IntersectRect(&bounds, &*clip_, &bounds)) return false;
+    return SDL_IntersectRect(&place, &bounds, &drawn);
+}
+
+std::optional<std::uint32_t> DrawListPainter::ownTint(Color4B color, SDL_BlendMode blend) const {
+    const SDL_Surface* out = ownOutput();
+    if (!out || blend != SDL_BLENDMODE_BLEND) return std::nullopt;
+    if (color == Color4B{}) return kUntinted;
+    // SDL blends a tinted copy over a window without alpha its own way, which the painter
+    // matches in every colour (it leaves the window's unused alpha byte alone where a pixel is
+    // clear, which SDL clears).
+    if (out->format->format != SDL_PIXELFORMAT_RGB888 || !sdlBlendsTintedLikeThis()) return std::nullopt;
+    return std::uint32_t{color.a} << 24 | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
+}
+
+bool DrawListPainter::blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& place,
+                                            std::uint32_t tint) {
+    SDL_Surface* out = ownOutput();
+    if (!out || !from.readable() || formatOf(from.handle()) != SDL_PIXELFORMAT_ARGB8888) return false;
+    const SDL_Rect whole{0, 0, from.pixelWidth(), from.pixelHeight()};
+    SDL_Rect region = whole, drawn{};
+    if (src && !SDL_IntersectRect(src, &whole, &region)) return true;
+    if (place.w <= 0 || place.h <= 0 || region.w >= (1 << 16) || region.h >= (1 << 16)) return false;
+    if (!drawnPart(*out, place, drawn)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(from.handle(), nullptr, &pixels, &pitch) != 0) return false;
+    // SDL's nearest-pixel stretch, in 16.16 fixed point from the middle of the first step: the
+    // pixels the scratch would hold, taken as they are blended.
+    const std::uint32_t stepX = (static_cast<std::uint32_t>(region.w) << 16) / static_cast<std::uint32_t>(place.w);
+    const std::uint32_t stepY = (static_cast<std::uint32_t>(region.h) << 16) / static_cast<std::uint32_t>(place.h);
+    constexpr int kRun = 64;
+    std::uint32_t run[kRun];
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        const std::uint32_t fromY = stepY / 2 + static_cast<std::uint32_t>(y - place.y) * stepY;
+        const std::uint32_t* row = pixelRow(pixels, pitch, region.y + static_cast<int>(fromY >> 16)) + region.x;
+        std::uint32_t* onto = pixelRow(out->pixels, out->pitch, y);
+        for (int x = drawn.x; x < drawn.x + drawn.w; x += kRun) {
+            const int n = std::min(kRun, drawn.x + drawn.w - x);
+            std::uint32_t fromX = stepX / 2 + static_cast<std::uint32_t>(x - place.x) * stepX;
+            for (int i = 0; i < n; ++i, fromX += stepX) run[i] = row[fromX >> 16];
+            blendPixels(onto + x, run, n, tint);
+        }
+    }
+    SDL_UnlockTexture(from.handle());
+    ++stats_.ownBlends;
+    return true;
+}
+
+bool DrawListPainter::blendOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at, std::uint32_t tint) {
+    SDL_Surface* out = ownOutput();
+    if (!out || !from.readable() || formatOf(from.handle()) != SDL_PIXELFORMAT_ARGB8888) return false;
+    const SDL_Rect whole{0, 0, from.pixelWidth(), from.pixelHeight()};
+    const SDL_Rect region = src ? *src : whole;
+    // SDL narrows a region reaching past the picture and then scales it: left to SDL.
+    if (region.x < 0 || region.y < 0 || region.x + region.w > whole.w || region.y + region.h > whole.h) return false;
+    const SDL_Rect place{at.x, at.y, region.w, region.h};
+    SDL_Rect drawn{};
+    if (!drawnPart(*out, place, drawn)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);   // what SDL still holds of this frame lands first
+    if (SDL_LockTexture(from.handle(), nullptr, &pixels, &pitch) != 0) return false;
+    // A picture keeps its pixels, so where it is clear or solid is worked out once; the scratch's
+    // change with every draw.
+    const AlphaRuns* runs = &from != readScratch_.texture.get() ? &alphaRunsOf(from, pixels, pitch) : nullptr;
+    for (int y = 0; y < drawn.h; ++y) {
+        const int fromY = region.y + drawn.y - place.y + y, fromX = region.x + drawn.x - place.x;
+        std::uint32_t* onto = pixelRow(out->pixels, out->pitch, drawn.y + y) + drawn.x;
+        if (runs) runs->blendRow(pixelRow(pixels, pitch, fromY), fromY, fromX, drawn.w, onto, tint);
+        else blendPixels(onto, pixelRow(pixels, pitch, fromY) + fromX, drawn.w, tint);
+    }
+    SDL_UnlockTexture(from.handle());
+    ++stats_.ownBlends;
+    return true;
+}
+
+const AlphaRuns& DrawListPainter::alphaRunsOf(SdlTexture& texture, const void* pixels, int pitch) const {
+    Copies& copies = copiesOf(texture);
+    if (!copies.runs || copies.runsOf != texture.handle()) {
+        copies.runs = std::make_unique<AlphaRuns>(pixels, pitch, texture.pixelWidth(), texture.pixelHeight());
+        copies.runsOf = texture.handle();
+    }
+    return *copies.runs;
+}
+
+bool DrawListPainter::readInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into) {
+    if (!texture.readable()) return false;
+    int targetWidth = 0, targetHeight = 0;
+    Uint32 targetFormat = 0;
+    SDL_QueryTexture(target, &targetFormat, nullptr, &targetWidth, &targetHeight);
+    // As SDL's copy: the region narrowed to the picture, then copied or scaled to the place.
+    const SDL_Rect whole{0, 0, texture.pixelWidth(), texture.pixelHeight()};
+    SDL_Rect region = whole;
+    if (src && !SDL_IntersectRect(src, &whole, &region)) return true;
+    SDL_Rect place = into ? *into : SDL_Rect{0, 0, targetWidth, targetHeight};
+    void *fromPixels = nullptr, *intoPixels = nullptr;
+    int fromPitch = 0, intoPitch = 0;
+    if (SDL_LockTexture(texture.handle(), nullptr, &fromPixels, &fromPitch) != 0) return false;
+    if (SDL_LockTexture(target, nullptr, &intoPixels, &intoPitch) != 0) {
+        SDL_UnlockTexture(texture.handle());
+        return false;
+    }
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(fromPixels, whole.w, whole.h, 32, fromPitch, formatOf(texture.handle()));
+    SDL_Surface* onto =
+        SDL_CreateRGBSurfaceWithFormatFrom(intoPixels, targetWidth, targetHeight, 32, intoPitch, targetFormat);
+    bool done = false;
+    if (from && onto && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0) {
+        done = (region.w == place.w && region.h == place.h ? SDL_BlitSurface(from, &region, onto, &place)
+                                                           : SDL_BlitScaled(from, &region, onto, &place)) == 0;
+    }
+    if (from) SDL_FreeSurface(from);
+    if (onto) SDL_FreeSurface(onto);
+    SDL_UnlockTexture(target);
+    SDL_UnlockTexture(texture.handle());
+    return done;
 }
 
 void DrawListPainter::clearArea(const SDL_Rect* area, const DrawList& list) {
@@ -269,13 +432,15 @@ std::optional<PixelBox> DrawListPainter::irisOpening(const DrawList& list) const
                     at(std::ceil(centre.y + ry))};
 }
 
-void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box) {
+void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box, std::size_t first) {
     // What lies wholly outside the round fade's opening is painted black over: it is not drawn
     // (nor a picture's pixels loaded for it) while the fade closes or opens.
     const std::optional<PixelBox> opening = irisOpening(list);
-    for (const DrawCommand& c : list.commands()) {
+    const auto& commands = list.commands();
+    for (std::size_t i = first; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
         if ((box || opening) && c.kind != DrawCommand::Kind::Iris) {
-            const PixelBox reach = outputBoxOf(c, fit_);
+            const PixelBox& reach = reaches_[i];
             if ((box && !reach.overlaps(*box)) || (opening && !reach.overlaps(*opening))) continue;
         }
         drawCommand(c);
@@ -284,8 +449,8 @@ void DrawListPainter::drawCommands(const DrawList& list, const PixelBox* box) {
 }
 
 void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
-    begin(fit);
-    list_ = &list;
+    begin(list, fit);
+    stats_.area = static_cast<long long>(fit.surfaceWidth) * static_cast<long long>(fit.surfaceHeight);
     clearArea(nullptr, list);
     clip_ = viewClip();
     if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
@@ -295,25 +460,74 @@ void DrawListPainter::paint(const DrawList& list, const ExactFit& fit) {
 }
 
 void DrawListPainter::paintBoxes(const DrawList& list, const ExactFit& fit, const std::vector<PixelBox>& boxes) {
-    begin(fit);
-    list_ = &list;
+    begin(list, fit);
     for (const PixelBox& box : boxes) {
         if (box.empty()) continue;
+        stats_.area += box.area();
         const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
         clip_ = area;
         SDL_RenderSetClipRect(renderer_, &area);
-        clearArea(&area, list);
+        // Layers of scenery hidden in the box by a solid one in front are neither cleared nor drawn.
+        const std::size_t first = ownOutput() && !fit_.letterboxed() ? firstShownIn(list, box) : 0;
+        if (first == 0) clearArea(&area, list);
         if (const std::optional<SDL_Rect> view = viewClip()) {
             SDL_Rect inView{};
             if (!SDL_IntersectRect(&area, &*view, &inView)) continue;   // all bar: cleared, nothing to draw
             clip_ = inView;
             SDL_RenderSetClipRect(renderer_, &inView);
         }
-        drawCommands(list, &box);
+        drawCommands(list, &box, first);
+        stats_.hidden += static_cast<int>(first);
         ++stats_.boxes;
     }
     clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::size_t DrawListPainter::firstShownIn(const DrawList& list, const PixelBox& box) {
+    const auto& commands = list.commands();
+    for (std::size_t i = commands.size(); i-- > 1;) {
+        const PixelBox& reach = reaches_[i];
+        const bool holdsBox = reach.x0 <= box.x0 && reach.y0 <= box.y0 && reach.x1 >= box.x1 && reach.y1 >= box.y1;
+        if (holdsBox && paintsOver(commands[i], box)) return i;
+    }
+    return 0;
+}
+
+bool DrawListPainter::paintsOver(const DrawCommand& c, const PixelBox& box) {
+    auto* texture = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
+    if (c.kind != DrawCommand::Kind::Quad || !texture || !texture->handle() || !(c.color == Color4B{}) ||
+        c.blend != BlendMode::Normal || wayOf(c, fit_) != Way::UprightCopy)
+        return false;
+    if (texture->opaque) {
+        SDL_Rect covered{};
+        return opaqueCover(c, covered) && covered.x <= box.x0 && covered.y <= box.y0 &&
+               covered.x + covered.w >= box.x1 && covered.y + covered.h >= box.y1;
+    }
+    // A picture with transparency copied unscaled, from itself or a copy (not the scratch, whose
+    // pixels are made as it is drawn), solid in every row of the box.
+    const std::optional<UnscaledPlace> place = unscaledPlaceOf(c, *texture, fit_);
+    if (!place || place->from == &scratch_) return false;
+    auto& from = *const_cast<SdlTexture*>(static_cast<const SdlTexture*>(place->from));
+    if (!from.readable() || from.opaque || formatOf(from.handle()) != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_Rect region{0, 0, from.pixelWidth(), from.pixelHeight()};
+    if (&from == texture) {
+        bool wholeImage = false;
+        const SDL_Rect src = sourceRect(c, *texture, wholeImage);
+        if (!wholeImage) region = src;
+    }
+    if (box.x0 < place->x || box.y0 < place->y || box.x1 > place->x + region.w || box.y1 > place->y + region.h)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(from.handle(), nullptr, &pixels, &pitch) != 0) return false;
+    const AlphaRuns& runs = alphaRunsOf(from, pixels, pitch);
+    SDL_UnlockTexture(from.handle());
+    const int x0 = region.x + box.x0 - place->x, x1 = region.x + box.x1 - place->x;
+    for (int y = box.y0; y < box.y1; ++y) {
+        if (!runs.solid(region.y + y - place->y, x0, x1)) return false;
+    }
+    return true;
 }
 
 bool DrawListPainter::coversOutput(const DrawCommand& c) const {
@@ -460,6 +674,7 @@ SdlTexture* DrawListPainter::copySource(const DrawCommand& c, SdlTexture& textur
         // A picture that keeps only a smaller copy is drawn larger: its own pixels come back from
         // its file (and stay), so nothing is enlarged from the smaller copy.
         copiesOf(texture).keepOriginal = true;
+        copiesOf(texture).runs.reset();
         src = sourceRect(c, texture, wholeImage);
         fromW = wholeImage ? static_cast<float>(texture.pixelWidth()) : static_cast<float>(src.w);
         fromH = wholeImage ? static_cast<float>(texture.pixelHeight()) : static_cast<float>(src.h);
@@ -536,10 +751,36 @@ bool DrawListPainter::drawSampled(const DrawCommand& c, SdlTexture& texture, con
         ++stats_.culled;
         return true;
     }
+    flushBatch();
+    SDL_Surface* out = ownOutput();
+    const SDL_Rect outBounds{0, 0, out ? out->w : 0, out ? out->h : 0};
+    const std::optional<std::uint32_t> tint = c.blend == BlendMode::Normal ? ownTint(c.color, SDL_BLENDMODE_BLEND)
+                                                                           : std::nullopt;
+    if (out && tint && SDL_IntersectRect(&box, &outBounds, &box)) {
+        // Sampled and blended straight onto the window: the pixels the scratch would have given.
+        void* pixels = nullptr;
+        int pitch = 0;
+        SDL_RenderFlush(renderer_);
+        if (SDL_LockTexture(texture.handle(), nullptr, &pixels, &pitch) == 0) {
+            // What lies outside the picture's visible part is clear, and leaves the window as it is.
+            QuadSampling visible = *quad;
+            if (!texture.opaque && formatOf(texture.handle()) == SDL_PIXELFORMAT_ARGB8888) {
+                const AlphaRuns::Box seen = alphaRunsOf(texture, pixels, pitch).visible();
+                const SDL_Rect shown{seen.x, seen.y, seen.w, seen.h};
+                if (!SDL_IntersectRect(&quad->region, &shown, &visible.region)) visible.region = SDL_Rect{};
+            }
+            if (visible.region.w > 0 && visible.region.h > 0)
+                blendQuad(visible, pixels, pitch, texture.opaque, box, pixelRow(out->pixels, out->pitch, box.y) + box.x,
+                          out->pitch, *tint);
+            SDL_UnlockTexture(texture.handle());
+            ++stats_.turnedCopies;
+            ++stats_.ownBlends;
+            return true;
+        }
+    }
     SdlTexture* scratch =
         turnedScratch_.atLeast(renderer_, SDL_TEXTUREACCESS_STREAMING, box.w, box.h, texture.rendererAlive());
     if (!scratch) return false;
-    flushBatch();
     void* from = nullptr;
     void* into = nullptr;
     int fromPitch = 0, intoPitch = 0;
@@ -578,7 +819,15 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     bool wholeImage = false, unscaled = false;
     SdlTexture* from = copySource(c, *texture, dst.w, dst.h, src, wholeImage, unscaled);
     const SDL_BlendMode blend = blendModeFor(c.blend, from->opaque, c.color.a);
+    const std::optional<std::uint32_t> tint = ownTint(c.color, blend);
     if (from == texture && !unscaled && scalesIntoScratch(blend, dst.w, dst.h)) {
+        // Scaled and blended in one pass where the painter may, through the scratch otherwise.
+        const SDL_Rect place{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                             static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+        if (tint && blendScaledOntoOutput(*texture, wholeImage ? nullptr : &src, place, *tint)) {
+            ++stats_.plainCopies;
+            return true;
+        }
         if (SdlTexture* scaled = scaledIntoScratch(*texture, wholeImage ? nullptr : &src, dst)) {
             from = scaled;
             src = SDL_Rect{0, 0, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
@@ -590,7 +839,8 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
     if (from != texture || unscaled) {
         // Whole pixels, the size of the source: SDL copies them without scaling.
         const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
-        SDL_RenderCopy(renderer_, from->handle(), wholeImage ? nullptr : &src, &at);
+        if (!tint || !blendOntoOutput(*from, wholeImage ? nullptr : &src, at, *tint))
+            SDL_RenderCopy(renderer_, from->handle(), wholeImage ? nullptr : &src, &at);
     } else {
         SDL_RenderCopyF(renderer_, from->handle(), wholeImage ? nullptr : &src, &dst);
     }
@@ -601,9 +851,14 @@ bool DrawListPainter::drawPlainCopy(const DrawCommand& c, SdlTexture* texture) {
 SdlTexture* DrawListPainter::scaledIntoScratch(SdlTexture& texture, const SDL_Rect* src, const SDL_FRect& dst) {
     const int width = static_cast<int>(std::lround(dst.w)), height = static_cast<int>(std::lround(dst.h));
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kLargestScratchPixels) return nullptr;
+    const SDL_Rect into{0, 0, width, height};
+    if (ownBlending_ && texture.readable()) {
+        SdlTexture* scratch =
+            readScratch_.atLeast(renderer_, SDL_TEXTUREACCESS_STREAMING, width, height, texture.rendererAlive());
+        if (scratch && readInto(scratch->handle(), texture, src, &into)) return scratch;
+    }
     SdlTexture* scratch = scratch_.atLeast(renderer_, SDL_TEXTUREACCESS_TARGET, width, height, texture.rendererAlive());
     if (!scratch) return nullptr;
-    const SDL_Rect into{0, 0, width, height};
     copyInto(scratch->handle(), texture, src, &into);
     return scratch;
 }
@@ -666,6 +921,7 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
     if (shrinks && !texture.reduced() && !copies.keepOriginal && !texture.source && texture.encoded.empty() &&
         !texture.file.empty()) {
         texture.replaceHandle(handle);
+        copies.runs.reset();
         copies.resized.reset();
         copies.asked = {};
         return &texture;
@@ -680,6 +936,13 @@ SdlTexture* DrawListPainter::scaledCopy(SdlTexture& texture, float scaleX, float
 
 SDL_Texture* DrawListPainter::makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height) {
     const Uint32 format = texture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    // A picture the painter can read is copied by reading it, into a copy it can read in turn.
+    if (ownBlending_ && texture.readable()) {
+        if (SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height)) {
+            if (readInto(handle, texture, src, nullptr)) return handle;
+            SDL_DestroyTexture(handle);
+        }
+    }
     SDL_Texture* handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (handle) copyInto(handle, texture, src, nullptr);
     return handle;

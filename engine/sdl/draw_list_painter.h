@@ -25,10 +25,19 @@
 // software renderer), as straight alpha, which darkens their soft edges a little (logged once).
 //
 // A frame can also be drawn only inside a few boxes of the output (paintBoxes): each box is
-// cleared and gets, clipped to it, every command that reaches it, in order. How each command is
+// cleared and gets, clipped to it, every command that reaches it, in order, from the last that
+// paints all of it with solid pixels (layers of scenery hidden there are skipped). How each command is
 // drawn is decided in one place (wayOf), which also tells FrameChanges which commands SDL draws
 // whole in one call, whatever box clips them, and which it copies unscaled on whole pixels
 // (howDrawnOf).
+//
+// On the software renderer the painter blends the commonest copies onto the window itself: a
+// picture with transparency copied unscaled (by runs of clear, solid and soft pixels, see
+// alpha_runs.h), one scaled (stretched as SDL stretches, and blended in the same pass), and a
+// turned one it samples (straight onto the window, with no scratch between), untinted or tinted.
+// It does so only where SDL would give the very same pixels (see pixel_blend.h), and it reads the
+// pictures' pixels for it, so the copies it makes of a picture it can read are made by reading it
+// (SDL's own scaling) and can be read in turn. Where it cannot, SDL blends, as before.
 //
 // The copies are the painter's own: kept with each texture (SdlTexture::PainterCache), read by
 // nothing else, dropped with the texture or when its pixels are let go (forgetCopies).
@@ -52,6 +61,7 @@
 
 namespace eng::sdl {
 
+class AlphaRuns;
 class SdlTexture;
 
 class DrawListPainter {
@@ -72,6 +82,9 @@ public:
     // Draws as the plainest painter would, a reference to compare pictures with: every turned quad
     // with triangles, every scaled picture scaled as it is drawn.
     void setPlain(bool on) { plain_ = on; }
+    // Off: SDL does all the pixel work, the painter's copies made by drawing them (a reference the
+    // painter's own blending is compared with).
+    void setOwnBlending(bool on) { ownBlending_ = on; }
 
     // Lets go of the scratch texture (made again when next needed).
     void releaseScratch();
@@ -108,6 +121,9 @@ public:
         int culled = 0;
         int resizedCopies = 0;   // plain copies drawn from a copy made at the drawn size
         int boxes = 0;           // boxes drawn by paintBoxes (0 for a whole frame)
+        long long area = 0;      // output pixels the frame was drawn in (the boxes', or all)
+        int ownBlends = 0;       // copies the painter blended onto the window itself
+        int hidden = 0;          // commands not drawn in a box because a solid one covers it
     };
     const Stats& lastStats() const { return stats_; }
 
@@ -123,9 +139,15 @@ private:
     bool scalesIntoScratch(SDL_BlendMode blend, float width, float height) const;
     // Whether a turned picture can be sampled by the painter.
     bool sampleable(const DrawCommand& c, const SdlTexture& texture, const SDL_FPoint (&points)[4]) const;
-    void begin(const ExactFit& fit);
-    // Draws the commands of the list that reach `box` (null: all), then what is batched.
-    void drawCommands(const DrawList& list, const PixelBox* box);
+    void begin(const DrawList& list, const ExactFit& fit);
+    // Draws the commands of the list from `first` on that reach `box` (null: all), then what is
+    // batched.
+    void drawCommands(const DrawList& list, const PixelBox* box, std::size_t first = 0);
+    // The first command that shows in `box`: the last that paints every pixel of it with a solid
+    // pixel of its own (what comes before is hidden there), or the first of all.
+    std::size_t firstShownIn(const DrawList& list, const PixelBox& box);
+    // Whether the command paints every pixel of `box` with a solid pixel of its own.
+    bool paintsOver(const DrawCommand& c, const PixelBox& box);
     // The part of the output a round fade that ends the list leaves open (empty when it is
     // closed); none when the list ends otherwise.
     std::optional<PixelBox> irisOpening(const DrawList& list) const;
@@ -164,6 +186,23 @@ private:
     SDL_Texture* makeCopy(SdlTexture& texture, const SDL_Rect* src, int width, int height);
     // Copies `src` (null: all) of `texture` untinted and unblended to `into` (null: all) of `target`.
     void copyInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into);
+    // The same for a readable `texture` and a streaming `target`, by reading and writing their
+    // pixels with the scaling SDL's copy does; false when it cannot.
+    bool readInto(SDL_Texture* target, SdlTexture& texture, const SDL_Rect* src, const SDL_Rect* into);
+    // Where the rows of the picture whose pixels are these are clear or solid, worked out on first use.
+    const AlphaRuns& alphaRunsOf(SdlTexture& texture, const void* pixels, int pitch) const;
+    // The surface the painter may blend onto itself: the window's, while the renderer draws there.
+    SDL_Surface* ownOutput() const;
+    // Blends `src` (null: all) of `from` unscaled at `at` onto the output, clipped as SDL clips
+    // (the box being drawn); false when the painter cannot, and SDL must.
+    bool blendOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& at, std::uint32_t tint);
+    // The same for `src` of `from` scaled to `place` as SDL's nearest-pixel stretch scales it.
+    bool blendScaledOntoOutput(SdlTexture& from, const SDL_Rect* src, const SDL_Rect& place, std::uint32_t tint);
+    // The tint (ARGB) the painter blends a copy of `color` and `blend` onto the output with, where
+    // it gives SDL's pixels; none when SDL must blend it.
+    std::optional<std::uint32_t> ownTint(Color4B color, SDL_BlendMode blend) const;
+    // The part of `place` drawn on `out`: inside it and the box being drawn; false when none.
+    bool drawnPart(const SDL_Surface& out, const SDL_Rect& place, SDL_Rect& drawn) const;
     // Where to copy a quad's pixels from when they are drawn at `size` output pixels: the texture
     // itself, or a copy at that scale (then `src` is the region in it and is drawn unscaled).
     SdlTexture* copySource(const DrawCommand& c, SdlTexture& texture, float width, float height, SDL_Rect& src,
@@ -172,10 +211,13 @@ private:
     SDL_Renderer* renderer_;
     bool resizeCopies_;
     const DrawList* list_ = nullptr;   // the list being painted (triangles keep their vertices there)
+    std::vector<PixelBox> reaches_;    // the output pixels each of its commands can touch
     // Null until asked: whether the renderer takes the premultiplied-alpha blend factors.
     std::optional<bool> premultipliedBlends_;
     bool loggedStraightPremultiplied_ = false;
     bool plain_ = false;
+    bool ownBlending_ = true;
+    SDL_Surface* output_ = nullptr;   // the window's surface, when the painter may blend onto it
     ExactFit fit_;
     Stats stats_;
 
@@ -197,6 +239,7 @@ private:
         void settle();
     };
     Scratch scratch_;         // a target: scaled pictures with transparency are scaled into it
+    Scratch readScratch_;     // streaming: the same for pictures the painter reads
     Scratch turnedScratch_;   // streaming: turned pictures are sampled into it
     std::shared_ptr<std::size_t> partBytes_ = std::make_shared<std::size_t>(0);   // held by region copies
     std::uint64_t frame_ = 0;

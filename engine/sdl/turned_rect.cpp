@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/sdl/pixel_blend.h"
+
 namespace eng::sdl {
 
 std::optional<TurnedRect> turnedRectOf(const SDL_FPoint (&p)[4], float tolerance) {
@@ -83,6 +85,10 @@ std::optional<QuadSampling> quadSamplingOf(const SDL_FPoint (&p)[4], const SDL_R
 
 namespace {
 
+// Source coordinates are in fixed point with 32 bits of fraction. A pixel's are its row's at x = 0
+// plus x steps, exact in integers, so the pixels shown are the same whichever box draws them.
+constexpr double kFixedOne = 4294967296.0;
+
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {   // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -106,39 +112,77 @@ void narrowToRange(std::int64_t start, std::int64_t step, std::int64_t lo, std::
     to = std::max(from, std::min(to, last + 1));
 }
 
-}   // namespace
+// Reads a quad's source pixels along a row: `count` of them from fixed-point (s, t) on, each next
+// one a step further (an opaque picture's made fully opaque).
+struct SourceWalk {
+    const std::uint8_t* pixels;
+    int pitch;
+    std::uint32_t fill;
+    std::int64_t stepS, stepT;
+    void read(std::int64_t& s, std::int64_t& t, std::uint32_t* into, int count) const {
+        for (int i = 0; i < count; ++i, s += stepS, t += stepT) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(t >> 32) * pitch);
+            into[i] = row[s >> 32] | fill;
+        }
+    }
+};
 
-void sampleQuad(const QuadSampling& q, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
-                int outPitch) {
-    // Source coordinates in fixed point with 32 bits of fraction. A pixel's are its row's at x = 0
-    // plus x steps, exact in integers, so the pixels shown are the same whichever box draws them.
-    constexpr double kOne = 4294967296.0;
-    const std::int64_t stepS = std::llround(q.sx * kOne), stepT = std::llround(q.tx * kOne);
+SourceWalk walkOf(const QuadSampling& q, const void* source, int pitch, bool opaque) {
+    return SourceWalk{static_cast<const std::uint8_t*>(source), pitch, opaque ? 0xff000000u : 0,
+                      std::llround(q.sx * kFixedOne), std::llround(q.tx * kFixedOne)};
+}
+
+// Calls `span(line, first, end, s, t)` for each row of `box`, `line` the row of `out`: the quad
+// covers its pixels [first, end), the first of them showing the source pixel at (s, t).
+template <typename Span>
+void forEachSpan(const QuadSampling& q, const SourceWalk& walk, const SDL_Rect& box, void* out, int outPitch,
+                 Span span) {
     const std::int64_t sLo = static_cast<std::int64_t>(q.region.x) << 32, tLo = static_cast<std::int64_t>(q.region.y)
                                                                                 << 32;
     const std::int64_t sHi = static_cast<std::int64_t>(q.region.x + q.region.w) << 32;
     const std::int64_t tHi = static_cast<std::int64_t>(q.region.y + q.region.h) << 32;
-    const std::uint32_t fill = opaque ? 0xff000000u : 0;
-    const auto* pixels = static_cast<const std::uint8_t*>(source);
     for (int row = 0; row < box.h; ++row) {
+        const double yc = box.y + row + 0.5;
+        const std::int64_t rowS = std::llround((q.s0 + q.sy * yc + q.sx * 0.5) * kFixedOne);
+        const std::int64_t rowT = std::llround((q.t0 + q.ty * yc + q.tx * 0.5) * kFixedOne);
+        std::int64_t from = box.x, to = static_cast<std::int64_t>(box.x) + box.w;
+        narrowToRange(rowS, walk.stepS, sLo, sHi, from, to);
+        narrowToRange(rowT, walk.stepT, tLo, tHi, from, to);
         auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) +
                                                       static_cast<std::ptrdiff_t>(row) * outPitch);
-        const double yc = box.y + row + 0.5;
-        const std::int64_t rowS = std::llround((q.s0 + q.sy * yc + q.sx * 0.5) * kOne);
-        const std::int64_t rowT = std::llround((q.t0 + q.ty * yc + q.tx * 0.5) * kOne);
-        std::int64_t from = box.x, to = static_cast<std::int64_t>(box.x) + box.w;
-        narrowToRange(rowS, stepS, sLo, sHi, from, to);
-        narrowToRange(rowT, stepT, tLo, tHi, from, to);
-        const int first = static_cast<int>(from - box.x), end = static_cast<int>(to - box.x);
-        std::fill(line, line + first, 0u);
-        std::int64_t s = rowS + stepS * from, t = rowT + stepT * from;
-        for (int i = first; i < end; ++i, s += stepS, t += stepT) {
-            const auto* src =
-                reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(t >> 32) * pitch);
-            line[i] = src[s >> 32] | fill;
-        }
-        std::fill(line + end, line + box.w, 0u);
+        span(line, static_cast<int>(from - box.x), static_cast<int>(to - box.x), rowS + walk.stepS * from,
+             rowT + walk.stepT * from);
     }
+}
+
+}   // namespace
+
+void sampleQuad(const QuadSampling& q, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
+                int outPitch) {
+    const SourceWalk walk = walkOf(q, source, pitch, opaque);
+    forEachSpan(q, walk, box, out, outPitch,
+                [&](std::uint32_t* line, int first, int end, std::int64_t s, std::int64_t t) {
+                    std::fill(line, line + first, 0u);
+                    walk.read(s, t, line + first, end - first);
+                    std::fill(line + end, line + box.w, 0u);
+                });
+}
+
+void blendQuad(const QuadSampling& q, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
+               int outPitch, std::uint32_t tint) {
+    const SourceWalk walk = walkOf(q, source, pitch, opaque);
+    // The sampled pixels go through a short run on the stack, then are blended over together.
+    constexpr int kRun = 64;
+    std::uint32_t run[kRun];
+    forEachSpan(q, walk, box, out, outPitch,
+                [&](std::uint32_t* line, int first, int end, std::int64_t s, std::int64_t t) {
+                    for (int at = first; at < end; at += kRun) {
+                        const int n = std::min(kRun, end - at);
+                        walk.read(s, t, run, n);
+                        blendPixels(line + at, run, n, tint);
+                    }
+                });
 }
 
 }   // namespace eng::sdl

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace eng::sdl {
@@ -53,5 +54,11 @@ std::optional<QuadSampling> quadSamplingOf(const SDL_FPoint (&corners)[4], const
 // 32-bit pixels `pitch` bytes apart, ARGB8888 or, when `opaque`, XRGB8888 (made fully opaque).
 void sampleQuad(const QuadSampling& quad, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
                 int outPitch);
+// The same pixels blended straight onto `out` (see pixel_blend.h) instead of written, so that what
+// lies outside the quad is left as it is: the picture sampled into a scratch and that scratch
+// blended over, in one pass.
+// `tint` (ARGB) as pixel_blend.h's blendPixels takes it.
+void blendQuad(const QuadSampling& quad, const void* source, int pitch, bool opaque, const SDL_Rect& box, void* out,
+               int outPitch, std::uint32_t tint);
 
 }   // namespace eng::sdl

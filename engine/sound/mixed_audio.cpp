@@ -18,7 +18,8 @@ std::string resolveSoundPath(const std::string& file) {
     return file;
 }
 
-MixedAudio::MixedAudio(int rate, std::size_t decodedBudget) : rate_(rate), decodedBudget_(decodedBudget) {}
+MixedAudio::MixedAudio(int rate, std::size_t decodedBudget)
+    : rate_(rate), mixer_(rate), decodedBudget_(decodedBudget) {}
 
 void MixedAudio::startSounding() {
     if (sounding_) return;
@@ -103,7 +104,8 @@ unsigned MixedAudio::playEffect(const std::string& file, bool loop, float /*pitc
     const int ch = takeChannel();
     const unsigned id = nextId_++;
     channels_[ch] = Channel{id, gain, ++playCount_};
-    mixer_.play(ch, std::move(sound), loop, gain * effectsVolume_, panLevel(1.0f - pan), panLevel(1.0f + pan));
+    mixer_.play(ch, std::move(sound), loop, gain * effectsVolume_, panLevel(1.0f - pan), panLevel(1.0f + pan),
+                speech_.contains(file));
     return id;
 }
 
@@ -220,6 +222,11 @@ float MixedAudio::channelVolume(int channel) const {
 float MixedAudio::mixerMusicVolume() const {
     const Lock lock(*this);
     return mixer_.musicVolume();
+}
+
+bool MixedAudio::playsAsSpeech(int channel) const {
+    const Lock lock(*this);
+    return mixer_.speechOn(channel);
 }
 
 bool MixedAudio::musicPaused() const {

@@ -13,7 +13,9 @@
 // longer answers to the old id. Gain and the effects volume multiply into the channel's volume,
 // and a change of the effects volume is applied to the playing channels at once. Pan sets the
 // left and right levels (−1 left only, 0 both full, 1 right only); pitch is not supported and is
-// ignored (the game plays everything at pitch 1). Music is decoded as it plays, never held whole.
+// ignored (the game plays everything at pitch 1). An effect whose name the application gave as
+// speech plays as speech, which the mixer lowers the music under. Music is decoded as it plays,
+// never held whole.
 //
 // Names are looked up in the current engine's resource folder. A file that does not decode gives
 // id 0 and a log line naming it. Until the output starts (startSounding(); a desktop opens its
@@ -27,6 +29,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/sound/mp3_stream.h"
@@ -52,6 +56,7 @@ public:
     void resumeAllEffects() override;
     void setEffectsVolume(float v) override;
     float getEffectsVolume() const override { return effectsVolume_; }
+    void setSpeechSounds(std::vector<std::string> beginnings) override { speech_ = SpeechNames(std::move(beginnings)); }
 
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic() override;
@@ -71,6 +76,7 @@ public:
     // For tests: what the mixer has now (read under the lock).
     float channelVolume(int channel) const;
     float mixerMusicVolume() const;
+    bool playsAsSpeech(int channel) const;
     bool musicPaused() const;
     bool musicSounding() const;   // the mixer plays music (paused counts)
 
@@ -121,6 +127,7 @@ private:
     unsigned nextId_ = 1;
     std::uint64_t playCount_ = 0;
     float effectsVolume_ = 1;
+    SpeechNames speech_;
 
     std::unique_ptr<Mp3Stream> music_;
     std::string musicFile_;

@@ -10,7 +10,10 @@ float level(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0
 
 }   // namespace
 
-void SoundMixer::play(int channel, std::shared_ptr<const Pcm> sound, bool loop, float volume, float left, float right) {
+SoundMixer::SoundMixer(int rate) : duck_(rate), limiter_(rate) {}
+
+void SoundMixer::play(int channel, std::shared_ptr<const Pcm> sound, bool loop, float volume, float left, float right,
+                      bool speech) {
     if (!valid(channel)) return;
     Voice& v = voices_[static_cast<std::size_t>(channel)];
     v = Voice{};
@@ -24,6 +27,7 @@ void SoundMixer::play(int channel, std::shared_ptr<const Pcm> sound, bool loop, 
     v.volume = level(volume);
     v.left = level(left);
     v.right = level(right);
+    v.speech = speech;
 }
 
 void SoundMixer::halt(int channel) {
@@ -38,6 +42,10 @@ bool SoundMixer::playing(int channel) const {
 
 const Pcm* SoundMixer::soundOn(int channel) const {
     return playing(channel) ? voices_[static_cast<std::size_t>(channel)].sound.get() : nullptr;
+}
+
+bool SoundMixer::speechOn(int channel) const {
+    return playing(channel) && voices_[static_cast<std::size_t>(channel)].speech;
 }
 
 void SoundMixer::setVolume(int channel, float volume) {
@@ -75,6 +83,12 @@ void SoundMixer::haltMusic() {
 
 void SoundMixer::setMusicVolume(float volume) { musicVolume_ = level(volume); }
 
+bool SoundMixer::speechHeard() const {
+    return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) {
+        return v.active && v.speech && !v.paused && !v.silent && v.volume > 0 && (v.left > 0 || v.right > 0);
+    });
+}
+
 void SoundMixer::mixVoice(Voice& v, float* into, std::size_t frames) {
     const std::int16_t* samples = v.sound->samples.data();
     const std::size_t length = v.sound->frames();
@@ -105,8 +119,11 @@ void SoundMixer::mixMusic(float* into, std::size_t frames) {
     bool rewound = false;   // a source that gives nothing right after a rewind has nothing to loop
     while (done < frames && music_) {
         const std::size_t got = music_->read(musicPiece_.data(), frames - done);
-        for (std::size_t i = 0; i < got * 2; ++i)
-            into[done * 2 + i] += static_cast<float>(musicPiece_[i]) * musicVolume_;
+        for (std::size_t i = 0; i < got; ++i) {
+            const float gain = musicVolume_ * duckGains_[done + i];
+            into[(done + i) * 2] += static_cast<float>(musicPiece_[2 * i]) * gain;
+            into[(done + i) * 2 + 1] += static_cast<float>(musicPiece_[2 * i + 1]) * gain;
+        }
         done += got;
         if (got > 0) rewound = false;
         if (done < frames) {
@@ -123,6 +140,10 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) {
     while (frames > 0) {
         const std::size_t block = std::min(frames, kBlockFrames);
         std::fill_n(sum_.begin(), block * 2, 0.0f);
+        // Looked at before the voices move on, so a voice ending in this block still counts. The
+        // duck moves whether or not music plays, so music started under a voice starts lowered.
+        duck_.hear(speechHeard());
+        duck_.fill(duckGains_.data(), block);
         for (Voice& v : voices_) {
             // A muted voice still moves on, as if heard.
             if (v.active && !v.paused) mixVoice(v, sum_.data(), block);

@@ -160,6 +160,12 @@ std::string playRequestSound(int category, int item);
 // Vegetables Items 4 and 5 use each other's file.
 std::string tapAllRequestSound(int category, int item);
 
+// The beginnings of the names of the sound files that are speech (every voice clip: the Learn
+// names and sentences, the Play requests, the category names, the screens' titles, the sun's
+// praise), for the audio engine: the music gives way while one plays. The animals' and the
+// characters' calls, the jingles and the clicks and pops are not speech.
+std::vector<std::string> speechSounds();
+
 // --- Every asset file the catalogue implies -----------------------------------------------------
 
 struct AssetGroup {

@@ -11,9 +11,10 @@
 
 namespace shell {
 
-// The native entry point: logs its name under the tag "main" and creates the GameApp. The caller
-// (the platform) owns it; creating a new one replaces the earlier one.
-std::unique_ptr<eng::Application> createApplication();
+// The native entry point: logs its name under the tag "main" and creates the GameApp, which tells
+// the audio engine at launch that the sounds named by `speechSounds` are speech (beginnings of
+// file names). The caller (the platform) owns it; creating a new one replaces the earlier one.
+std::unique_ptr<eng::Application> createApplication(std::vector<std::string> speechSounds = {});
 
 // Calls the native callback `name` of the bridge class with textual arguments, converted by the
 // callback's own signature (booleans "true"/"false", decimal numbers, texts, arrays as one

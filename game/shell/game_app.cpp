@@ -47,6 +47,7 @@ bool GameApp::launchFinished() {
     eng::Director& director = eng::director();
     if (!director.hasView()) director.createView("AndroidSampleProject");
 
+    eng::audio().setSpeechSounds(speechSounds_);
     chooseLanguage();
     resetSpineFlags();
     writeAdKeys();

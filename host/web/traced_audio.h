@@ -7,6 +7,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio.h"
 
@@ -23,6 +25,9 @@ public:
     void resumeAllEffects() override;
     void setEffectsVolume(float v) override;
     float getEffectsVolume() const override { return inner_.getEffectsVolume(); }
+    void setSpeechSounds(std::vector<std::string> beginnings) override {
+        inner_.setSpeechSounds(std::move(beginnings));
+    }
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic() override;
     void pauseBackgroundMusic() override;

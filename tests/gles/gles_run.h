@@ -21,6 +21,7 @@
 #include "shell/metrics.h"
 #include "tests/gles/egl_context.h"
 #include "tests/gles/picture_measure.h"
+#include "tests/support/docs_screens.h"
 #include "tests/support/game_run.h"
 
 namespace glestest {
@@ -55,34 +56,8 @@ private:
     eng::gles::GlesRender& render_;
 };
 
-struct Screen {
-    const char* name;
-    std::uint32_t seed;
-    double at;
-    const char* script;   // in the source tree; null for none
-};
-
-// A screen's name in test output (not its bytes).
-inline void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
-
-// Every screen pictured in docs/, with the script and time its picture was made with.
-inline const std::vector<Screen>& docsScreens() {
-    static const std::vector<Screen> screens = {
-        {"title", 7, 4, nullptr},
-        {"category", 7, 10, "docs/screens/category.txt"},
-        {"character", 7, 12, "docs/screens/character.txt"},
-        {"mode", 7, 14.5, "docs/screens/mode.txt"},
-        {"settings", 7, 7, "docs/screens/settings.txt"},
-        {"learn", 7, 24, "docs/learn.txt"},
-        {"count", 7, 33, "docs/count.txt"},
-        {"turn", 1, 162.45, "docs/play/whole_game.txt"},
-        {"next_level", 1, 29, "docs/play/whole_game.txt"},
-        {"score_screen", 1, 186, "docs/play/whole_game.txt"},
-        {"pop_letters", 7, 26.6, "docs/pop_letters.txt"},
-        {"pop_fruits", 7, 26.6, "docs/pop_fruits.txt"},
-    };
-    return screens;
-}
+using test_support::docsScreens;
+using test_support::Screen;
 
 inline std::string sourcePath(const char* relative) { return std::string(TUMBLEROOT_SOURCE_DIR) + "/" + relative; }
 

@@ -113,6 +113,22 @@ TEST(PulledAudio, MusicPlaysAtTheRateAskedForAndIsSilentMutedOrPaused) {
     }
 }
 
+TEST(PulledAudio, EffectsTheGameNamesAsSpeechPlayAsSpeech) {
+    const std::string pop = std::string(TUMBLEROOT_DEFAULT_RESOURCES) + "/bubble pop.mp3";
+    eng::PulledAudio audio;
+    audio.setSpeechSounds({kBeep.substr(0, kBeep.size() - 4), ""});   // ".../beep", and an empty name
+    const unsigned voice = audio.playEffect(kBeep, false, 1, 0, 1);
+    const unsigned effect = audio.playEffect(pop, false, 1, 0, 1);
+    ASSERT_NE(voice, 0u);
+    ASSERT_NE(effect, 0u);
+    EXPECT_TRUE(audio.playsAsSpeech(audio.channelOf(voice)));
+    EXPECT_FALSE(audio.playsAsSpeech(audio.channelOf(effect))) << "an empty name makes nothing speech";
+
+    audio.setSpeechSounds({});
+    EXPECT_FALSE(audio.playsAsSpeech(audio.channelOf(audio.playEffect(kBeep, false, 1, 0, 1))))
+        << "the names given last are the ones that hold";
+}
+
 TEST(PulledAudio, ReadsFromAnotherThreadRunBesideTheEngineAndAllocateNothing) {
     eng::PulledAudio audio(48000);
     eng::AudioOutlet outlet;
@@ -130,6 +146,7 @@ TEST(PulledAudio, ReadsFromAnotherThreadRunBesideTheEngineAndAllocateNothing) {
         }
         readerNews = tNews;
     });
+    audio.setSpeechSounds({kBeep});   // so the reads duck the music too
     // The engine thread meanwhile starts, stops and changes sounds as the game does.
     for (int i = 0; i < 400 || reads.load() < 20; ++i) {
         const unsigned id = audio.playEffect(kBeep, i % 3 == 0, 1, (i % 5) / 2.0f - 1, 1);

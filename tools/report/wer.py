@@ -8,8 +8,10 @@ category it hears the item names as the Learn scene says them ("A is for Apple",
 - alone: each clip by itself;
 - in the mix: with --mix real (the default) the desktop game walks through the category's Learn
   scene at real-time speed with SDL's disk audio driver writing the mixer's real output
-  (record_mix), and each name is cut from that recording where it starts (found near the time
-  the driver's event log gives, recording.py); with --mix simulated each clip is laid over a tune at the game's volumes instead (fast).
+  (record_mix), and each name is cut from that recording over the clip's own length where it
+  starts (found near the time the driver's event log gives, recording.py), then heard with the
+  same silence around it as a clip alone, so the two figures differ by what the mix puts under
+  the word; with --mix simulated each clip is laid over a tune at the game's volumes instead (fast).
 Then the other checked clips (letters and words said alone, Play requests, animal sounds, screen
 titles and praise) alone, and the twenty worst item names with what was heard.
 --keep DIR keeps the recordings and the walks that made them."""
@@ -88,9 +90,11 @@ def record_category(args, name, category, tile, folder):
     found = recording.locate_all(raw, [(os.path.join(args.res, clip), starts[clip]) for _, clip in heard])
     for (item, clip), at in zip(heard, found):
         piece = os.path.join(folder, f"mix_{category}_{item}.wav")
+        # No margin: one took in what sounds before and after the word (the Learn scene's pop
+        # just before each name, the music before it gives way to the voice).
         subprocess.run(["sox", "-R", "-V1", "-t", "raw", "-r", str(RATE), "-e", "signed", "-b", "16", "-c", "2", raw,
-                        piece, "trim", f"{max(0.0, at - 0.1):.3f}",
-                        f"{duration(os.path.join(args.res, clip)) + 0.2:.3f}"], check=True, stdin=subprocess.DEVNULL)
+                        piece, "trim", f"{at:.3f}", f"{duration(os.path.join(args.res, clip)):.3f}"], check=True,
+                       stdin=subprocess.DEVNULL)
         pieces[clip] = piece
     return pieces
 
@@ -127,7 +131,7 @@ def main():
                 parts = list(pool.map(lambda c: record_category(args, *c, folder), CATEGORIES))
             pieces = {clip: p for part in parts for clip, p in part.items()}
             order = sorted(pieces)
-            mixed = dict(zip(order, listener.hear([pieces[c] for c in order], jobs=jobs, pad=0)))
+            mixed = dict(zip(order, listener.hear([pieces[c] for c in order], jobs=jobs)))
         else:
             import voice_search
             order = [c for cat in items.values() for c in cat]
