@@ -24,6 +24,9 @@ public:
         (void)bytes;
         return nullptr;
     }
+    // The texture cache hands `texture` out again (a new screen is about to draw it): a backend
+    // that let its pixels go may start loading them back now rather than at its first draw.
+    virtual void reused(const TexturePtr& texture) { (void)texture; }
     // Renders (or, headless, measures) a text; the texture's size is the real size of the text.
     // Null for an empty text.
     virtual TexturePtr renderText(const std::string& text, const TextStyle& style) = 0;

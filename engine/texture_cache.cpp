@@ -53,7 +53,10 @@ bool TextureCache::withinBudget(const std::string& name, std::span<const unsigne
 TexturePtr TextureCache::get(const std::string& file) {
     if (file.empty()) return nullptr;
     const std::string path = files_.fullPath(file);
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(path); it != textures_.end()) {
+        backend_.reused(it->second);
+        return it->second;
+    }
     if (!files_.exists(file)) {
         logLine("engine", "image not found: " + file);
         return nullptr;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/trace.h"
@@ -39,6 +42,34 @@ std::optional<std::string> readCapped(const eng::FileUtils& files, const std::st
     return text;
 }
 
+// Skeletons read whole and without a problem, kept for the next node made of the same files: a
+// screen shows a character twice (with its shadow) and the same sun several times, and is built
+// again when it is revisited, and reading the JSON is most of what making a node costs. The data
+// is never changed once linked, so nodes share it. A skeleton is shared only when its files
+// still hold the same text (a file changed on disk is read again) and its pages have the same
+// sizes; one read with any problem is read, and reported, again every time.
+struct ReadSkeleton {
+    std::string atlasText;
+    std::string jsonText;
+    float scale = 1;
+    std::vector<std::pair<float, float>> pageSizes;
+    std::shared_ptr<SkeletonData> data;
+};
+
+std::map<std::string, ReadSkeleton>& readSkeletons() {
+    static std::map<std::string, ReadSkeleton> kept;
+    return kept;
+}
+
+// The game has some twenty skeletons; a program that makes many more starts over past this.
+constexpr std::size_t kMostReadSkeletons = 48;
+
+std::vector<std::pair<float, float>> pageSizesOf(const Atlas& atlas) {
+    std::vector<std::pair<float, float>> sizes;
+    for (const AtlasPage& page : atlas.pages) sizes.emplace_back(page.width, page.height);
+    return sizes;
+}
+
 std::string folderOf(const std::string& file) {
     const std::size_t slash = file.find_last_of('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
@@ -69,9 +100,8 @@ bool SkeletonNode::init(const std::string& jsonFile, const std::string& atlasFil
     // The atlas first: the pages' pixel sizes must be known before attachments are linked.
     LoadReport atlasReport(atlasFile);
     Atlas atlas;
-    if (std::optional<std::string> text = readCapped(files, atlasFile, kMaxAtlasBytes, atlasReport)) {
-        atlas = readAtlas(*text, atlasReport);
-    }
+    const std::optional<std::string> atlasText = readCapped(files, atlasFile, kMaxAtlasBytes, atlasReport);
+    if (atlasText) atlas = readAtlas(*atlasText, atlasReport);
     const std::string folder = folderOf(atlasFile);
     for (AtlasPage& page : atlas.pages) {
         eng::TexturePtr texture = page.name.empty() ? nullptr : engine.textures().get(folder + page.name);
@@ -85,13 +115,27 @@ bool SkeletonNode::init(const std::string& jsonFile, const std::string& atlasFil
 
     LoadReport jsonReport(jsonFile);
     std::shared_ptr<SkeletonData> data;
-    if (std::optional<std::string> text = readCapped(files, jsonFile, kMaxJsonBytes, jsonReport)) {
-        data = readSkeletonJson(*text, scale, jsonReport);
+    const std::optional<std::string> jsonText = readCapped(files, jsonFile, kMaxJsonBytes, jsonReport);
+    const std::string key = files.fullPath(jsonFile) + '\n' + files.fullPath(atlasFile) + '\n' + std::to_string(scale);
+    const bool clean = atlasText && jsonText && atlasReport.problems() == 0 && jsonReport.problems() == 0;
+    auto& kept = readSkeletons();
+    if (auto it = kept.find(key); clean && it != kept.end() && it->second.atlasText == *atlasText &&
+                                  it->second.jsonText == *jsonText && it->second.scale == scale &&
+                                  it->second.pageSizes == pageSizesOf(atlas)) {
+        data = it->second.data;
     } else {
-        data = std::make_shared<SkeletonData>();
-        data->finishLoading();
+        if (jsonText) {
+            data = readSkeletonJson(*jsonText, scale, jsonReport);
+        } else {
+            data = std::make_shared<SkeletonData>();
+            data->finishLoading();
+        }
+        linkAttachments(*data, atlas, jsonReport);
+        if (clean && atlasReport.problems() == 0 && jsonReport.problems() == 0) {
+            if (kept.size() >= kMostReadSkeletons) kept.clear();
+            kept[key] = ReadSkeleton{*atlasText, *jsonText, scale, pageSizesOf(atlas), data};
+        }
     }
-    linkAttachments(*data, atlas, jsonReport);
 
     data_ = data;
     pose_ = std::make_unique<SkeletonPose>(data_);

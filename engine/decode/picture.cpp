@@ -189,8 +189,11 @@ bool decodePicture(std::span<const std::uint8_t> bytes, std::string_view name, P
     return true;
 }
 
-bool decodePictureFile(const std::string& path, Pixels& out, std::string& why) {
-    out = Pixels{};
+namespace {
+
+// Reads up to `most` bytes from the start of a picture file of at most kMaxFileBytes; false, with
+// `why`, when it cannot be read, is empty or is larger.
+bool readPictureFile(const std::string& path, std::size_t most, std::vector<std::uint8_t>& bytes, std::string& why) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         why = "cannot be read";
@@ -202,14 +205,27 @@ bool decodePictureFile(const std::string& path, Pixels& out, std::string& why) {
                         : "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
         return false;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    bytes.resize(std::min(static_cast<std::size_t>(size), most));
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!in) {
         why = "cannot be read";
         return false;
     }
-    return decodePicture(bytes, path, out, why);
+    return true;
+}
+
+}   // namespace
+
+bool decodePictureFile(const std::string& path, Pixels& out, std::string& why) {
+    out = Pixels{};
+    std::vector<std::uint8_t> bytes;
+    return readPictureFile(path, kMaxFileBytes, bytes, why) && decodePicture(bytes, path, out, why);
+}
+
+bool pictureFileSize(const std::string& path, int& width, int& height, std::string& why) {
+    std::vector<std::uint8_t> head;
+    return readPictureFile(path, kImageHeadBytes, head, why) && pictureSize(head, path, width, height, why);
 }
 
 }   // namespace eng::decode

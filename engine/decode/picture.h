@@ -47,6 +47,10 @@ bool decodePicture(std::span<const std::uint8_t> bytes, std::string_view name, P
 // Reads and decodes a picture file (at most kMaxFileBytes); false, with `why`, on failure.
 bool decodePictureFile(const std::string& path, Pixels& out, std::string& why);
 
+// pictureSize of a picture file, from its first bytes only: what decodePictureFile would allocate
+// for, without decoding (false, with `why`, when it would refuse the file before decoding).
+bool pictureFileSize(const std::string& path, int& width, int& height, std::string& why);
+
 // The largest picture file read whole: a 4096² picture stored without any compression, and more.
 constexpr std::size_t kMaxFileBytes = 96u << 20;
 

@@ -166,14 +166,19 @@ std::shared_ptr<GlesTexture> pictureTexture(const std::weak_ptr<GlesState>& stat
 }   // namespace
 
 TexturePtr GlesRender::loadTexture(const std::string& path) {
-    decode::Pixels pixels;
+    int width = 0, height = 0;
     std::string why;
-    const bool decoded = decode::decodePictureFile(path, pixels, why);
-    auto texture = pictureTexture(state_, path, pixels, decoded, why);
-    if (texture) {
-        texture->file = path;
-        pages_.place(*texture);
+    if (!decode::pictureFileSize(path, width, height, why)) {
+        logLine("engine", "cannot decode the picture " + path + ": " + why);
+        return nullptr;
     }
+    auto texture = std::make_shared<GlesTexture>(state_);
+    texture->key = path;
+    texture->width = width;
+    texture->height = height;
+    texture->file = path;
+    texture->decoding = decoder_.start(path);
+    pages_.place(*texture);
     return texture;
 }
 
@@ -261,6 +266,23 @@ Placed GlesRender::place(const Texture* drawn) {
 
 bool GlesRender::upload(GlesTexture& texture) {
     if (texture.failed) return false;
+    if (const std::shared_ptr<decode::DecodingPicture> decoding = std::move(texture.decoding)) {
+        std::string why;
+        texture.decoding.reset();
+        bool ok = decoding->take(texture.pending, why);
+        // The file may have been swapped between its header's reading and the decode.
+        if (ok && (texture.pending.width != texture.width || texture.pending.height != texture.height)) {
+            ok = false;
+            why = "its size changed";
+        }
+        if (!ok) {
+            logLine("engine", "cannot load the picture " + texture.file + ": " + why + "; it stays undrawn");
+            texture.pending = decode::Pixels{};
+            texture.failed = true;
+            return false;
+        }
+        texture.opaque = texture.pending.opaque;
+    }
     if (texture.pending.empty() && !restorePixels(texture, texture.pending)) {
         texture.failed = true;
         return false;

@@ -5,9 +5,10 @@
 // whole surface; what no quad covers stays black).
 //
 // A frame: one vertex buffer and one index buffer filled once, one draw call per run of quads and
-// meshes sharing a texture and a blend mode (QuadBatch); nothing is allocated in a steady frame. Pictures and labels are decoded
-// by the shared decoding when they load and uploaded once, at their first draw; a texture the
-// engine lets go frees its GL texture.
+// meshes sharing a texture and a blend mode (QuadBatch); nothing is allocated in a steady frame. Labels are rendered by
+// the shared decoding when they load; picture files are sized from their headers then and decoded
+// on a worker (DecodeAhead), to be taken at their first draw. Each is uploaded once, at its first
+// draw; a texture the engine lets go frees its GL texture.
 //
 // The context is the host's. surfaceCreated() is called with a new context current (the first,
 // and each one after a loss: a phone's context goes when the app pauses): the renderer makes its
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/decode/decode_ahead.h"
 #include "engine/decode/text_raster.h"
 #include "engine/gles/gles_state.h"
 #include "engine/gles/quad_batch.h"
@@ -95,6 +97,7 @@ private:
     SharedPages pages_{state_};
     QuadBatch batch_;
     Stats stats_;
+    decode::DecodeAhead decoder_;   // last: its workers stop first
 };
 
 }   // namespace eng::gles

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/decode/decode_ahead.h"
 #include "engine/decode/picture.h"
 #include "engine/draw_list.h"
 #include "engine/gles/gles_state.h"
@@ -40,6 +41,8 @@ public:
     bool keepPixels = false;   // `pending` stays after the upload
     // Pixels decoded but not uploaded yet (dropped after the upload unless kept).
     decode::Pixels pending;
+    // A picture file's decode under way, until its first upload takes it.
+    std::shared_ptr<decode::DecodingPicture> decoding;
     bool failed = false;                 // could not be uploaded again: not drawn, logged once
     std::shared_ptr<GlesTexture> page;   // the shared page it lives on, if any
     int pageX = 0, pageY = 0;

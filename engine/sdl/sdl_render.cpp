@@ -2,29 +2,35 @@
 
 #include <SDL_image.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "engine/decode/picture.h"
 #include "engine/fonts/fonts.h"
-#include "engine/image_header.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_texture.h"
 
 namespace eng::sdl {
 namespace {
 
-// Whether every pixel of an ARGB8888 surface is fully opaque.
-bool allOpaque(const SDL_Surface* argb) {
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xff) return false;
-        }
+// Rewrites decoded RGBA pixels in place into the 32-bit layout the software renderer copies
+// fastest from: ARGB for pictures with transparency, XRGB (no alpha at all, the unused byte zero)
+// for opaque ones, which then need no blending. Runs on the decoding worker.
+bool intoDrawnLayout(decode::Pixels& pixels, std::string&) {
+    const std::uint32_t alphaKept = pixels.opaque ? 0u : 0xffu;
+    std::uint8_t* p = pixels.rgba.data();
+    for (std::size_t i = 0, n = pixels.rgba.size() / 4; i < n; ++i, p += 4) {
+        const std::uint32_t argb = ((p[3] & alphaKept) << 24) | (std::uint32_t{p[0]} << 16) |
+                                   (std::uint32_t{p[1]} << 8) | p[2];
+        std::memcpy(p, &argb, 4);
     }
     return true;
+}
+
+Uint32 drawnFormat(const decode::Pixels& pixels) {
+    return pixels.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
 }
 
 std::string textKey(const std::string& text, const TextStyle& style) {
@@ -43,21 +49,15 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// An SDL view of decoded pixels (which stay the caller's); null when there are none.
-SDL_Surface* surfaceOf(decode::Pixels& pixels) {
-    if (pixels.empty()) return nullptr;
-    return SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), pixels.width, pixels.height, 32, pixels.width * 4,
-                                              SDL_PIXELFORMAT_RGBA32);
-}
-
 }   // namespace
 
-SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize)
+SdlRender::SdlRender(SDL_Renderer* renderer, Size designSize, int decodeWorkers)
     : renderer_(renderer),
       designSize_(designSize),
       text_([](const std::string& face, bool bold) { return resolveFontFile(face, bold); }),
       painter_(renderer, isSoftwareRenderer(renderer)),
-      software_(isSoftwareRenderer(renderer)) {
+      software_(isSoftwareRenderer(renderer)),
+      decoder_(decodeWorkers) {
     IMG_Init(IMG_INIT_PNG);
     painter_.setRestorer([this](SdlTexture& texture) { return restorePicture(texture); });
 }
@@ -79,96 +79,138 @@ SDL_Texture* SdlRender::textureOf(SDL_Surface* pixels) {
     return SDL_CreateTextureFromSurface(renderer_, pixels);
 }
 
-SDL_Texture* SdlRender::uploadImage(SDL_Surface* loaded, bool& opaque, int& width, int& height) {
-    if (!loaded) return nullptr;
-    // The software renderer copies fastest from its own 32-bit layouts: ARGB for images with
-    // transparency, XRGB (no alpha at all) for opaque ones, which then need no blending.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return nullptr;
-    opaque = allOpaque(argb);
-    SDL_Surface* pixels = argb;
-    if (opaque) {
-        if (SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0)) {
-            SDL_FreeSurface(argb);
-            pixels = xrgb;
-        }
-    }
-    SDL_Texture* handle = textureOf(pixels);
-    width = pixels->w;
-    height = pixels->h;
-    SDL_FreeSurface(pixels);
+SDL_Texture* SdlRender::textureOfDecoded(decode::Pixels& pixels) {
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), pixels.width, pixels.height, 32,
+                                                           pixels.width * 4, drawnFormat(pixels));
+    if (!view) return nullptr;
+    SDL_Texture* handle = textureOf(view);
+    SDL_FreeSurface(view);
     return handle;
 }
 
-TexturePtr SdlRender::textureFromImage(const std::string& key, SDL_Surface* loaded) {
-    bool opaque = false;
-    int width = 0, height = 0;
-    SDL_Texture* handle = uploadImage(loaded, opaque, width, height);
+TexturePtr SdlRender::textureFromDecoded(const std::string& key, decode::Pixels& pixels) {
+    std::string why;
+    intoDrawnLayout(pixels, why);
+    SDL_Texture* handle = textureOfDecoded(pixels);
     if (!handle) {
-        if (loaded) logLine("engine", "cannot make a texture of " + key + ": " + SDL_GetError());
+        logLine("engine", "cannot make a texture of " + key + ": " + SDL_GetError());
         return nullptr;
     }
     auto texture = std::make_shared<SdlTexture>(handle, alive_);
     texture->key = key;
-    texture->width = width;
-    texture->height = height;
-    texture->opaque = opaque;
+    texture->width = pixels.width;
+    texture->height = pixels.height;
+    texture->opaque = pixels.opaque;
     return texture;
 }
 
 TexturePtr SdlRender::loadTexture(const std::string& path) {
-    decode::Pixels pixels;
+    int width = 0, height = 0;
     std::string why;
-    if (!decode::decodePictureFile(path, pixels, why)) {
+    if (!decode::pictureFileSize(path, width, height, why)) {
         logLine("engine", "cannot decode the picture " + path + ": " + why);
         return nullptr;
     }
-    TexturePtr texture = textureFromImage(path, surfaceOf(pixels));
-    if (auto sdl = std::dynamic_pointer_cast<SdlTexture>(texture)) {
-        sdl->file = path;
-        std::erase_if(pictures_, [](const std::weak_ptr<SdlTexture>& p) { return p.expired(); });
-        pictures_.push_back(sdl);
-    }
+    // Sized from its header now, its pixels decoded on a worker and taken when they are ready or
+    // first drawn, whichever comes first.
+    auto texture = std::make_shared<SdlTexture>(nullptr, alive_);
+    texture->key = path;
+    texture->width = width;
+    texture->height = height;
+    texture->file = path;
+    texture->decoding = decoder_.start(path, intoDrawnLayout);
+    std::erase_if(pictures_, [](const std::weak_ptr<SdlTexture>& p) { return p.expired(); });
+    pictures_.push_back(texture);
+    decoding_.push_back(texture);
     return texture;
 }
 
-namespace {
-
-// Whether the picture's file still says, in its header, the size the picture had: a file swapped
-// since (for a huge one, say) is never decoded again.
-bool headerStillMatches(const SdlTexture& texture) {
-    std::ifstream in(texture.file, std::ios::binary);
-    if (!in) return false;
-    std::vector<unsigned char> head(kImageHeadBytes);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    ImageHeader header;
-    std::string why;
-    return readImageHeader(head, texture.file, header, why) && header.width == texture.width &&
-           header.height == texture.height;
-}
-
-}   // namespace
-
-bool SdlRender::restorePicture(SdlTexture& texture) {
-    if (texture.file.empty()) return false;
-    bool opaque = false;
-    int width = 0, height = 0;
+bool SdlRender::takeDecoded(SdlTexture& texture) {
+    const std::shared_ptr<decode::DecodingPicture> decoding = std::move(texture.decoding);
+    texture.decoding.reset();
     decode::Pixels pixels;
     std::string why;
-    SDL_Texture* handle = headerStillMatches(texture) && decode::decodePictureFile(texture.file, pixels, why)
-                              ? uploadImage(surfaceOf(pixels), opaque, width, height)
-                              : nullptr;
-    if (!handle || width != texture.width || height != texture.height) {
-        if (handle) SDL_DestroyTexture(handle);
-        // Logged once: the texture keeps no handle and the file stays unreadable or changed.
-        logLine("engine", "cannot load the picture " + texture.file + " again; it stays undrawn");
+    if (!decoding->take(pixels, why)) {
+        logLine("engine", "cannot load the picture " + texture.file + ": " + why + "; it stays undrawn");
         texture.file.clear();
         return false;
     }
+    // The file may have been swapped between its header's reading and the decode.
+    if (pixels.width != texture.width || pixels.height != texture.height) {
+        logLine("engine", "cannot load the picture " + texture.file + ": its size changed; it stays undrawn");
+        texture.file.clear();
+        return false;
+    }
+    SDL_Texture* handle = textureOfDecoded(pixels);
+    if (!handle) {
+        logLine("engine", "cannot make a texture of " + texture.file + ": " + SDL_GetError() + "; it stays undrawn");
+        texture.file.clear();
+        return false;
+    }
+    texture.opaque = pixels.opaque;
     texture.replaceHandle(handle);
     return true;
+}
+
+void SdlRender::takeDecodedAhead(double budgetMs) {
+    if (decoding_.empty()) return;
+    const Uint64 begun = SDL_GetPerformanceCounter();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    std::erase_if(decoding_, [&](const std::weak_ptr<SdlTexture>& weak) {
+        const std::shared_ptr<SdlTexture> texture = weak.lock();
+        if (!texture || !texture->decoding) return true;
+        if (static_cast<double>(SDL_GetPerformanceCounter() - begun) > budgetMs * ticksPerMs ||
+            !texture->decoding->ready())
+            return false;
+        takeDecoded(*texture);
+        return true;
+    });
+}
+
+void SdlRender::takeDecodedDrawnIn(const DrawList& list) {
+    if (decoding_.empty()) return;
+    for (const DrawCommand& c : list.commands()) {
+        auto* texture = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
+        if (texture && texture->decoding && c.color.a != 0) takeDecoded(*texture);
+    }
+}
+
+bool SdlRender::waitsForPictures(const DrawList& list) {
+    if (!holdForPictures_ || decoding_.empty() || framesShown_ == 0) return false;
+    const bool waiting = std::any_of(list.commands().begin(), list.commands().end(), [](const DrawCommand& c) {
+        const auto* texture = dynamic_cast<const SdlTexture*>(c.texture);
+        return texture && texture->decoding && c.color.a != 0;
+    });
+    if (!waiting || heldFrames_ >= kMostHeldFrames) {
+        heldFrames_ = 0;
+        return false;
+    }
+    ++heldFrames_;
+    return true;
+}
+
+void SdlRender::finishDecoding() {
+    for (const std::weak_ptr<SdlTexture>& weak : decoding_) {
+        if (const std::shared_ptr<SdlTexture> texture = weak.lock(); texture && texture->decoding)
+            takeDecoded(*texture);
+    }
+    decoding_.clear();
+}
+
+bool SdlRender::restorePicture(SdlTexture& texture) {
+    if (texture.decoding) return takeDecoded(texture);
+    if (texture.file.empty()) return false;
+    // Decoded here and now (unless a worker happens to be quicker), held to the size it had.
+    texture.decoding = decoder_.start(texture.file, intoDrawnLayout, texture.width, texture.height);
+    return takeDecoded(texture);
+}
+
+void SdlRender::reused(const TexturePtr& reused) {
+    const auto texture = std::dynamic_pointer_cast<SdlTexture>(reused);
+    if (!texture || texture->handle() || texture->decoding || texture->file.empty()) return;
+    // Its pixels were let go: they come back ahead of its first draw, as a new picture's do.
+    texture->decoding = decoder_.start(texture->file, intoDrawnLayout, texture->width, texture->height);
+    decoding_.push_back(texture);
 }
 
 int SdlRender::releaseUnusedPictures() {
@@ -178,7 +220,8 @@ int SdlRender::releaseUnusedPictures() {
         if (weak.expired()) return true;
         // The cache's own reference is the only one: no sprite, label or particle holds it.
         if (weak.use_count() == 1) {
-            if (auto texture = weak.lock(); texture && texture->handle()) {
+            if (auto texture = weak.lock(); texture && (texture->handle() || texture->decoding)) {
+                texture->decoding.reset();   // never drawn: its decode is dropped (or freed when done)
                 texture->replaceHandle(nullptr);
                 painter_.forgetCopies(*texture);
                 ++released;
@@ -196,7 +239,7 @@ TexturePtr SdlRender::loadTextureData(const std::string& key, const std::vector<
         logLine("engine", "cannot decode the picture " + key + ": " + why);
         return nullptr;
     }
-    TexturePtr texture = textureFromImage(key, surfaceOf(pixels));
+    TexturePtr texture = textureFromDecoded(key, pixels);
     if (auto* sdl = dynamic_cast<SdlTexture*>(texture.get())) sdl->encoded = bytes;
     return texture;
 }
@@ -269,6 +312,14 @@ void SdlRender::setReferenceDrawing(bool on) {
 }
 
 bool SdlRender::drawFrame(const DrawList& list, bool mustDraw) {
+    if (!mustDraw && waitsForPictures(list)) {
+        // Nothing is drawn: the frame has time for more of the pictures it waits for.
+        takeDecodedAhead(kTakeWhileHeldMs);
+        ++framesHeld_;
+        return false;
+    }
+    takeDecodedAhead(kTakeAheadMs);
+    takeDecodedDrawnIn(list);
     const ExactFit fit = currentFit();
     if (reference_) {
         changes_.forget();

@@ -286,6 +286,9 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, const Entr
     }
     // The first frame is at game time 0, so the last of them is at fixedSeconds.
     if (options.fixedSeconds > 0) session->fixedFrames_ = std::llround(options.fixedSeconds / kFixedStep) + 1;
+    // In real time a new screen's first frame may wait a frame or two for its pictures; a fixed run
+    // (a screenshot) draws every frame as it is.
+    if (session->render_) session->render_->setHoldForPictures(session->fixedFrames_ == 0);
     session->status_ = result.status;
     return session;
 }

@@ -8,7 +8,7 @@
 // Every texture has a serial of its own (never reused), so a frame compared with the last one can
 // tell a new picture from an old one at the same address. A picture loaded from a file can give
 // its pixels back while nothing uses it (the handle is null then) and be loaded again from the
-// file when it is next drawn.
+// file when it is next drawn. A picture just loaded has no handle either until its decode is taken.
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/decode/decode_ahead.h"
 #include "engine/draw_list.h"
 #include "engine/label.h"
 
@@ -87,6 +88,9 @@ public:
     std::string file;
     // Set for images decoded from memory (a particle file's embedded picture): the encoded bytes.
     std::vector<unsigned char> encoded;
+    // Set for a picture loaded from a file until its first pixels are taken (the handle is null
+    // until then): the decode under way.
+    std::shared_ptr<decode::DecodingPicture> decoding;
 
     // Holds a smaller copy in place of its own pixels.
     bool reduced() const { return handle_ && (pixelWidth_ < width || pixelHeight_ < height) && source == std::nullopt; }

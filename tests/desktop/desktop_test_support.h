@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/sdl/sdl_window.h"
 #include "tests/support/temp_folder.h"
 
 namespace desktop_test {
@@ -26,6 +27,21 @@ inline std::string resources() {
 }
 
 using TempFolder = test_support::TempFolder;
+
+// Starts SDL's video on its offscreen driver and opens a software-rendered window of w × h on
+// it; null, with `error`, when it cannot. The caller quits SDL after closing the window.
+inline std::unique_ptr<eng::sdl::SdlWindow> offscreenWindow(int width, int height, std::string& error) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    eng::sdl::WindowOptions options;
+    options.offscreen = true;
+    options.width = width;
+    options.height = height;
+    return eng::sdl::SdlWindow::create(options, error);
+}
 
 // Sets (or, with nullopt, unsets) an environment variable and puts the old value back.
 class ScopedEnv {

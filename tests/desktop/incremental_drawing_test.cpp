@@ -389,6 +389,7 @@ TEST_F(IncrementalDrawingTest, PicturesOnlyTheCacheHoldsGiveBackTheirPixelsAndCo
     auto held = render.loadTexture(fixture("opaque_red.png"));   // the cache's reference only
     auto shared = render.loadTexture(fixture("blue_square_on_clear.png"));
     auto sprite = shared;   // and a sprite's
+    render.finishDecoding();
     auto* heldSdl = dynamic_cast<eng::sdl::SdlTexture*>(held.get());
     ASSERT_TRUE(heldSdl && heldSdl->handle());
     // Every picture held once is let go: `held` and the three the fixture keeps.
@@ -414,6 +415,7 @@ TEST_F(IncrementalDrawingTest, APictureWhoseFileChangedSizeIsNotLoadedAgain) {
     const std::string file = temp.file("swapped.png");
     std::filesystem::copy_file(fixture("opaque_red.png"), file);
     auto held = render.loadTexture(file);
+    render.finishDecoding();
     auto* heldSdl = dynamic_cast<eng::sdl::SdlTexture*>(held.get());
     ASSERT_TRUE(heldSdl && heldSdl->handle());
     render.releaseUnusedPictures();

@@ -162,6 +162,7 @@ protected:
             side->turtle = side->render->loadTexture(pictures + "Turtle_400.png");
             side->square = side->render->loadTexture(desktop_test::fixture("blue_square_on_clear.png"));
             ASSERT_TRUE(side->hills && side->sun && side->turtle && side->square);
+            side->render->finishDecoding();   // the painters here have no renderer to take them
         }
     }
     void TearDown() override {

@@ -35,14 +35,8 @@ Affine placeAt(Vec2 p, float degreesClockwise = 0, float scale = 1) {
 class PainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        eng::sdl::WindowOptions options;
-        options.offscreen = true;
-        options.width = 373;
-        options.height = 512;
         std::string error;
-        window = eng::sdl::SdlWindow::create(options, error);
+        window = desktop_test::offscreenWindow(373, 512, error);
         ASSERT_TRUE(window) << error;
         ASSERT_TRUE(window->software());
         render = std::make_unique<eng::sdl::SdlRender>(window->renderer(), eng::Size{746, 1024});
@@ -96,6 +90,7 @@ TEST_F(PainterTest, AnUnrotatedOpaqueImageIsOnePlainCopyWithoutBlending) {
     auto red = render->loadTexture(fixture("opaque_red.png"));
     auto clear = render->loadTexture(fixture("blue_square_on_clear.png"));
     ASSERT_TRUE(red && clear);
+    render->finishDecoding();   // opacity is known from the pixels
     EXPECT_TRUE(red->opaque);
     EXPECT_FALSE(clear->opaque);
     EXPECT_EQ(red->width, 64);
@@ -499,6 +494,7 @@ TEST_F(PainterTest, OneDecisionSaysHowEachCommandIsDrawnAndWhatSdlDrawsWhole) {
     auto red = render->loadTexture(fixture("opaque_red.png"));                // 64 × 64, opaque
     auto square = render->loadTexture(fixture("blue_square_on_clear.png"));   // 64 × 64, with transparency
     ASSERT_TRUE(red && square);
+    render->finishDecoding();   // the decision reads the pixels' layout and opacity
     auto quad = [](const eng::TexturePtr& t, const Affine& place, Color4B tint = {},
                    eng::BlendMode blend = eng::BlendMode::Normal) {
         DrawList list;

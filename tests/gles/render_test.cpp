@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/gles/gles_render.h"
 #include "tests/gles/gles_run.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace glestest {
 namespace {
@@ -273,6 +275,40 @@ TEST(GlesRender, SizesAndFilesThatMakeNoSenseAreHarmless) {
     list.add(bad);
     list.add(iris);
     rig.render.present(list);
+}
+
+// Picture files are sized from their headers when they load and decoded on a worker, to be taken
+// at their first draw; one whose data does not decode is named once and left undrawn.
+TEST(GlesRender, PictureFilesAreDecodedAheadAndOneThatDoesNotDecodeIsNamedOnce) {
+    Rig rig;
+    ASSERT_TRUE(rig.ready) << rig.context.problem();
+    test_support::TempFolder temp;
+    const auto write = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        std::ofstream(temp.file(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    std::vector<unsigned char> bytes =
+        pngBytes(Rgba{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255}});
+    write("red.png", bytes);
+    for (std::size_t i = 41; i + 12 < bytes.size(); ++i) bytes[i] ^= 0x5a;   // the image data, not its header
+    write("garbled.png", bytes);
+
+    test_support::LogCapture log;
+    const eng::TexturePtr good = rig.render.loadTexture(temp.file("red.png"));
+    const eng::TexturePtr garbled = rig.render.loadTexture(temp.file("garbled.png"));
+    ASSERT_TRUE(good && garbled) << "both headers are sound";
+    EXPECT_EQ(good->width, 2);
+    DrawList list;
+    list.add(quad(nullptr, 0, 0, kSide, kSide, {255, 255, 255, 255}));
+    list.add(quad(garbled.get(), 0, 0, kSide / 2.0f, kSide, {255, 255, 255, 255}));
+    list.add(quad(good.get(), kSide / 2.0f, 0, kSide, kSide, {255, 255, 255, 255}));
+    for (int i = 0; i < 2; ++i) {
+        const auto pixels = rig.frame(list);
+        expectNear(at(pixels, 48, 32), {255, 0, 0}, "the picture decoded ahead");
+        expectNear(at(pixels, 16, 32), {255, 255, 255}, "nothing in the garbled one's place");
+    }
+    ASSERT_EQ(log.tagged("engine").size(), 1u);
+    EXPECT_TRUE(log.logged("engine", "cannot load the picture " + temp.file("garbled.png")));
 }
 
 }   // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,9 +14,11 @@
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "skeleton/pose.h"
+#include "skeleton/skeleton_data.h"
 #include "skeleton/skeleton_node.h"
 #include "skeleton_support.h"
 #include "tests/support/stub_engine.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -203,6 +207,44 @@ TEST_F(SkeletonNodeTest, MissingFilesGiveAnEmptySkeletonThatStillWorks) {
     // Without its page image the skeleton keeps its shape.
     EXPECT_EQ(std::static_pointer_cast<skel::SkeletonNode>(scene->getChildren().back())->getContentSize(),
               (eng::Size{150, 20}));
+}
+
+// Nodes made of the same files share one reading of them, which is what makes a screen with a
+// character and its shadow, or one built again, cheap; a file changed on disk since, or one read
+// with problems, is read again (and its problems reported again).
+TEST(SkeletonReading, NodesOfTheSameFilesShareOneReadingUnlessAFileChangedOrHadProblems) {
+    test_support::TempFolder folder;
+    for (const char* name : {"arm.json", "arm.atlas"})
+        std::filesystem::copy_file(std::string(TEST_FIXTURES) + "/" + name, folder.file(name));
+    test_support::StubEngine stub(folder.path());
+    stub.render.sizes = {{"arm.png", {256, 128}}};
+    const auto data = [](const skel::SkeletonNodePtr& node) { return &node->pose().data(); };
+
+    const auto first = skel::SkeletonNode::create("arm.json", "arm.atlas");
+    const auto again = skel::SkeletonNode::create("arm.json", "arm.atlas");
+    EXPECT_EQ(data(first), data(again));
+    EXPECT_NE(data(first), data(skel::SkeletonNode::create("arm.json", "arm.atlas", 2.0f))) << "another scale";
+
+    std::ifstream in(folder.file("arm.json"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = R"("name": "upper", "parent": "root", "length": 100)";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), R"("name": "upper", "parent": "root", "length": 120)");
+    std::ofstream(folder.file("arm.json"), std::ios::trunc) << text;
+    const auto changed = skel::SkeletonNode::create("arm.json", "arm.atlas");
+    EXPECT_NE(data(changed), data(first));
+    EXPECT_FLOAT_EQ(changed->pose().data().bones[1].length, 120);
+    EXPECT_FLOAT_EQ(first->pose().data().bones[1].length, 100) << "the nodes made before keep theirs";
+
+    stub.lines.clear();
+    const auto broken = skel::SkeletonNode::create("arm.json", "nowhere.atlas");
+    const auto brokenAgain = skel::SkeletonNode::create("arm.json", "nowhere.atlas");
+    EXPECT_NE(data(broken), data(brokenAgain));
+    EXPECT_EQ(std::count_if(stub.lines.begin(), stub.lines.end(),
+                            [](const std::string& line) {
+                                return line.find("nowhere.atlas: file not found") != std::string::npos;
+                            }),
+              2);
 }
 
 }   // namespace
