@@ -14,7 +14,10 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "report"))
 
 import listener  # noqa: E402
 import loudness  # noqa: E402
+import names  # noqa: E402
 import renderings  # noqa: E402
+import voice_search  # noqa: E402
+import voices  # noqa: E402
 import workers  # noqa: E402
 
 
@@ -57,7 +60,9 @@ class Renderings(unittest.TestCase):
     def test_a_hand_edit_that_is_wrong_is_refused_with_its_name(self):
         bad = [{"clips": {"a.mp3": {"tempo": 3}}}, {"clips": {"a.mp3": {"pitch": "up"}}},
                {"clips": {"a.mp3": {"ending": "?"}}}, {"clips": {"a.mp3": {"speed": 1}}},
-               {"clips": {"a.mp3": {"pause": True}}}, {"lexicon": {"duck": "D AH K"}}]
+               {"clips": {"a.mp3": {"pause": True}}}, {"lexicon": {"duck": "D AH K"}},
+               {"clips": {"a.mp3": {"rate": 2.0}}}, {"clips": {"a.mp3": {"pitch": 1200}}},
+               {"clips": {"a.mp3": {"say": " ... "}}}, {"clips": {"a.mp3": {"say": 3}}}]
         for data in bad:
             with self.assertRaises(ValueError, msg=data) as caught:
                 renderings.load(self.write(data))
@@ -78,6 +83,23 @@ class Renderings(unittest.TestCase):
         self.assertEqual(recipe["lexicon"], {"chameleon": "k ah0 m iy1 l iy0 ah0 n"})
         plain = renderings.apply({"say": "Duck.", "text": "Duck"}, {}, lexicon)
         self.assertEqual(plain, {"say": "Duck.", "text": "Duck"}, "a clip with no settings is as it was")
+
+    def test_a_spelling_and_a_speed_replace_the_recipes_and_keep_the_ending_chosen(self):
+        _, clips = renderings.load(self.write({"clips": {"b.mp3": {"say": "Bee, is for ball.", "rate": 0.92,
+                                                                    "ending": "!"}}}))
+        recipe = renderings.apply({"say": "bee, is for ball.", "text": "B is for Ball"}, clips["b.mp3"], {})
+        self.assertEqual((recipe["say"], recipe["rate"], recipe["text"]), ("Bee, is for ball!", 0.92, "B is for Ball"))
+
+    def test_every_rendering_the_search_tries_is_one_a_person_could_write(self):
+        jobs = {j.id: j for j in names.voice_jobs(rendering=({}, {}))}
+        letter, item = (voice_search.candidates_for(jobs[n], voice_search.FINE_GRID) for n in ("sndview1_level1_8.mp3", "sndview1_level7_9.mp3"))
+        self.assertEqual((letter[0], item[0]), ({}, {}), "the plain rendering is tried first, so it wins a tie")
+        self.assertIn("H, is for helicopter.", {c.get("say") for c in letter})
+        self.assertFalse(any("say" in c for c in item), "a clip naming no letter keeps its words")
+        for found in (letter, item):
+            self.assertEqual(len(found), len({json.dumps(c, sort_keys=True) for c in found}))
+            _, clips = renderings.load(self.write({"clips": {f"{i}.mp3": c for i, c in enumerate(found)}}))
+            self.assertEqual(len(clips), len(found))
 
     def test_a_missing_file_is_no_settings(self):
         self.assertEqual(renderings.load("/nonexistent/voice_renderings.json"), ({}, {}))
@@ -119,6 +141,27 @@ class Loudness(unittest.TestCase):
             src = self.tone(tmp, 1.0, 0.0, "silent.wav")
             self.assertIsNone(loudness.measure(src))
             self.assertEqual(loudness.level(src, os.path.join(tmp, "out.wav"), "effect"), 0.0)
+
+
+class Speaking(unittest.TestCase):
+    def test_a_clip_sounds_the_same_after_a_slowed_one_and_its_rate_slows_it(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            plain, slow = {"say": "Duck."}, {"say": "Duck.", "rate": 0.8}
+            wav = {n: os.path.join(tmp, f"{n}.wav") for n in ("alone", "slow", "after")}
+            for name, recipes in (("alone", [plain]), ("slow", [slow, plain])):
+                script = os.path.join(tmp, f"{name}.scm")
+                with open(script, "w") as f:
+                    f.write(f"({voices.FESTIVAL_VOICE})\n")
+                    for recipe, out in zip(recipes, [wav[name], wav["after"]] if name == "slow" else [wav[name]]):
+                        f.write(voices.utterance_script(recipe, out))
+                subprocess.run(["festival", "--batch", script], stdin=subprocess.DEVNULL, check=True,
+                               capture_output=True)
+            read = {}
+            for name, path in wav.items():
+                with open(path, "rb") as f:
+                    read[name] = f.read()
+            self.assertEqual(read["alone"], read["after"])
+            self.assertGreater(len(read["slow"]), len(read["alone"]) * 1.1)
 
 
 class Scoring(unittest.TestCase):

@@ -5,10 +5,13 @@ read and override any word, and the pronunciation lexicon the synthesiser is giv
     {"lexicon": {"chameleon": "k ax0 m iy1 l iy0 ax0 n"},
      "clips": {"sndview1_level7_5.mp3": {"pitch": -100, "tempo": 0.9, "pause": 0.25, "ending": "!"}}}
 
-A clip's settings, every one optional: `pitch` cents added to the clip's own pitch, `tempo` its
-speed (sox tempo, 1 = as synthesised), `pause` seconds of silence kept before and after the word
-(the carrier pause; 0.08 otherwise), `ending` the punctuation the synthesiser is given at the
-sentence's end ("." or "!"), which sets its intonation. Lexicon entries are CMU dictionary phones with
+A clip's settings, every one optional: `say` the words the synthesiser is given instead of the
+recipe's (a spelling it says more clearly: "H, is for helicopter." where "aitch" is heard as "she"), `rate`
+its speaking speed in the synthesiser itself (0.9 is slower), `pitch` cents added to the clip's own
+pitch, `tempo` its speed after synthesis (sox tempo, 1 = as synthesised), `pause` seconds of silence
+kept before and after the word (the carrier pause; 0.08 otherwise), `ending` the punctuation the
+synthesiser is given at the sentence's end ("." or "!", for a voice whose intonation follows it:
+the narrator's says both alike). Lexicon entries are CMU dictionary phones with
 stress digits on the vowels; festival syllabifies them itself, and every clip that says the word uses
 them. A settings key with an underscore in front is a note and is ignored."""
 
@@ -18,7 +21,10 @@ import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATH = os.path.normpath(os.path.join(HERE, "..", "..", "resources", "voice_renderings.json"))
-SETTINGS = {"pitch": (int, float), "tempo": (int, float), "pause": (int, float), "ending": str}
+SETTINGS = {"say": str, "rate": (int, float), "pitch": (int, float), "tempo": (int, float), "pause": (int, float),
+            "ending": str}
+# Bounds a hand edit may not pass: beyond them a voice stops sounding like the narrator.
+BOUNDS = {"rate": (0.7, 1.3), "tempo": (0.5, 1.5), "pitch": (-400, 400), "pause": (0.0, 1.0)}
 ENDINGS = (".", "!")
 DEFAULT_PAUSE = 0.08
 
@@ -47,8 +53,11 @@ def load(path=PATH):
             clean[key] = value
         if "ending" in clean and clean["ending"] not in ENDINGS:
             raise ValueError(f"{path}: clip {name!r}: ending must be one of {ENDINGS}")
-        if "tempo" in clean and not 0.5 <= clean["tempo"] <= 1.5:
-            raise ValueError(f"{path}: clip {name!r}: tempo {clean['tempo']} is outside 0.5-1.5")
+        for key, (low, high) in BOUNDS.items():
+            if key in clean and not low <= clean[key] <= high:
+                raise ValueError(f"{path}: clip {name!r}: {key} {clean[key]} is outside {low}-{high}")
+        if "say" in clean and not re.search(r"[a-z]", clean["say"], re.I):
+            raise ValueError(f"{path}: clip {name!r}: say {clean['say']!r} has no words")
         clips[name] = clean
     return lexicon, clips
 
@@ -78,6 +87,10 @@ def apply(recipe, settings, lexicon):
     """The recipe with a clip's settings folded in (what voices.py renders), and the lexicon
     entries of the words it says, so that a change to one of them makes the clip again."""
     out = dict(recipe)
+    if "say" in settings:
+        out["say"] = settings["say"]
+    if "rate" in settings:
+        out["rate"] = settings["rate"]
     if "pitch" in settings:
         out["pitch"] = recipe.get("pitch", 0) + settings["pitch"]
     if "tempo" in settings:
@@ -85,7 +98,7 @@ def apply(recipe, settings, lexicon):
     if "pause" in settings:
         out["pad"] = [settings["pause"], settings["pause"]]
     if "ending" in settings:
-        out["say"] = with_ending(recipe["say"], settings["ending"])
+        out["say"] = with_ending(out["say"], settings["ending"])
     used = {w: lexicon[w] for w in re.findall(r"[a-z'\-]+", out["say"].lower()) if w in lexicon}
     if used:
         out["lexicon"] = dict(sorted(used.items()))

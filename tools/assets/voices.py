@@ -12,6 +12,10 @@ import subprocess
 import loudness
 
 FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
+# The voice's own engine settings; a clip's `rate` (speaking speed, the engine's -r: 0.9 is slower)
+# is added to them. Slowing the voice in its engine keeps its sound, where a tempo change after
+# synthesis smears it.
+FESTIVAL_ENGINE = "cmu_us_slt_arctic_hts::hts_engine_params"
 
 # The narrator speaks two semitones below the voice's own pitch: a little warmer, and far clearer
 # to a recogniser trained on everyday adult speech (generic-model word error rate 37 % -> about
@@ -45,12 +49,19 @@ def start_batch(jobs, wav_dir, name="batch"):
         f.write(f"({FESTIVAL_VOICE})\n")
         f.write(lexicon_script({w: p for j in jobs for w, p in j.recipe.get("lexicon", {}).items()}))
         for j in jobs:
-            wav = os.path.join(wav_dir, wav_name(j))
-            f.write(f"(utt.save.wave (utt.synth (Utterance Text {_scheme_string(j.recipe['say'])})) "
-                    f"{_scheme_string(wav)} 'riff)\n")
+            f.write(utterance_script(j.recipe, os.path.join(wav_dir, wav_name(j))))
     log = open(os.path.join(wav_dir, f"{name}.log"), "w")
     return subprocess.Popen(["festival", "--batch", script], stdin=subprocess.DEVNULL, stdout=log,
                             stderr=subprocess.STDOUT)
+
+
+def utterance_script(recipe, wav):
+    """Festival lines that speak one recipe into `wav`. The voice's engine settings are set anew
+    for every utterance, so a clip's wave does not depend on the clips spoken before it."""
+    rate = recipe.get("rate", 1.0)
+    engine = f"(cons '(\"-r\" {rate!r}) {FESTIVAL_ENGINE})" if rate != 1.0 else FESTIVAL_ENGINE
+    return (f"(set! hts_engine_params {engine})\n"
+            f"(utt.save.wave (utt.synth (Utterance Text {_scheme_string(recipe['say'])})) {_scheme_string(wav)} 'riff)\n")
 
 
 def lexicon_script(entries):
