@@ -21,6 +21,7 @@ thread_local std::size_t tNews = 0;
 
 const std::string kBeep = std::string(TUMBLEROOT_SOURCE_DIR) + "/tests/desktop/fixtures/beep.mp3";   // 0.4 s
 const std::string kMusic = std::string(TUMBLEROOT_DEFAULT_RESOURCES) + "/MAIN SCRREN.mp3";
+const std::string kClick = std::string(TUMBLEROOT_DEFAULT_RESOURCES) + "/Other button.mp3";   // not speech
 
 double rms(const std::vector<std::int16_t>& samples) {
     double sum = 0;
@@ -146,10 +147,10 @@ TEST(PulledAudio, ReadsFromAnotherThreadRunBesideTheEngineAndAllocateNothing) {
         }
         readerNews = tNews;
     });
-    audio.setSpeechSounds({kBeep});   // so the reads duck the music too
+    audio.setSpeechSounds({kBeep});   // so the reads duck the music and the clicks under it too
     // The engine thread meanwhile starts, stops and changes sounds as the game does.
     for (int i = 0; i < 400 || reads.load() < 20; ++i) {
-        const unsigned id = audio.playEffect(kBeep, i % 3 == 0, 1, (i % 5) / 2.0f - 1, 1);
+        const unsigned id = audio.playEffect(i % 2 ? kClick : kBeep, i % 3 == 0, 1, (i % 5) / 2.0f - 1, 1);
         audio.setEffectsVolume((i % 4) / 3.0f);
         if (i % 7 == 0) audio.stopEffect(id);
         if (i % 50 == 0) audio.pauseBackgroundMusic();
