@@ -817,6 +817,19 @@ private:
         return true;
     }
 
+    // Keeps a constraint read whole, in its kind's list and in the order of all constraints,
+    // unless one of its kind already has its name.
+    template <typename Data>
+    void keepConstraint(ConstraintKind kind, Data&& read, std::vector<Data>& into, const std::string& where,
+                        std::vector<std::pair<int, ConstraintRef>>& ordered) {
+        if (constraintIndex(kind, read.name) >= 0) {
+            report_.problem(where + " is defined twice; the second is skipped");
+            return;
+        }
+        ordered.push_back({read.order, {kind, static_cast<int>(into.size())}});
+        into.push_back(std::move(read));
+    }
+
     void readConstraints(const json& root) {
         std::vector<std::pair<int, ConstraintRef>> ordered;
         if (const json* list = member(root, "ik", json::value_t::array, "the top level")) {
@@ -840,12 +853,7 @@ private:
                 ik.compress = flag(c, "compress", false, where);
                 ik.stretch = flag(c, "stretch", false, where);
                 ik.uniform = flag(c, "uniform", false, where);
-                if (constraintIndex(ConstraintKind::Ik, ik.name) >= 0) {
-                    report_.problem(where + " is defined twice; the second is skipped");
-                    continue;
-                }
-                ordered.push_back({ik.order, {ConstraintKind::Ik, static_cast<int>(data_.ikConstraints.size())}});
-                data_.ikConstraints.push_back(std::move(ik));
+                keepConstraint(ConstraintKind::Ik, std::move(ik), data_.ikConstraints, where, ordered);
             }
         }
         if (const json* list = member(root, "transform", json::value_t::array, "the top level")) {
@@ -873,13 +881,7 @@ private:
                 t.mixShearY = number(c, "mixShearY", 1, where);
                 t.local = flag(c, "local", false, where);
                 t.relative = flag(c, "relative", false, where);
-                if (constraintIndex(ConstraintKind::Transform, t.name) >= 0) {
-                    report_.problem(where + " is defined twice; the second is skipped");
-                    continue;
-                }
-                ordered.push_back(
-                    {t.order, {ConstraintKind::Transform, static_cast<int>(data_.transformConstraints.size())}});
-                data_.transformConstraints.push_back(std::move(t));
+                keepConstraint(ConstraintKind::Transform, std::move(t), data_.transformConstraints, where, ordered);
             }
         }
         if (const json* list = member(root, "path", json::value_t::array, "the top level")) {
@@ -915,12 +917,7 @@ private:
                 p.mixRotate = number(c, "mixRotate", 1, where);
                 p.mixX = number(c, "mixX", 1, where);
                 p.mixY = number(c, "mixY", p.mixX, where);
-                if (constraintIndex(ConstraintKind::Path, p.name) >= 0) {
-                    report_.problem(where + " is defined twice; the second is skipped");
-                    continue;
-                }
-                ordered.push_back({p.order, {ConstraintKind::Path, static_cast<int>(data_.pathConstraints.size())}});
-                data_.pathConstraints.push_back(std::move(p));
+                keepConstraint(ConstraintKind::Path, std::move(p), data_.pathConstraints, where, ordered);
             }
         }
         auto physics = root.find("physics");
