@@ -39,17 +39,33 @@ function matchesTitle(shot, name) {
   return result;
 }
 
-describe('the game in the browser', () => {
-  let server, browser, page, firstTitle;
+// The site served and a browser started for the tests of one describe block, and stopped after
+// them (a test that stops the server itself sets `server` to null).
+function siteAndBrowser() {
+  const at = { server: null, browser: null };
   before(async () => {
-    server = await b.serveSite();
-    browser = await b.launchBrowser();
-    page = await browser.newPage();
-    await b.openGame(page, server.url);
+    at.server = await b.serveSite();
+    at.browser = await b.launchBrowser();
   });
   after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
+    if (at.browser) await at.browser.close();
+    if (at.server) await at.server.stop();
+  });
+  return at;
+}
+// A page of its own profile (no service worker, no storage from another test).
+async function freshPage(browser, prepare) {
+  const page = await (await browser.createBrowserContext()).newPage();
+  if (prepare) await prepare(page);
+  return page;
+}
+
+describe('the game in the browser', () => {
+  const at = siteAndBrowser();
+  let page, firstTitle;
+  before(async () => {
+    page = await at.browser.newPage();
+    await b.openGame(page, at.server.url);
   });
 
   // A fresh game in the same page, with nothing stored: the driver's own start.
@@ -114,8 +130,8 @@ describe('the game in the browser', () => {
       const registration = await navigator.serviceWorker.ready;
       if (registration.installing || registration.waiting) throw new Error('the worker is not active');
     });
-    await server.stop();
-    server = null;
+    await at.server.stop();
+    at.server = null;
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.tumbleroot.running, { timeout: 60000 });
     await b.waitForAllFiles(page);
@@ -128,19 +144,10 @@ describe('the game in the browser', () => {
 });
 
 describe('a child and a grown-up at the page', () => {
-  let server, browser;
-  before(async () => {
-    server = await b.serveSite();
-    browser = await b.launchBrowser();
-  });
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
-  });
+  const at = siteAndBrowser();
   async function freshGame(prepare) {
-    const page = await (await browser.createBrowserContext()).newPage();
-    if (prepare) await prepare(page);
-    page.log = await b.openGame(page, server.url);
+    const page = await freshPage(at.browser, prepare);
+    page.log = await b.openGame(page, at.server.url);
     await b.waitForAllFiles(page);
     return page;
   }
@@ -160,7 +167,7 @@ describe('a child and a grown-up at the page', () => {
     await page.waitForFunction(() => history.state && history.state.tumbleroot === 'game');
     await b.advance(page, 3);
     assert.equal(await scenes(page, 'Main_Screen'), 3, 'the back gesture did not lead back to the title');
-    assert.ok(page.url().startsWith(server.url), 'the back gesture left the page');
+    assert.ok(page.url().startsWith(at.server.url), 'the back gesture left the page');
     await page.close();
   });
 
@@ -218,22 +225,7 @@ describe('a child and a grown-up at the page', () => {
 });
 
 describe('a browser that gets in the way', () => {
-  let server, browser;
-  before(async () => {
-    server = await b.serveSite();
-    browser = await b.launchBrowser();
-  });
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
-  });
-  // A page of its own profile (no service worker, no storage from another test).
-  async function freshPage(prepare) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    if (prepare) await prepare(page);
-    return page;
-  }
+  const at = siteAndBrowser();
   async function visibleMessage(page) {
     return page.evaluate(() => {
       const message = document.getElementById('message');
@@ -242,11 +234,11 @@ describe('a browser that gets in the way', () => {
   }
 
   test('a picture that cannot be fetched: the title comes without it, and the log names it', async () => {
-    const page = await freshPage(async (p) => {
+    const page = await freshPage(at.browser, async (p) => {
       await p.setRequestInterception(true);
       p.on('request', (request) => (/\/resources\/Title\.png$/.test(request.url()) ? request.abort() : request.continue()));
     });
-    const log = await b.openGame(page, server.url);
+    const log = await b.openGame(page, at.server.url);
     await b.advance(page, 4);
     assert.equal(await visibleMessage(page), '');
     assert.deepEqual(await page.evaluate(() => window.tumbleroot.failedFiles), ['Title.png']);
@@ -256,10 +248,10 @@ describe('a browser that gets in the way', () => {
   });
 
   test('storage refused: the settings last for the visit and the game goes on', async () => {
-    const page = await freshPage((p) => p.evaluateOnNewDocument(() => {
+    const page = await freshPage(at.browser, (p) => p.evaluateOnNewDocument(() => {
       Storage.prototype.setItem = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
     }));
-    const log = await b.openGame(page, server.url);
+    const log = await b.openGame(page, at.server.url);
     await b.waitForAllFiles(page);
     await play(page, [['advance', 4], ['tap', 559, 865], ['advance', 3], ['tap', 141, 730], ['advance', 1]]);
     assert.equal(await page.evaluate(() => window.tumbleroot.storage), 'memory');
@@ -271,13 +263,13 @@ describe('a browser that gets in the way', () => {
   });
 
   test('no WebGL: the page says so in words a parent understands', async () => {
-    const page = await freshPage((p) => p.evaluateOnNewDocument(() => {
+    const page = await freshPage(at.browser, (p) => p.evaluateOnNewDocument(() => {
       const original = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
         return /webgl/i.test(type) ? null : original.call(this, type, ...rest);
       };
     }));
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(at.server.url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.tumbleroot && window.tumbleroot.stopped);
     const words = await visibleMessage(page);
     assert.match(words, /cannot draw the game/);
@@ -286,10 +278,10 @@ describe('a browser that gets in the way', () => {
   });
 
   test('sound refused: the game goes on silent', async () => {
-    const page = await freshPage((p) => p.evaluateOnNewDocument(() => {
+    const page = await freshPage(at.browser, (p) => p.evaluateOnNewDocument(() => {
       window.AudioContext = function () { throw new DOMException('no sound here', 'NotAllowedError'); };
     }));
-    const log = await b.openGame(page, server.url);
+    const log = await b.openGame(page, at.server.url);
     await b.waitForAllFiles(page);
     await play(page, [['advance', 4], ['tap', 409, 401], ['advance', 3]]);
     assert.equal(await page.evaluate(() => window.tumbleroot.audio), 'refused');
